@@ -1,0 +1,58 @@
+#include "HostSession.h"
+
+#include "DataError.h"
+#include "PlantConnection.h"
+#include "PlantSchema.h"
+#include "RotinasBD.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace HostSession {
+
+QString ensureDemoPlant(const QString &address, const QString &user)
+{
+    const PlantConnection::Address a = PlantConnection::parse(address);
+    if (a.engine == QLatin1String("sqlite"))
+        PlantSchema::createSqliteFolder(a.folder);
+    const QString name = QStringLiteral("demo-setup");
+    QString said;
+    {
+        QSqlDatabase db = PlantConnection::open(address, name, user);
+        const bool fresh = PlantSchema::version(db) == 0;
+        said = PlantSchema::createOrUpgrade(db);
+        if (fresh) {
+            PlantSchema::seedDemo(db, NomeEstacao(), user);
+            said += QStringLiteral("; demo plant seeded for work station ") + NomeEstacao();
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return QStringLiteral("quarteio-host: ") + said;
+}
+
+void writeSessionRows(QSqlDatabase &db, const QString &address, const QString &user, const QString &language)
+{
+    const QList<QPair<QString, QString>> params{
+        {QStringLiteral("SERVER NAME"), PlantConnection::describe(address)},
+        {QStringLiteral("USER NAME"), user},
+        {QStringLiteral("NET PROTOCOL"), QStringLiteral("TNS")},
+        {QStringLiteral("OPEN MODE"), QStringLiteral("READ/WRITE")},
+        {QStringLiteral("SQLPASSTHRU MODE"), QStringLiteral("SHARED AUTOCOMMIT")},
+        {QStringLiteral("LANGUAGE"), language},
+        {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")},
+    };
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES (?, ?, ?)"));
+    int order = 0;
+    for (const auto &p : params) {
+        q.addBindValue(QStringLiteral("*BDE*") + p.first);
+        q.addBindValue(p.second);
+        q.addBindValue(++order);
+        if (!q.exec())
+            throw DataError(QStringLiteral("Cannot write the session parameters: %1").arg(q.lastError().text()));
+    }
+}
+
+} // namespace HostSession

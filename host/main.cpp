@@ -1,0 +1,93 @@
+// Stands in for the suite's host application: opens the plant database, writes its session parameters
+// the way the suite does, loads the quartering library and calls its three operations in order.
+#include "HostSession.h"
+
+#include "DataError.h"
+#include "PlantConnection.h"
+#include "PlantSchema.h"
+#include "RotinasBD.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QLibrary>
+#include <QSqlDatabase>
+#include <QStandardPaths>
+#include <QTextStream>
+
+namespace {
+
+using DBSyncFn = void (*)(void *, void *, void *);
+using ExFn = void (*)(void *, unsigned char);
+using ExitFn = void (*)();
+
+QString defaultDemoFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quarteio/demo-plant");
+}
+
+QString defaultLibrary()
+{
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libquarteio.so"));
+}
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "quarteio-host: " << message << Qt::endl;
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quarteio"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Host of the quartering module"));
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("db"), QStringLiteral("Plant database: sqlite:FOLDER or postgresql://..."), QStringLiteral("address")});
+    parser.addOption({QStringLiteral("demo"), QStringLiteral("Create (first time) and use the demo plant")});
+    parser.addOption({QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English"), QStringLiteral("n"), QStringLiteral("1")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("Database user of the session"), QStringLiteral("name"), QStringLiteral("demo")});
+    parser.addOption({QStringLiteral("modeless"), QStringLiteral("Open the list screen modelessly")});
+    parser.addOption({QStringLiteral("library"), QStringLiteral("Path of libquarteio"), QStringLiteral("path")});
+    parser.process(app);
+
+    QString address = parser.value(QStringLiteral("db"));
+    if (address.isEmpty())
+        address = QStringLiteral("sqlite:") + defaultDemoFolder();
+
+    try {
+        if (parser.isSet(QStringLiteral("demo")))
+            QTextStream(stdout) << HostSession::ensureDemoPlant(address, parser.value(QStringLiteral("user"))) << Qt::endl;
+
+        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("host"), parser.value(QStringLiteral("user")));
+        HostSession::writeSessionRows(db, address, parser.value(QStringLiteral("user")), parser.value(QStringLiteral("language")));
+
+        QLibrary library(parser.isSet(QStringLiteral("library")) ? parser.value(QStringLiteral("library")) : defaultLibrary());
+        if (!library.load())
+            return fail(QStringLiteral("cannot load the quartering library: %1").arg(library.errorString()));
+        auto dbSync = reinterpret_cast<DBSyncFn>(library.resolve("DBSync"));
+        auto exQuarteio = reinterpret_cast<ExFn>(library.resolve("Ex_F_Quarteio"));
+        auto libExit = reinterpret_cast<ExitFn>(library.resolve("LibExit"));
+        if (!dbSync || !exQuarteio || !libExit)
+            return fail(QStringLiteral("the library lacks DBSync, Ex_F_Quarteio or LibExit"));
+
+        QTextStream(stdout) << "quarteio-host: attached to " << PlantConnection::describe(address) << Qt::endl;
+        dbSync(nullptr, &db, nullptr);
+        const bool modeless = parser.isSet(QStringLiteral("modeless"));
+        exQuarteio(nullptr, modeless ? 0 : 1);
+        int rc = 0;
+        if (modeless && !QApplication::topLevelWidgets().isEmpty())
+            rc = app.exec();
+        libExit();
+        library.unload();
+        return rc;
+    } catch (const DataError &e) {
+        return fail(e.message());
+    } catch (const std::exception &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+}

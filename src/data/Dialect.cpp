@@ -1,0 +1,316 @@
+#include "Dialect.h"
+
+#include "DataError.h"
+#include "PasswordHash.h"
+#include "PlantFunctions.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kIsoFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
+
+void exec(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DataError(q.lastError().text(), sql, q.lastError().databaseText());
+}
+
+sqlite3 *handleOf(const QSqlDatabase &db)
+{
+    const QVariant v = db.driver()->handle();
+    if (!v.isValid() || qstrcmp(v.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(v.data());
+}
+
+QString textArg(sqlite3_value *v)
+{
+    const auto *t = reinterpret_cast<const char *>(sqlite3_value_text(v));
+    return t ? QString::fromUtf8(t) : QString();
+}
+
+void resultText(sqlite3_context *ctx, const QString &s)
+{
+    const QByteArray b = s.toUtf8();
+    sqlite3_result_text(ctx, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+}
+
+// Server clock, to the second, as the stored timestamps are written.
+void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultText(ctx, QDateTime::currentDateTime().toString(kIsoFormat));
+}
+
+void fnKeldaUser(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    const auto *user = static_cast<const QString *>(sqlite3_user_data(ctx));
+    resultText(ctx, user ? *user : QString());
+}
+
+QDateTime parseIso(const QString &s)
+{
+    QDateTime d = QDateTime::fromString(s, kIsoFormat);
+    if (!d.isValid())
+        d = QDateTime::fromString(s.left(10), QStringLiteral("yyyy-MM-dd"));
+    return d;
+}
+
+void fnTruncDate(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QDateTime d = parseIso(textArg(argv[0]));
+    if (!d.isValid())
+        return sqlite3_result_null(ctx);
+    resultText(ctx, d.date().startOfDay().toString(kIsoFormat));
+}
+
+void fnAddDays(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL)
+        return sqlite3_result_null(ctx);
+    const QDateTime d = parseIso(textArg(argv[0]));
+    if (!d.isValid())
+        return sqlite3_result_null(ctx);
+    const qint64 seconds = qRound64(sqlite3_value_double(argv[1]) * 86400.0);
+    resultText(ctx, d.addSecs(seconds).toString(kIsoFormat));
+}
+
+// Next value of a named sequence, kept as a row of kelda.kelda_sequence.
+void fnNextval(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3 *db = sqlite3_context_db_handle(ctx);
+    const QByteArray name = textArg(argv[0]).trimmed().toLower().toUtf8();
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "UPDATE kelda.kelda_sequence SET value = value + 1 WHERE name = ?1 RETURNING value";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        return;
+    }
+    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    if (rc == SQLITE_ROW) {
+        sqlite3_result_int64(ctx, sqlite3_column_int64(st, 0));
+    } else if (rc == SQLITE_DONE) {
+        const QByteArray msg = "sequence \"" + name + "\" does not exist";
+        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+    } else {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+    }
+    sqlite3_finalize(st);
+}
+
+struct AggState
+{
+    QString *text;
+};
+
+void aggStep(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL)
+        return;
+    auto *state = static_cast<AggState *>(sqlite3_aggregate_context(ctx, sizeof(AggState)));
+    if (!state)
+        return sqlite3_result_error_nomem(ctx);
+    if (!state->text) {
+        state->text = new QString(textArg(argv[0]));
+        return;
+    }
+    state->text->append(textArg(argv[1]));
+    state->text->append(textArg(argv[0]));
+}
+
+void aggFinal(sqlite3_context *ctx)
+{
+    auto *state = static_cast<AggState *>(sqlite3_aggregate_context(ctx, 0));
+    if (!state || !state->text)
+        return sqlite3_result_null(ctx);
+    resultText(ctx, *state->text);
+    delete state->text;
+    state->text = nullptr;
+}
+
+// Checks a role's password against its salted hash; SQLite has no roles of its own to switch to.
+void fnSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    sqlite3 *db = sqlite3_context_db_handle(ctx);
+    const QString role = textArg(argv[0]).trimmed().toUpper();
+    const QString password = textArg(argv[1]);
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "SELECT salt, password_hash FROM kelda.kelda_role WHERE upper(role_name) = ?1";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        return;
+    }
+    const QByteArray roleUtf8 = role.toUtf8();
+    sqlite3_bind_text(st, 1, roleUtf8.constData(), int(roleUtf8.size()), SQLITE_TRANSIENT);
+    bool granted = false;
+    if (sqlite3_step(st) == SQLITE_ROW) {
+        const QString salt = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+        const QString hash = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
+        granted = PasswordHash::matches(salt, password, hash);
+    }
+    sqlite3_finalize(st);
+    if (!granted) {
+        const QByteArray msg = "invalid password for role " + roleUtf8;
+        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
+        return;
+    }
+    sqlite3_result_int(ctx, 1);
+}
+
+void deleteUser(void *p)
+{
+    delete static_cast<QString *>(p);
+}
+
+void registerHelpers(sqlite3 *h, const QString &sessionUser)
+{
+    const int flags = SQLITE_UTF8;
+    sqlite3_create_function_v2(h, "sysdate", 0, flags, nullptr, fnSysdate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "kelda_user", 0, flags | SQLITE_DETERMINISTIC, new QString(sessionUser), fnKeldaUser,
+                               nullptr, nullptr, deleteUser);
+    sqlite3_create_function_v2(h, "trunc_date", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnTruncDate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "add_days", 2, flags | SQLITE_DETERMINISTIC, nullptr, fnAddDays, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "nextval", 1, flags, nullptr, fnNextval, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "kelda_set_role", 2, flags, nullptr, fnSetRole, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "string_agg", 2, flags, nullptr, nullptr, aggStep, aggFinal, nullptr);
+}
+
+const QRegularExpression &isoTimestamp()
+{
+    static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
+    return re;
+}
+
+} // namespace
+
+Dialect::Engine Dialect::engineOf(const QSqlDatabase &db)
+{
+    return db.driverName() == QLatin1String("QSQLITE") ? Engine::SQLite : Engine::PostgreSQL;
+}
+
+std::unique_ptr<Dialect> Dialect::forConnection(const QSqlDatabase &db)
+{
+    if (db.driverName() == QLatin1String("QSQLITE"))
+        return std::make_unique<SqliteDialect>();
+    if (db.driverName() == QLatin1String("QPSQL"))
+        return std::make_unique<PostgresDialect>();
+    throw DataError(QStringLiteral("Database driver %1 is not supported; use SQLite or PostgreSQL.").arg(db.driverName()));
+}
+
+QVariant Dialect::fromDatabase(const QVariant &value) const
+{
+    if (value.isNull())
+        return value;
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QDate:
+        return value.toDate().startOfDay();
+    default:
+        return value;
+    }
+}
+
+QString Dialect::valueAsText(const QVariant &value)
+{
+    if (value.isNull())
+        return {};
+    switch (value.metaType().id()) {
+    case QMetaType::QDateTime: return value.toDateTime().toString(kIsoFormat);
+    case QMetaType::QDate: return value.toDate().startOfDay().toString(kIsoFormat);
+    case QMetaType::Double:
+    case QMetaType::Float: return QString::number(value.toDouble(), 'g', 15);
+    case QMetaType::Bool: return value.toBool() ? QStringLiteral("1") : QStringLiteral("0");
+    default: return value.toString();
+    }
+}
+
+const QStringList &SqliteDialect::schemaNames()
+{
+    static const QStringList names{QStringLiteral("kelda"),     QStringLiteral("kelda_pcp"), QStringLiteral("kelda_ven"),
+                                   QStringLiteral("kelda_pec"), QStringLiteral("kelda_mat"), QStringLiteral("kelda_fis"),
+                                   QStringLiteral("kelda_rh")};
+    return names;
+}
+
+void SqliteDialect::prepareConnection(QSqlDatabase &db, const QString &sessionUser) const
+{
+    sqlite3 *h = handleOf(db);
+    if (!h)
+        throw DataError(QStringLiteral("The SQLite connection has no native handle."));
+    const QString folder = QFileInfo(db.databaseName()).absolutePath();
+    QStringList attached;
+    {
+        QSqlQuery q(db);
+        if (!q.exec(QStringLiteral("PRAGMA database_list")))
+            throw DataError(q.lastError().text(), QStringLiteral("PRAGMA database_list"));
+        while (q.next())
+            attached << q.value(1).toString();
+    }
+    // A rollback journal (not WAL) so that a transaction over several schema files commits atomically.
+    exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
+    for (const QString &schema : schemaNames()) {
+        if (attached.contains(schema))
+            continue;
+        const QString file = QDir(folder).filePath(schema + QStringLiteral(".db"));
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
+        q.addBindValue(file);
+        if (!q.exec())
+            throw DataError(QStringLiteral("Cannot attach schema %1 (%2): %3").arg(schema, file, q.lastError().text()));
+    }
+    registerHelpers(h, sessionUser);
+    PlantFunctions::registerSqlite(h);
+}
+
+void SqliteDialect::setSessionUser(const QSqlDatabase &db, const QString &user)
+{
+    if (sqlite3 *h = handleOf(db))
+        sqlite3_create_function_v2(h, "kelda_user", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new QString(user), fnKeldaUser,
+                                   nullptr, nullptr, deleteUser);
+}
+
+QVariant SqliteDialect::fromDatabase(const QVariant &value) const
+{
+    if (value.metaType().id() == QMetaType::QString && !value.isNull()) {
+        const QString s = value.toString();
+        if (s.size() == 19 && isoTimestamp().match(s).hasMatch())
+            return QDateTime::fromString(s, kIsoFormat);
+        return value;
+    }
+    return Dialect::fromDatabase(value);
+}
+
+QVariant SqliteDialect::dateTimeForBinding(const QDateTime &value) const
+{
+    if (!value.isValid())
+        return QVariant(QMetaType(QMetaType::QString));
+    return value.toString(kIsoFormat);
+}
+
+void PostgresDialect::prepareConnection(QSqlDatabase &, const QString &) const
+{
+    // Schemas, helper functions and the session's user are the server's own: nothing to set up.
+}
+
+QVariant PostgresDialect::dateTimeForBinding(const QDateTime &value) const
+{
+    if (!value.isValid())
+        return QVariant(QMetaType(QMetaType::QDateTime));
+    return value;
+}

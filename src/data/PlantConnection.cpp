@@ -1,0 +1,104 @@
+#include "PlantConnection.h"
+
+#include "DataError.h"
+#include "Dialect.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace PlantConnection {
+
+Address parse(const QString &address)
+{
+    Address a;
+    if (address.startsWith(QLatin1String("sqlite:"))) {
+        a.engine = QStringLiteral("sqlite");
+        a.folder = address.mid(7);
+        if (a.folder.isEmpty())
+            throw DataError(QStringLiteral("The plant database address \"sqlite:\" names no folder."));
+        return a;
+    }
+    const QUrl url(address, QUrl::StrictMode);
+    if (!url.isValid() || (url.scheme() != QLatin1String("postgresql") && url.scheme() != QLatin1String("postgres")))
+        throw DataError(QStringLiteral("Cannot read the plant database address \"%1\": expected sqlite:FOLDER or postgresql://...")
+                            .arg(describe(address)));
+    a.engine = QStringLiteral("postgresql");
+    a.host = url.host();
+    a.port = url.port(5432);
+    a.database = url.path().mid(1);
+    a.user = url.userName();
+    a.password = url.password();
+    const QUrlQuery query(url);
+    if (query.hasQueryItem(QStringLiteral("host")))
+        a.host = query.queryItemValue(QStringLiteral("host"));
+    if (a.database.isEmpty())
+        throw DataError(QStringLiteral("The plant database address \"%1\" names no database.").arg(describe(address)));
+    return a;
+}
+
+QString describe(const QString &address)
+{
+    QUrl url(address);
+    if (url.isValid() && !url.password().isEmpty()) {
+        url.setPassword(QStringLiteral("***"));
+        return url.toString();
+    }
+    return address;
+}
+
+static QSqlDatabase openSqlite(const Address &a, const QString &connectionName, const QString &user)
+{
+    const QDir dir(a.folder);
+    if (!dir.exists())
+        throw DataError(QStringLiteral("The plant database folder \"%1\" does not exist.").arg(a.folder));
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName);
+    db.setDatabaseName(dir.filePath(SqliteDialect::mainFileName()));
+    // A missing main file would be created empty by SQLite; a plant folder without it is refused instead.
+    db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    if (!QFileInfo::exists(dir.filePath(SqliteDialect::mainFileName())))
+        throw DataError(QStringLiteral("\"%1\" is not a plant database: %2 is missing.").arg(a.folder, SqliteDialect::mainFileName()));
+    if (!db.open())
+        throw DataError(QStringLiteral("Cannot open the plant database in \"%1\": %2").arg(a.folder, db.lastError().text()));
+    SqliteDialect().prepareConnection(db, user);
+    return db;
+}
+
+static QSqlDatabase openPostgres(const Address &a, const QString &connectionName, const QString &user,
+                                 const QString &password)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
+    db.setHostName(a.host);
+    db.setPort(a.port);
+    db.setDatabaseName(a.database);
+    db.setUserName(user);
+    db.setPassword(password);
+    if (!db.open()) {
+        const QString why = db.lastError().text();
+        throw DataError(QStringLiteral("The PostgreSQL server refused the connection to database \"%1\" on %2 as \"%3\": %4")
+                            .arg(a.database, a.host.isEmpty() ? QStringLiteral("the local socket") : a.host, user, why));
+    }
+    PostgresDialect().prepareConnection(db, user);
+    return db;
+}
+
+QSqlDatabase open(const QString &address, const QString &connectionName, const QString &userOverride,
+                  const QString &passwordOverride)
+{
+    const Address a = parse(address);
+    const QString user = userOverride.isEmpty() ? a.user : userOverride;
+    const QString password = passwordOverride.isEmpty() ? a.password : passwordOverride;
+    try {
+        if (a.engine == QLatin1String("sqlite"))
+            return openSqlite(a, connectionName, user);
+        return openPostgres(a, connectionName, user, password);
+    } catch (...) {
+        // Nothing half-open stays registered under the name.
+        QSqlDatabase::removeDatabase(connectionName);
+        throw;
+    }
+}
+
+} // namespace PlantConnection

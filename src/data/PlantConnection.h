@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+
+// Opens a connection to a plant database from its address:
+//   sqlite:FOLDER                          the embedded plant, one file per schema in FOLDER
+//   postgresql://user:password@host:port/db  (or ?host=/socket/dir for a local socket)
+// The connection comes back open and prepared for the module's statements.
+namespace PlantConnection {
+
+struct Address
+{
+    QString engine; // "sqlite" or "postgresql"
+    QString folder; // sqlite
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;
+    QString password;
+};
+
+Address parse(const QString &address); // throws DataError on an address it cannot read
+QSqlDatabase open(const QString &address, const QString &connectionName, const QString &userOverride = {},
+                  const QString &passwordOverride = {});
+// For messages: the address without its password.
+QString describe(const QString &address);
+
+} // namespace PlantConnection

@@ -1,0 +1,369 @@
+#include "PlantSchema.h"
+
+#include "DataError.h"
+#include "PasswordHash.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+
+namespace PlantSchema {
+
+namespace {
+
+void exec(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), sql,
+                        q.lastError().text());
+}
+
+bool hasRow(QSqlDatabase &db, const QString &sql, const QVariantList &args = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &a : args)
+        q.addBindValue(a);
+    if (!q.exec())
+        throw DataError(q.lastError().text(), sql);
+    return q.next();
+}
+
+Dialect::Engine engineOf(QSqlDatabase &db)
+{
+    return Dialect::engineOf(db);
+}
+
+bool tableExists(QSqlDatabase &db, const QString &schema, const QString &table)
+{
+    if (engineOf(db) == Dialect::Engine::SQLite)
+        return hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema), {table});
+    return hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
+                  {schema, table});
+}
+
+QStringList existingColumns(QSqlDatabase &db, const QString &schema, const QString &table)
+{
+    QSqlQuery q(db);
+    if (engineOf(db) == Dialect::Engine::SQLite) {
+        q.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, table));
+    } else {
+        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ?"));
+        q.addBindValue(schema);
+        q.addBindValue(table);
+        q.exec();
+    }
+    QStringList names;
+    const int col = engineOf(db) == Dialect::Engine::SQLite ? 1 : 0;
+    while (q.next())
+        names << q.value(col).toString().toLower();
+    return names;
+}
+
+bool anyUserTable(QSqlDatabase &db)
+{
+    if (engineOf(db) == Dialect::Engine::SQLite) {
+        for (const QString &schema : QStringList{QStringLiteral("main")} + SqliteDialect::schemaNames()) {
+            if (hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name <> 'dual'").arg(schema)))
+                return true;
+        }
+        return false;
+    }
+    // A half-made plant (our schemas and dual, nothing else) still counts as empty.
+    return hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema NOT IN "
+                                     "('pg_catalog', 'information_schema') AND table_name <> 'dual'"));
+}
+
+// Items of a parenthesised list, split on commas outside nested parentheses.
+QStringList topLevelItems(const QString &body)
+{
+    QStringList items;
+    int depth = 0;
+    QString current;
+    for (const QChar c : body) {
+        if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        if (c == QLatin1Char(',') && depth == 0) {
+            items << current.trimmed();
+            current.clear();
+            continue;
+        }
+        current.append(c);
+    }
+    if (!current.trimmed().isEmpty())
+        items << current.trimmed();
+    return items;
+}
+
+// A column added to an existing table can carry neither a key nor NOT NULL without a default.
+QString addableDefinition(QString definition)
+{
+    definition.remove(QRegularExpression(QStringLiteral("\\bPRIMARY\\s+KEY\\b"), QRegularExpression::CaseInsensitiveOption));
+    if (!definition.contains(QLatin1String("DEFAULT"), Qt::CaseInsensitive))
+        definition.remove(QRegularExpression(QStringLiteral("\\bNOT\\s+NULL\\b"), QRegularExpression::CaseInsensitiveOption));
+    return definition.trimmed();
+}
+
+void runScript(QSqlDatabase &db, const QString &script, QStringList *log)
+{
+    const Dialect::Engine engine = engineOf(db);
+    for (const QString &statement : splitStatements(script)) {
+        const QList<Table> declared = tables(statement);
+        if (!declared.isEmpty()) {
+            const Table &t = declared.first();
+            if (!tableExists(db, t.schema, t.name)) {
+                for (const QString &s : rewriteFor(statement, engine))
+                    exec(db, s);
+                continue;
+            }
+            const QStringList have = existingColumns(db, t.schema, t.name);
+            for (const Column &c : t.columns) {
+                if (have.contains(c.name))
+                    continue;
+                for (const QString &s :
+                     rewriteFor(QStringLiteral("ALTER TABLE %1.%2 ADD COLUMN %3 %4").arg(t.schema, t.name, c.name, addableDefinition(c.definition)),
+                                engine))
+                    exec(db, s);
+                if (log)
+                    *log << QStringLiteral("added column %1.%2.%3").arg(t.schema, t.name, c.name);
+            }
+            continue;
+        }
+        for (const QString &s : rewriteFor(statement, engine))
+            exec(db, s);
+    }
+}
+
+void ensureSequences(QSqlDatabase &db, const QString &script)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+SEQUENCE\\s+([\\w.]+)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    for (const QString &statement : splitStatements(script)) {
+        const auto m = re.match(statement);
+        if (!m.hasMatch())
+            continue;
+        const QString name = m.captured(1).toLower();
+        if (engineOf(db) == Dialect::Engine::PostgreSQL) {
+            exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS ") + name);
+        } else if (!hasRow(db, QStringLiteral("SELECT 1 FROM kelda.kelda_sequence WHERE name = ?"), {name})) {
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("INSERT INTO kelda.kelda_sequence (name, value) VALUES (?, 0)"));
+            q.addBindValue(name);
+            if (!q.exec())
+                throw DataError(q.lastError().text(), q.lastQuery());
+        }
+    }
+}
+
+QString withoutSequences(const QString &script)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+SEQUENCE\\b"), QRegularExpression::CaseInsensitiveOption);
+    QStringList kept;
+    for (const QString &s : splitStatements(script)) {
+        if (!re.match(s).hasMatch())
+            kept << s;
+    }
+    return kept.join(QStringLiteral(";\n"));
+}
+
+void createBase(QSqlDatabase &db)
+{
+    if (engineOf(db) == Dialect::Engine::PostgreSQL) {
+        for (const QString &schema : SqliteDialect::schemaNames())
+            exec(db, QStringLiteral("CREATE SCHEMA IF NOT EXISTS ") + schema);
+        exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS public.dual (dummy VARCHAR(1))"));
+    } else {
+        exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS main.dual (dummy VARCHAR(1))"));
+    }
+    if (!hasRow(db, QStringLiteral("SELECT 1 FROM dual")))
+        exec(db, QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
+}
+
+void setVersion(QSqlDatabase &db)
+{
+    exec(db, QStringLiteral("DELETE FROM kelda.schema_version"));
+    exec(db, QStringLiteral("INSERT INTO kelda.schema_version (version) VALUES (%1)").arg(currentVersion));
+}
+
+} // namespace
+
+QString resourceText(const QString &name)
+{
+    QFile f(QStringLiteral(":/plant/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DataError(QStringLiteral("The plant database script %1 is missing from the build.").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+QStringList splitStatements(const QString &script)
+{
+    QStringList out;
+    QString current;
+    bool inQuote = false;
+    bool inDollar = false;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &rawLine : lines) {
+        if (!inQuote && !inDollar && rawLine.trimmed().startsWith(QLatin1String("--")))
+            continue;
+        for (int i = 0; i < rawLine.size(); ++i) {
+            const QChar c = rawLine.at(i);
+            if (!inQuote && c == QLatin1Char('$') && i + 1 < rawLine.size() && rawLine.at(i + 1) == QLatin1Char('$')) {
+                inDollar = !inDollar;
+                current.append(QStringLiteral("$$"));
+                ++i;
+                continue;
+            }
+            if (!inDollar && c == QLatin1Char('\''))
+                inQuote = !inQuote;
+            if (c == QLatin1Char(';') && !inQuote && !inDollar) {
+                if (!current.trimmed().isEmpty())
+                    out << current.trimmed();
+                current.clear();
+                continue;
+            }
+            current.append(c);
+        }
+        current.append(QLatin1Char('\n'));
+    }
+    if (!current.trimmed().isEmpty())
+        out << current.trimmed();
+    return out;
+}
+
+QList<Table> tables(const QString &script)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+TABLE\\s+(\\w+)\\.(\\w+)\\s*\\((.*)\\)\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression constraint(QStringLiteral("^(PRIMARY|UNIQUE|CONSTRAINT|CHECK|FOREIGN)\\b"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    QList<Table> out;
+    for (const QString &statement : splitStatements(script)) {
+        const auto m = re.match(statement);
+        if (!m.hasMatch())
+            continue;
+        Table t{m.captured(1).toLower(), m.captured(2).toLower(), {}, statement};
+        for (const QString &item : topLevelItems(m.captured(3))) {
+            if (constraint.match(item).hasMatch())
+                continue;
+            const int space = int(item.indexOf(QRegularExpression(QStringLiteral("\\s"))));
+            t.columns.append({item.left(space).toLower(), space < 0 ? QString() : item.mid(space + 1).trimmed()});
+        }
+        out << t;
+    }
+    return out;
+}
+
+QStringList rewriteFor(const QString &statement, Dialect::Engine engine)
+{
+    static const QRegularExpression index(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\.(\\w+)\\s*(\\(.*\\))\\s*$"),
+                                          QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression blob(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = index.match(statement);
+    if (engine == Dialect::Engine::SQLite) {
+        if (m.hasMatch())
+            return {QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2.%3 ON %4 %5")
+                        .arg(m.captured(1).toUpper(), m.captured(3), m.captured(2), m.captured(4), m.captured(5))};
+        return {statement};
+    }
+    if (m.hasMatch())
+        return {QStringLiteral("CREATE %1INDEX IF NOT EXISTS %2 ON %3.%4 %5")
+                    .arg(m.captured(1).toUpper(), m.captured(2), m.captured(3), m.captured(4), m.captured(5))};
+    QString s = statement;
+    s.replace(blob, QStringLiteral("BYTEA"));
+    return {s};
+}
+
+void createSqliteFolder(const QString &folder)
+{
+    QDir dir(folder);
+    if (!dir.exists() && !QDir().mkpath(folder))
+        throw DataError(QStringLiteral("Cannot create the plant database folder \"%1\".").arg(folder));
+    const QFileInfo info(folder);
+    if (!info.isWritable())
+        throw DataError(QStringLiteral("The plant database folder \"%1\" is not writable.").arg(folder));
+    const QString main = dir.filePath(SqliteDialect::mainFileName());
+    if (QFileInfo::exists(main))
+        return;
+    QFile f(main);
+    if (!f.open(QIODevice::WriteOnly))
+        throw DataError(QStringLiteral("Cannot create %1: %2").arg(main, f.errorString()));
+}
+
+int version(QSqlDatabase &db)
+{
+    const bool marked = tableExists(db, QStringLiteral("kelda"), QStringLiteral("schema_version"));
+    if (!marked) {
+        if (anyUserTable(db))
+            throw DataError(QStringLiteral("This database is not a plant database: it holds tables but no plant schema version. "
+                                           "Nothing was changed."));
+        return 0;
+    }
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM kelda.schema_version")) || !q.next())
+        throw DataError(QStringLiteral("Cannot read the plant schema version: %1").arg(q.lastError().text()));
+    return q.value(0).toInt();
+}
+
+QString createOrUpgrade(QSqlDatabase &db)
+{
+    const int before = version(db);
+    if (before > currentVersion)
+        throw DataError(QStringLiteral("The plant database has schema version %1, newer than this program's %2.")
+                            .arg(before)
+                            .arg(currentVersion));
+    QStringList log;
+    if (!db.transaction())
+        throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
+    try {
+        createBase(db);
+        const QString schema = resourceText(QStringLiteral("schema.sql")) + QStringLiteral(";\n")
+            + resourceText(QStringLiteral("dialect.sql"));
+        runScript(db, withoutSequences(schema), &log);
+        ensureSequences(db, schema);
+        if (engineOf(db) == Dialect::Engine::PostgreSQL) {
+            exec(db, resourceText(QStringLiteral("dialect_pg.sql")));
+            exec(db, resourceText(QStringLiteral("functions_pg.sql")));
+        }
+        setVersion(db);
+        if (!db.commit())
+            throw DataError(QStringLiteral("Commit failed: %1").arg(db.lastError().text()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    if (before == 0)
+        return QStringLiteral("created plant database (schema version %1)").arg(currentVersion);
+    if (log.isEmpty())
+        return QStringLiteral("plant database is up to date (schema version %1)").arg(currentVersion);
+    return QStringLiteral("upgraded plant database from version %1 to %2: %3").arg(before).arg(currentVersion).arg(log.join(QStringLiteral(", ")));
+}
+
+void seedDemo(QSqlDatabase &db, const QString &station, const QString &user)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    QString script = resourceText(QStringLiteral("demo.sql"));
+    script.replace(QStringLiteral("{{TODAY}}"), now.date().toString(QStringLiteral("yyyy-MM-dd")));
+    script.replace(QStringLiteral("{{NOW}}"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
+    script.replace(QStringLiteral("{{STATION}}"), QString(station).replace(QLatin1Char('\''), QStringLiteral("''")));
+    script.replace(QStringLiteral("{{USER}}"), QString(user).replace(QLatin1Char('\''), QStringLiteral("''")));
+    if (!db.transaction())
+        throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
+    try {
+        for (const QString &statement : splitStatements(script))
+            exec(db, statement);
+        if (!db.commit())
+            throw DataError(QStringLiteral("Commit failed: %1").arg(db.lastError().text()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+}
+
+} // namespace PlantSchema

@@ -1,0 +1,53 @@
+#include "ExceptionHook.h"
+
+#include "ModalRunner.h"
+
+#include <QCoreApplication>
+#include <stdexcept>
+
+namespace ExceptionHook {
+
+namespace {
+Handler &installed()
+{
+    static Handler handler;
+    return handler;
+}
+
+QString textOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("Erro desconhecido");
+    }
+}
+} // namespace
+
+void setHandler(Handler handler)
+{
+    installed() = std::move(handler);
+}
+
+void clearHandler()
+{
+    installed() = nullptr;
+}
+
+bool hasHandler()
+{
+    return bool(installed());
+}
+
+void report(std::exception_ptr error)
+{
+    if (installed()) {
+        installed()(error);
+        return;
+    }
+    ModalRunner::error(nullptr, QCoreApplication::applicationName(), textOf(error));
+}
+
+} // namespace ExceptionHook

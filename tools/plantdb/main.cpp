@@ -1,0 +1,100 @@
+// Creates the plant database on SQLite or PostgreSQL, upgrades an older one in place, seeds the demo
+// plant, and can add a year of production for measuring the station against a realistic database.
+#include "DataError.h"
+#include "PasswordHash.h"
+#include "PlantConnection.h"
+#include "PlantSchema.h"
+#include "ProductionYear.h"
+#include "RotinasBD.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTextStream>
+
+namespace {
+
+int fail(const QString &message)
+{
+    QTextStream(stderr) << "quarteio-plantdb: " << message << Qt::endl;
+    return 1;
+}
+
+void setRolePassword(QSqlDatabase &db, const QString &role, const QString &password)
+{
+    const QString salt = PasswordHash::newSalt();
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM kelda.kelda_role WHERE upper(role_name) = upper(?)"));
+    q.addBindValue(role);
+    if (!q.exec())
+        throw DataError(q.lastError().text());
+    q.prepare(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES (?, ?, ?)"));
+    q.addBindValue(role.toUpper());
+    q.addBindValue(salt);
+    q.addBindValue(PasswordHash::hash(salt, password));
+    if (!q.exec())
+        throw DataError(q.lastError().text());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Creates and upgrades the plant database"));
+    parser.addHelpOption();
+    parser.addPositionalArgument(QStringLiteral("address"), QStringLiteral("sqlite:FOLDER or postgresql://user@host:port/db"));
+    parser.addOption({QStringLiteral("demo"), QStringLiteral("Seed the demo plant (only into a new database)")});
+    parser.addOption({QStringLiteral("station"), QStringLiteral("Work station name of the demo's devices"), QStringLiteral("name")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("Database user (demo user)"), QStringLiteral("name"), QStringLiteral("demo")});
+    parser.addOption({QStringLiteral("year"), QStringLiteral("Add a year of production: about N quartering records"), QStringLiteral("records")});
+    parser.addOption({QStringLiteral("role-password-stdin"), QStringLiteral("Store the suite role's password, read from standard input")});
+    parser.process(app);
+
+    if (parser.positionalArguments().size() != 1)
+        return fail(QStringLiteral("give one plant database address (see --help)"));
+    const QString address = parser.positionalArguments().first();
+    const QString user = parser.value(QStringLiteral("user"));
+    QTextStream out(stdout);
+    try {
+        const PlantConnection::Address a = PlantConnection::parse(address);
+        if (a.engine == QLatin1String("sqlite"))
+            PlantSchema::createSqliteFolder(a.folder);
+        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("plantdb"), user);
+        const bool fresh = PlantSchema::version(db) == 0;
+        out << PlantSchema::createOrUpgrade(db) << Qt::endl;
+        if (parser.isSet(QStringLiteral("demo"))) {
+            if (!fresh)
+                return fail(QStringLiteral("the demo plant is seeded only into a new database; this one already holds a plant"));
+            const QString station = parser.isSet(QStringLiteral("station")) ? parser.value(QStringLiteral("station")).toUpper() : NomeEstacao();
+            PlantSchema::seedDemo(db, station, user);
+            out << "demo plant seeded for work station " << station << Qt::endl;
+        }
+        if (parser.isSet(QStringLiteral("role-password-stdin"))) {
+            const QString password = QTextStream(stdin).readLine();
+            setRolePassword(db, QStringLiteral("KELDA_USER"), password);
+            out << "role password stored (salted hash)" << Qt::endl;
+        }
+        if (parser.isSet(QStringLiteral("year"))) {
+            bool ok = false;
+            const int records = parser.value(QStringLiteral("year")).toInt(&ok);
+            if (!ok || records <= 0)
+                return fail(QStringLiteral("--year takes a positive number of records"));
+            QElapsedTimer timer;
+            timer.start();
+            const ProductionYear::Result r = ProductionYear::generate(db, records);
+            out << QStringLiteral("added %1 quartering records and %2 lots over %3 days in %4 s")
+                       .arg(r.records)
+                       .arg(r.lots)
+                       .arg(r.days)
+                       .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+                << Qt::endl;
+        }
+    } catch (const DataError &e) {
+        return fail(e.message());
+    }
+    return 0;
+}
