@@ -1,4 +1,16 @@
 #pragma once
-// PLACEHOLDER written by the lead so the build compiles; helper-1 replaces this file entirely.
+
 struct sqlite3;
-namespace PlantFunctions { void registerSqlite(sqlite3 *db); }
+
+// The plant database's stored routines for SQLite, registered on one connection with the same names and
+// arguments as the PostgreSQL functions of plant/functions_pg.sql, so that a statement calling them runs
+// unchanged on both engines. Package variables are kept per connection; they live until the connection
+// closes or the routines are registered again.
+//
+// The routines use the data layer's helpers sysdate(), kelda_user() and nextval(), which must be registered
+// on the same connection before they are called.
+namespace PlantFunctions {
+
+void registerSqlite(sqlite3 *db);
+
+}

@@ -1,12 +1,92 @@
 #include "ProductionYear.h"
 
 #include "DataError.h"
+#include "Dialect.h"
+
+#include <QSqlError>
+#include <QSqlQuery>
 
 namespace ProductionYear {
 
-Result generate(QSqlDatabase &, int)
+namespace {
+
+QVariant scalar(QSqlDatabase &db, const QString &sql)
 {
-    throw DataError(QStringLiteral("not yet written"));
+    QSqlQuery q(db);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q.exec(sql))
+        throw DataError(q.lastError().text(), sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void exec(QSqlDatabase &db, const QString &sql, const QVariantList &args = {})
+{
+    QSqlQuery q(db);
+    q.prepare(sql);
+    for (const QVariant &a : args)
+        q.addBindValue(a);
+    if (!q.exec())
+        throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), sql);
+}
+
+// Moves a sequence past the ids the generator took, so the station's next ids do not collide.
+void advanceSequence(QSqlDatabase &db, const QString &name, qint64 value)
+{
+    if (Dialect::engineOf(db) == Dialect::Engine::PostgreSQL)
+        exec(db, QStringLiteral("SELECT setval('%1', %2)").arg(name).arg(value));
+    else
+        exec(db, QStringLiteral("UPDATE kelda.kelda_sequence SET value = ? WHERE name = ?"), {value, name});
+}
+
+// The numbers a row is built from: i counts the records; every record is one piece in its own lot,
+// spread over the past 365 days, four pieces per carcass half pair.
+const QString kSeries = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 FROM dual UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
+
+} // namespace
+
+Result generate(QSqlDatabase &db, int records)
+{
+    const qint64 line = scalar(db, QStringLiteral("SELECT MIN(id_linha_producao) FROM kelda_pcp.linha_producao")).toLongLong();
+    const qint64 product = scalar(db, QStringLiteral("SELECT MIN(sequencial_produto) FROM kelda_ven.produto")).toLongLong();
+    if (line == 0 || product == 0)
+        throw DataError(QStringLiteral("A year of production needs a plant with a line and products: seed the demo plant first."));
+    const qint64 quarteioBase = scalar(db, QStringLiteral("SELECT COALESCE(MAX(id_quarteio), 0) FROM kelda_pcp.quarteio")).toLongLong();
+    const qint64 loteBase = scalar(db, QStringLiteral("SELECT COALESCE(MAX(id_lote_entrada), 0) FROM kelda_pcp.lote_entrada")).toLongLong();
+    const QString when = QStringLiteral("add_days(trunc_date(sysdate()), -1 - (i % 365) + 0.25 + (i % 500) * 0.001)");
+
+    if (!db.transaction())
+        throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
+    try {
+        exec(db, kSeries.arg(records)
+                     + QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, "
+                                      "sequencial_produto, peso, quantidade, cancelado, producao, id_linha_producao, nome_terminal, quarteio) "
+                                      "SELECT %1 + i, 'Y' || CAST(%1 + i AS VARCHAR(20)), %2, %3 + (i % 3), 40 + (i % 400) * 0.1, 1, 0, 1, %4, "
+                                      "'GERADOR', 1 FROM n")
+                           .arg(loteBase)
+                           .arg(when)
+                           .arg(product)
+                           .arg(line));
+        exec(db, kSeries.arg(records)
+                     + QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, data_movimentacao, peso, tara, usuario_criacao, "
+                                      "id_linha_producao, forma_pesagem, tipo_peca, id_registro_abate, banda, origem, nome_terminal, "
+                                      "id_lote_entrada, sequencial_produto) "
+                                      "SELECT %1 + i, %2, 40 + (i % 400) * 0.1, 1.5, 'gerador', %3, 'A', 1 + (i % 3), "
+                                      "9000000000000 + i / 4, 1 + (i / 2) % 2, 'T', 'GERADOR', %4 + i, %5 + (i % 3) FROM n")
+                           .arg(quarteioBase)
+                           .arg(when)
+                           .arg(line)
+                           .arg(loteBase)
+                           .arg(product));
+        advanceSequence(db, QStringLiteral("kelda_pcp.sq_quarteio"), quarteioBase + records);
+        advanceSequence(db, QStringLiteral("kelda_pcp.sq_lote_entrada"), loteBase + records);
+        if (!db.commit())
+            throw DataError(QStringLiteral("Commit failed: %1").arg(db.lastError().text()));
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    exec(db, QStringLiteral("ANALYZE")); // fresh statistics, so the planner uses the per-piece indexes
+    return {records, records, qMin(records, 365)};
 }
 
 } // namespace ProductionYear

@@ -1,1 +1,705 @@
--- placeholder: replaced by the schema work
+-- Quarteio demo plant.
+--
+-- Runs after the schema, on SQLite and PostgreSQL. The seeder replaces
+-- {{TODAY}} (YYYY-MM-DD), {{NOW}} (YYYY-MM-DD HH:MM:SS), {{STATION}} (this
+-- work station's name, upper case) and {{USER}} (the demo database user).
+--
+-- One company (1, FRIGORIFICO DEMONSTRACAO LTDA), quartering line 1 with the
+-- active tendal order 1001 of today (family QUARTEIO BOVINO, items 3001 to
+-- 3004), line 2 without an order, the production warehouse 10 and its
+-- addresses, a new-style quartering label layout (1) and a classification
+-- label layout (2), both with 203/300/600 dpi ZPL, and the station's scale:
+-- a positional scale over TCP at 127.0.0.1 port 4001. The reader is a
+-- keyboard reader ("L"): codes are typed or scanned into the ID field.
+--
+-- Scale frame: STX (code 2), the stability character ("S" stable, "M"
+-- moving), six digits of weight in grams, ETX (code 3). STX counts as
+-- position 1, so stability is at 2 and the weight at 3 to 8 with three
+-- decimals: STX S055200 ETX is a stable 55.200 kg.
+--
+-- Carcass labels: "R" + 13-digit slaughter registration + half (A/B) +
+-- piece (1 hindquarter, 2 plate, 3 forequarter). All carcasses are male
+-- cattle slaughtered today unless said otherwise.
+--   R0000000000101A1 .. R0000000000101B3  carcass 101: every piece accepted;
+--       the product is proposed (1 -> 3001, 2 -> 3002, 3 -> 3003)
+--   R0000000000102A1 .. R0000000000102B3  carcass 102: the same
+--   R0000000000103A2, A3, B1 .. B3        carcass 103: accepted
+--   R0000000000103A1                      declassified (CT, contusion): the
+--       hindquarter 3001 allows only AB, so the confirmation refuses it
+--   R0000000000104A1 .. R0000000000104A3  carcass 104, half A: accepted
+--   R0000000000104B1                      half B not released: cold weight
+--       (133.000) above the hot weight (130.000)
+--   R0000000000105A1                      carcass 105: no check-weighing
+--   R0000000000106A1                      carcass 106, slaughtered on
+--       2000-01-01: not the slaughter date of order 1001
+--   PA                                    a plate without a label
+-- Product 3004 (whole hindquarter with the plate) is chosen by hand for a
+-- hindquarter label; once it is weighed, the plate of that half is refused,
+-- and the other way round.
+--
+-- Storage addresses of warehouse 10: T01 (the line's default) and T02
+-- collective; T03 does not mix products; T04 is blocked; P01 is a pallet
+-- address; U01 takes a single piece.
+--
+-- Box numbers: sequence value in eight digits followed by the factory code
+-- 007 (11 digits), which the bar-code parameter of length 11 decodes.
+
+-- ---------------------------------------------------------------------------
+-- Suite core, company, users
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda.config_kelda (versao_controle_estoque) VALUES (2);
+
+INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cnpj, sif)
+VALUES (1, 'FRIGORIFICO DEMONSTRACAO LTDA', 'FRIGODEMO', '12.345.678/0001-90', '4321');
+
+INSERT INTO kelda.usuario_empresa (usuario, codigo_empresa) VALUES ('{{USER}}', 1);
+
+INSERT INTO kelda_rh.funcionario (id_funcionario, nome, username, permite_impressao_2_via)
+VALUES (1, 'OPERADOR DEMONSTRACAO', '{{USER}}', 1);
+
+INSERT INTO kelda_pcp.parametro_usuario_estorno (codigo_empresa, usuario, tipo_permissao_estorno, forma_leitura)
+VALUES (1, '{{USER}}', 'T', 'M');
+
+-- ---------------------------------------------------------------------------
+-- Warehouse, chambers, storage addresses, movement types
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa, id_entidade_relacionada)
+VALUES (10, 'ALMOXARIFADO PRODUCAO QUARTEIO', 1, NULL);
+
+INSERT INTO kelda_mat.camara (id_camara, descricao, tipo_camara, codigo_almoxarifado)
+VALUES (1, 'CAMARA 01 - RESFRIAMENTO DE QUARTOS', 'P', 10);
+
+INSERT INTO kelda_mat.camara (id_camara, descricao, tipo_camara, codigo_almoxarifado)
+VALUES (2, 'CAMARA 02 - PALLETS', 'P', 10);
+
+INSERT INTO kelda_mat.endereco_almoxarifado
+       (id_endereco_almoxarifado, codigo_almoxarifado, id_camara, descricao, busca, situacao, tipo_endereco,
+        alocado, numero_posicoes, modo_armazenagem, permite_misturar_produtos, ativo)
+VALUES (101, 10, 1, 'TRILHO 01', 'T01', 'L', 'C', 0, 400, 'C', 1, 1);
+
+INSERT INTO kelda_mat.endereco_almoxarifado
+       (id_endereco_almoxarifado, codigo_almoxarifado, id_camara, descricao, busca, situacao, tipo_endereco,
+        alocado, numero_posicoes, modo_armazenagem, permite_misturar_produtos, ativo)
+VALUES (102, 10, 1, 'TRILHO 02', 'T02', 'L', 'C', 0, 400, 'C', 1, 1);
+
+INSERT INTO kelda_mat.endereco_almoxarifado
+       (id_endereco_almoxarifado, codigo_almoxarifado, id_camara, descricao, busca, situacao, tipo_endereco,
+        alocado, numero_posicoes, modo_armazenagem, permite_misturar_produtos, ativo)
+VALUES (103, 10, 1, 'TRILHO 03 - UM PRODUTO', 'T03', 'L', 'C', 0, 200, 'C', 0, 1);
+
+INSERT INTO kelda_mat.endereco_almoxarifado
+       (id_endereco_almoxarifado, codigo_almoxarifado, id_camara, descricao, busca, situacao, tipo_endereco,
+        alocado, numero_posicoes, modo_armazenagem, permite_misturar_produtos, ativo)
+VALUES (104, 10, 1, 'TRILHO 04', 'T04', 'B', 'C', 0, 400, 'C', 1, 1);
+
+INSERT INTO kelda_mat.endereco_almoxarifado
+       (id_endereco_almoxarifado, codigo_almoxarifado, id_camara, descricao, busca, situacao, tipo_endereco,
+        alocado, numero_posicoes, modo_armazenagem, permite_misturar_produtos, ativo)
+VALUES (105, 10, 2, 'PALLET 01', 'P01', 'L', 'C', 0, 40, 'P', 1, 1);
+
+INSERT INTO kelda_mat.endereco_almoxarifado
+       (id_endereco_almoxarifado, codigo_almoxarifado, id_camara, descricao, busca, situacao, tipo_endereco,
+        alocado, numero_posicoes, modo_armazenagem, permite_misturar_produtos, ativo)
+VALUES (106, 10, 1, 'GANCHO UNICO 01', 'U01', 'L', 'U', 0, 1, 'C', 1, 1);
+
+INSERT INTO kelda_mat.motivo_bloqueio_endereco (id_motivo_bloqueio_endereco, descricao)
+VALUES (1, 'MANUTENCAO DO TRILHO');
+
+INSERT INTO kelda_mat.historico_bloqueio_endereco
+       (id_historico_bloqueio_endereco, id_endereco_almoxarifado, id_motivo_bloqueio_endereco, tipo, data,
+        observacao, usuario)
+VALUES (1, 104, 1, 'B', '{{NOW}}', 'Trilho em manutenção', '{{USER}}');
+
+INSERT INTO kelda_mat.tipo_movimentacao (codigo_tipo_movimentacao, descricao, especie_relacionada)
+VALUES (101, 'ENTRADA PRODUCAO QUARTEIO', 'PRD');
+
+INSERT INTO kelda_mat.tipo_movimentacao (codigo_tipo_movimentacao, descricao, especie_relacionada)
+VALUES (201, 'SAIDA CARCACA PARA QUARTEIO', 'CON');
+
+INSERT INTO kelda_mat.parametro_materiais (codigo_empresa, dias_futuros_estoque) VALUES (1, 5);
+
+-- ---------------------------------------------------------------------------
+-- Products: the carcass half and the quarters, with tares and gross weights
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_mat.material (codigo_material, descricao, codigo_almoxarifado)
+VALUES (2001, 'MEIA CARCACA BOVINA', 10);
+
+INSERT INTO kelda_mat.material (codigo_material, descricao, codigo_almoxarifado)
+VALUES (3001, 'TRASEIRO SERROTE BOVINO', 10);
+
+INSERT INTO kelda_mat.material (codigo_material, descricao, codigo_almoxarifado)
+VALUES (3002, 'PONTA DE AGULHA BOVINA', 10);
+
+INSERT INTO kelda_mat.material (codigo_material, descricao, codigo_almoxarifado)
+VALUES (3003, 'DIANTEIRO BOVINO', 10);
+
+INSERT INTO kelda_mat.material (codigo_material, descricao, codigo_almoxarifado)
+VALUES (3004, 'TRASEIRO COMPLETO BOVINO', 10);
+
+INSERT INTO kelda_ven.embalagem (id_embalagem, descricao, peso) VALUES (1, 'FILME PLASTICO QUARTO', 0.05);
+
+INSERT INTO kelda_ven.embalagem (id_embalagem, descricao, peso) VALUES (2, 'CAIXA PAPELAO PA', 1.2);
+
+INSERT INTO kelda_ven.produto
+       (sequencial_produto, codigo_produto, descricao, codigo_material, id_grupo, codigo_almoxarifado,
+        codigo_unidade_medida, tipo_peca, sexo, ignorar_sexo, tipo_classificacao, utiliza_gancheira,
+        tara_gancheira, tara_carretilha, dias_validade, quantidade_embalagem, peso_liquido,
+        quantidade_caixa_pallet, forma_movimentacao, imprime_etiqueta_quarteio, quarto_traseiro,
+        id_embalagem, embalagem_individual, embalagem_coletiva, limite_peso_minimo, limite_peso_maximo, ativo)
+VALUES (2001, '2001', 'MEIA CARCACA BOVINA MACHO', 2001, NULL, 10, 'KG', NULL, 'M', 0, NULL, 0,
+        0, 0, 7, 1, 130, NULL, 'S', 0, 0, NULL, 0, 0, NULL, NULL, 1);
+
+INSERT INTO kelda_ven.produto
+       (sequencial_produto, codigo_produto, descricao, codigo_material, id_grupo, codigo_almoxarifado,
+        codigo_unidade_medida, tipo_peca, sexo, ignorar_sexo, tipo_classificacao, utiliza_gancheira,
+        tara_gancheira, tara_carretilha, dias_validade, quantidade_embalagem, peso_liquido,
+        quantidade_caixa_pallet, forma_movimentacao, imprime_etiqueta_quarteio, quarto_traseiro,
+        id_embalagem, embalagem_individual, embalagem_coletiva, limite_peso_minimo, limite_peso_maximo, ativo)
+VALUES (3001, '3001', 'TRASEIRO SERROTE BOVINO', 3001, 11, 10, 'KG', 1, 'M', 0, 'CCO', 1,
+        0, 0, 30, 1, 55, NULL, 'C', 1, 0, 1, 0.15, 0, 30, 90, 1);
+
+INSERT INTO kelda_ven.produto
+       (sequencial_produto, codigo_produto, descricao, codigo_material, id_grupo, codigo_almoxarifado,
+        codigo_unidade_medida, tipo_peca, sexo, ignorar_sexo, tipo_classificacao, utiliza_gancheira,
+        tara_gancheira, tara_carretilha, dias_validade, quantidade_embalagem, peso_liquido,
+        quantidade_caixa_pallet, forma_movimentacao, imprime_etiqueta_quarteio, quarto_traseiro,
+        id_embalagem, embalagem_individual, embalagem_coletiva, limite_peso_minimo, limite_peso_maximo, ativo)
+VALUES (3002, '3002', 'PONTA DE AGULHA BOVINA', 3002, 12, 10, 'KG', 2, 'M', 0, NULL, 0,
+        0, 0, 30, 1, 18, 60, 'C', 1, 0, 2, 0.1, 0, 8, 40, 1);
+
+INSERT INTO kelda_ven.produto
+       (sequencial_produto, codigo_produto, descricao, codigo_material, id_grupo, codigo_almoxarifado,
+        codigo_unidade_medida, tipo_peca, sexo, ignorar_sexo, tipo_classificacao, utiliza_gancheira,
+        tara_gancheira, tara_carretilha, dias_validade, quantidade_embalagem, peso_liquido,
+        quantidade_caixa_pallet, forma_movimentacao, imprime_etiqueta_quarteio, quarto_traseiro,
+        id_embalagem, embalagem_individual, embalagem_coletiva, limite_peso_minimo, limite_peso_maximo, ativo)
+VALUES (3003, '3003', 'DIANTEIRO BOVINO', 3003, 13, 10, 'KG', 3, 'M', 0, 'CCO', 0,
+        0, 0, 30, 1, 60, NULL, 'C', 1, 0, 1, 0.15, 0, 35, 100, 1);
+
+INSERT INTO kelda_ven.produto
+       (sequencial_produto, codigo_produto, descricao, codigo_material, id_grupo, codigo_almoxarifado,
+        codigo_unidade_medida, tipo_peca, sexo, ignorar_sexo, tipo_classificacao, utiliza_gancheira,
+        tara_gancheira, tara_carretilha, dias_validade, quantidade_embalagem, peso_liquido,
+        quantidade_caixa_pallet, forma_movimentacao, imprime_etiqueta_quarteio, quarto_traseiro,
+        id_embalagem, embalagem_individual, embalagem_coletiva, limite_peso_minimo, limite_peso_maximo, ativo)
+VALUES (3004, '3004', 'TRASEIRO COMPLETO BOVINO (COM PA)', 3004, 11, 10, 'KG', 4, 'M', 0, 'CCO', 1,
+        0, 0, 30, 1, 75, NULL, 'C', 1, 1, 1, 0.15, 0, 45, 120, 1);
+
+INSERT INTO kelda_ven.produto_pcp (sequencial_produto, id_idioma, descricao)
+VALUES (3001, 1, 'TRASEIRO SERROTE BOVINO RESFRIADO');
+
+INSERT INTO kelda_ven.produto_pcp (sequencial_produto, id_idioma, descricao)
+VALUES (3002, 1, 'PONTA DE AGULHA BOVINA RESFRIADA');
+
+INSERT INTO kelda_ven.produto_pcp (sequencial_produto, id_idioma, descricao)
+VALUES (3003, 1, 'DIANTEIRO BOVINO RESFRIADO');
+
+INSERT INTO kelda_ven.produto_pcp (sequencial_produto, id_idioma, descricao)
+VALUES (3004, 1, 'TRASEIRO COMPLETO BOVINO RESFRIADO');
+
+-- ---------------------------------------------------------------------------
+-- Families and groups: the order's family, and one family per piece type
+-- (its traceability reference) holding the quarters' materials
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_pcp.familia (id_familia, codigo_familia, descricao, referencia_rastreabilidade)
+VALUES (1, 'TR', 'TRASEIRO', 1);
+
+INSERT INTO kelda_pcp.familia (id_familia, codigo_familia, descricao, referencia_rastreabilidade)
+VALUES (2, 'PA', 'PONTA DE AGULHA', 2);
+
+INSERT INTO kelda_pcp.familia (id_familia, codigo_familia, descricao, referencia_rastreabilidade)
+VALUES (3, 'DI', 'DIANTEIRO', 3);
+
+INSERT INTO kelda_pcp.familia (id_familia, codigo_familia, descricao, referencia_rastreabilidade)
+VALUES (10, 'QB', 'QUARTEIO BOVINO', NULL);
+
+INSERT INTO kelda_pcp.familia_materia_prima (id_familia_materia_prima, id_familia, codigo_material) VALUES (1, 1, 3001);
+
+INSERT INTO kelda_pcp.familia_materia_prima (id_familia_materia_prima, id_familia, codigo_material) VALUES (2, 1, 3004);
+
+INSERT INTO kelda_pcp.familia_materia_prima (id_familia_materia_prima, id_familia, codigo_material) VALUES (3, 2, 3002);
+
+INSERT INTO kelda_pcp.familia_materia_prima (id_familia_materia_prima, id_familia, codigo_material) VALUES (4, 3, 3003);
+
+INSERT INTO kelda_pcp.familia_materia_prima (id_familia_materia_prima, id_familia, codigo_material) VALUES (5, 10, 2001);
+
+INSERT INTO kelda_pcp.grupo (id_grupo, id_familia, codigo_grupo, descricao) VALUES (11, 10, 'QT', 'QUARTOS TRASEIROS');
+
+INSERT INTO kelda_pcp.grupo (id_grupo, id_familia, codigo_grupo, descricao) VALUES (12, 10, 'PA', 'PONTAS DE AGULHA');
+
+INSERT INTO kelda_pcp.grupo (id_grupo, id_familia, codigo_grupo, descricao) VALUES (13, 10, 'QD', 'QUARTOS DIANTEIROS');
+
+-- ---------------------------------------------------------------------------
+-- Quartering rules of the products
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_pcp.parametro_quarteio_especie (sequencial_produto, id_especie_gado) VALUES (3001, 1);
+
+INSERT INTO kelda_pcp.parametro_quarteio_especie (sequencial_produto, id_especie_gado) VALUES (3002, 1);
+
+INSERT INTO kelda_pcp.parametro_quarteio_especie (sequencial_produto, id_especie_gado) VALUES (3003, 1);
+
+INSERT INTO kelda_pcp.parametro_quarteio_especie (sequencial_produto, id_especie_gado) VALUES (3004, 1);
+
+INSERT INTO kelda_pec.motivo_desclassificacao (sigla, descricao) VALUES ('AB', 'ABSCESSO');
+
+INSERT INTO kelda_pec.motivo_desclassificacao (sigla, descricao) VALUES ('CT', 'CONTUSAO');
+
+INSERT INTO kelda_pec.motivo_desclassificacao (sigla, descricao) VALUES ('FR', 'FRATURA');
+
+INSERT INTO kelda_pcp.parametro_quarteio_motivo (sequencial_produto, sigla) VALUES (3001, 'AB');
+
+-- ---------------------------------------------------------------------------
+-- Quartering lines, the user's lines, production parameters
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_pcp.linha_producao
+       (id_linha_producao, codigo_empresa, descricao, codigo_fabrica, codigo_almoxarifado_producao,
+        id_endereco_almoxarifado, dias_limite_data_abate, ativa, tipo_processo)
+VALUES (1, 1, 'QUARTEIO LINHA 01', '7', 10, 101, 5, 1, 'T');
+
+INSERT INTO kelda_pcp.linha_producao
+       (id_linha_producao, codigo_empresa, descricao, codigo_fabrica, codigo_almoxarifado_producao,
+        id_endereco_almoxarifado, dias_limite_data_abate, ativa, tipo_processo)
+VALUES (2, 1, 'QUARTEIO LINHA 02', '7', 10, 102, 5, 1, 'T');
+
+INSERT INTO kelda_pcp.usuario_linha_producao (id_linha_producao, usuario) VALUES (1, '{{USER}}');
+
+INSERT INTO kelda_pcp.usuario_linha_producao (id_linha_producao, usuario) VALUES (2, '{{USER}}');
+
+INSERT INTO kelda_pcp.parametros
+       (codigo_empresa, tipo_mov_quarteio_entrada, tipo_mov_quarteio_saida, tara_carretilha, tara_gancheira,
+        limite_peso_minimo_quarteio, layout_quarteio, utiliza_bloq_mot_desclas_quart, imprime_etiq_estoque_quartos,
+        validar_padrao_etq_rastreab, padrao_etq_rastreabilidade, bloqueia_quarteio_pesagem_conf,
+        limite_tempo_estorno_etiqueta)
+VALUES (1, 101, 201, 1.8, 0.6, 50, 1, 0, 1, 0, 'A', 1, 120);
+
+INSERT INTO kelda_pcp.parametro_numero_etiqueta (codigo_empresa, formato_numero_caixa, imprime_empresa)
+VALUES (1, NULL, 1);
+
+INSERT INTO kelda_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao)
+VALUES (1, 11, 'NUMERO DA CAIXA COM CODIGO DE FABRICA');
+
+INSERT INTO kelda_pcp.item_parametro_codigo_barras
+       (id_item_parametro_codigo_barras, id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
+VALUES (1, 1, 'NUMERO_CAIXA', 1, 8);
+
+INSERT INTO kelda_pcp.item_parametro_codigo_barras
+       (id_item_parametro_codigo_barras, id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos)
+VALUES (2, 1, 'CODIGO_FABRICA', 9, 3);
+
+INSERT INTO kelda_pcp.parametro_lote (id_parametro_lote, numero_lote, descricao, valida_peso)
+VALUES (1, 1, 'LOTE QUARTEIO', 1);
+
+INSERT INTO kelda_pcp.motivo_segunda_via (id_motivo_segunda_via, descricao) VALUES (1, 'ETIQUETA DANIFICADA');
+
+INSERT INTO kelda_pcp.motivo_segunda_via (id_motivo_segunda_via, descricao) VALUES (2, 'ETIQUETA EXTRAVIADA');
+
+INSERT INTO kelda_pcp.motivo_segunda_via (id_motivo_segunda_via, descricao) VALUES (3, 'FALHA DE IMPRESSAO');
+
+-- ---------------------------------------------------------------------------
+-- The active tendal order of line 1, its items and its raw material
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_pcp.tabela_pcp
+       (id_tabela_pcp, codigo_empresa, id_linha_producao, id_familia, origem, data_programacao, descricao)
+VALUES (1001, 1, 1, 10, 'T', '{{TODAY}} 00:00:00', 'OP TENDAL DEMONSTRACAO');
+
+INSERT INTO kelda_pcp.historico_horas_tabela_pcp
+       (id_historico_horas_tabela_pcp, id_tabela_pcp, situacao, data_inicio, data_fim, usuario)
+VALUES (1, 1001, 'A', '{{TODAY}} 00:00:00', NULL, '{{USER}}');
+
+INSERT INTO kelda_pcp.item_tabela_pcp
+       (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_parametro_lote, situacao, tipo_unidade_medida,
+        quantidade_produzir, quantidade_produzida, tolerancia, limite_minimo_peso, limite_maximo_peso)
+VALUES (10011, 1001, 3001, 1, 'A', 'KG', 5000, 0, 0, 30, 90);
+
+INSERT INTO kelda_pcp.item_tabela_pcp
+       (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_parametro_lote, situacao, tipo_unidade_medida,
+        quantidade_produzir, quantidade_produzida, tolerancia, limite_minimo_peso, limite_maximo_peso)
+VALUES (10012, 1001, 3002, 1, 'A', 'KG', 2000, 0, 0, 8, 40);
+
+INSERT INTO kelda_pcp.item_tabela_pcp
+       (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_parametro_lote, situacao, tipo_unidade_medida,
+        quantidade_produzir, quantidade_produzida, tolerancia, limite_minimo_peso, limite_maximo_peso)
+VALUES (10013, 1001, 3003, 1, 'A', 'KG', 5000, 0, 0, 35, 100);
+
+INSERT INTO kelda_pcp.item_tabela_pcp
+       (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_parametro_lote, situacao, tipo_unidade_medida,
+        quantidade_produzir, quantidade_produzida, tolerancia, limite_minimo_peso, limite_maximo_peso)
+VALUES (10014, 1001, 3004, 1, 'A', 'KG', 3000, 0, 0, 45, 120);
+
+INSERT INTO kelda_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_linha_producao, sequencial_produto, data_abate)
+VALUES (1, 1001, 1, 2001, '{{TODAY}} 00:00:00');
+
+-- ---------------------------------------------------------------------------
+-- Slaughter of today: species, lines, destination, lots, registrations,
+-- carcass weighings and check-weighings
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_pec.especie_gado (id_especie_gado, descricao, sequencial_produto, sexo)
+VALUES (1, 'BOVINO MACHO', 2001, 'M');
+
+INSERT INTO kelda_pec.linha_abate (id_linha_abate, descricao) VALUES (1, 'LINHA DE ABATE 01');
+
+INSERT INTO kelda_pec.linha_abate (id_linha_abate, descricao) VALUES (2, 'LINHA DE ABATE 02');
+
+INSERT INTO kelda_pec.destino_abate
+       (id_destino_abate, descricao, validar_sexo_carcaca_quarteio, modelo_rastreabilidade, resultado_classificacao,
+        mercado_interno, tipo_destino)
+VALUES (1, 'MERCADO INTERNO', 1, 'N', 'NR', 1, 'D');
+
+INSERT INTO kelda_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, tipo_abate, id_entidade_proprietario)
+VALUES (1, 1, '{{TODAY}} 00:00:00', 'N', NULL);
+
+INSERT INTO kelda_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, tipo_abate, id_entidade_proprietario)
+VALUES (2, 1, '2000-01-01 00:00:00', 'N', NULL);
+
+INSERT INTO kelda_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, id_destino_abate, codigo_empresa, data_abate)
+VALUES (1, 1, 1, 1, '{{TODAY}} 00:00:00');
+
+INSERT INTO kelda_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, id_destino_abate, codigo_empresa, data_abate)
+VALUES (2, 2, 1, 1, '2000-01-01 00:00:00');
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via)
+VALUES (101, 1, '{{TODAY}} 00:00:00', 1, '1001', 1, 1, 'M', 1, 1, 5101, 1, 0);
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via)
+VALUES (102, 1, '{{TODAY}} 00:00:00', 2, '1002', 1, 1, 'M', 1, 2, 5102, 1, 0);
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via)
+VALUES (103, 1, '{{TODAY}} 00:00:00', 3, '1003', 1, 1, 'M', 1, 1, 5103, 1, 0);
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via)
+VALUES (104, 1, '{{TODAY}} 00:00:00', 4, '1004', 1, 1, 'M', 1, 1, 5104, 1, 0);
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via)
+VALUES (105, 1, '{{TODAY}} 00:00:00', 5, '1005', 1, 1, 'M', 1, 1, 5105, 1, 0);
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via)
+VALUES (106, 1, '2000-01-01 00:00:00', 1, '1006', 2, 1, 'M', 1, 1, 5106, 1, 0);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5101, 101, 1, '{{NOW}}', 132.4, 130.9, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5102, 102, 1, '{{NOW}}', 128.6, 129.2, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5103, 103, 1, '{{NOW}}', 140.1, 139.5, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5104, 104, 1, '{{NOW}}', 131.0, 130.0, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5105, 105, 1, '{{NOW}}', 125.7, 126.3, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5106, 106, 2, '2000-01-01 10:00:00', 127.5, 127.0, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (1, 5101, 101, 1, 130.5, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (2, 5101, 101, 2, 129.1, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (3, 5102, 102, 1, 126.9, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (4, 5102, 102, 2, 127.4, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (5, 5103, 103, 1, 138.2, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (6, 5103, 103, 2, 137.6, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (7, 5104, 104, 1, 129.3, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (8, 5104, 104, 2, 133.0, 'B', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (9, 5106, 106, 1, 125.8, 'L', '2000-01-02 08:00:00');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (10, 5106, 106, 2, 125.2, 'L', '2000-01-02 08:00:00');
+
+INSERT INTO kelda_pec.historico_anomalia (id_historico_anomalia, id_registro_abate, motivo_desclassificacao, data)
+VALUES (1, 103, 'CT', '{{NOW}}');
+
+-- ---------------------------------------------------------------------------
+-- Label layouts: the quartering stock label and the classification label
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_ven.layout_exp
+       (id_layout_exp, descricao, prefixo, extensao, tipo, id_idioma, sql, ativo, novo_layout,
+        layout_etiqueta, layout_etiqueta_300dpi, layout_etiqueta_600dpi, data_utilizacao)
+VALUES (1, 'ETIQUETA ESTOQUE QUARTEIO', 'QRT', 'ZPL', 'Z', 1,
+'SELECT le.numero_caixa AS "NUMERO_CAIXA",
+       p.codigo_produto AS "CODIGO_PRODUTO",
+       COALESCE(pp.descricao, p.descricao) AS "DESCRICAO",
+       CAST(CAST(ROUND((le.peso) * 1000) AS BIGINT) / 1000 AS VARCHAR(12)) || '','' || SUBSTR(CAST(1000 + CAST(ROUND((le.peso) * 1000) AS BIGINT) % 1000 AS VARCHAR(12)), 2, 3) AS "PESO_LIQUIDO",
+       CAST(CAST(ROUND((COALESCE(q.tara, le.tara_total, 0)) * 1000) AS BIGINT) / 1000 AS VARCHAR(12)) || '','' || SUBSTR(CAST(1000 + CAST(ROUND((COALESCE(q.tara, le.tara_total, 0)) * 1000) AS BIGINT) % 1000 AS VARCHAR(12)), 2, 3) AS "TARA",
+       CAST(CAST(ROUND((le.peso + COALESCE(q.tara, le.tara_total, 0)) * 1000) AS BIGINT) / 1000 AS VARCHAR(12)) || '','' || SUBSTR(CAST(1000 + CAST(ROUND((le.peso + COALESCE(q.tara, le.tara_total, 0)) * 1000) AS BIGINT) % 1000 AS VARCHAR(12)), 2, 3) AS "PESO_BRUTO",
+       SUBSTR(CAST(le.data_producao AS VARCHAR(19)), 9, 2) || ''/'' || SUBSTR(CAST(le.data_producao AS VARCHAR(19)), 6, 2) || ''/'' || SUBSTR(CAST(le.data_producao AS VARCHAR(19)), 1, 4) AS "DATA_PRODUCAO",
+       SUBSTR(CAST(le.data_validade AS VARCHAR(19)), 9, 2) || ''/'' || SUBSTR(CAST(le.data_validade AS VARCHAR(19)), 6, 2) || ''/'' || SUBSTR(CAST(le.data_validade AS VARCHAR(19)), 1, 4) AS "DATA_VALIDADE",
+       SUBSTR(CAST(le.data_abate AS VARCHAR(19)), 9, 2) || ''/'' || SUBSTR(CAST(le.data_abate AS VARCHAR(19)), 6, 2) || ''/'' || SUBSTR(CAST(le.data_abate AS VARCHAR(19)), 1, 4) AS "DATA_ABATE",
+       e.razao_social AS "EMPRESA",
+       e.sif AS "SIF",
+       l.descricao AS "LINHA",
+       CASE q.tipo_peca WHEN 1 THEN ''Traseiro'' WHEN 2 THEN ''Ponta de Agulha'' WHEN 3 THEN ''Dianteiro'' ELSE '''' END AS "PECA",
+       CASE q.banda WHEN 1 THEN ''A'' WHEN 2 THEN ''B'' ELSE '''' END AS "BANDA",
+       ''R'' || SUBSTR(CAST(CAST(10000000000000 + q.id_registro_abate AS BIGINT) AS VARCHAR(20)), 2, 13) || CASE q.banda WHEN 1 THEN ''A'' WHEN 2 THEN ''B'' ELSE '''' END
+           || CAST(CAST(q.tipo_peca AS BIGINT) AS VARCHAR(2)) AS "RASTREABILIDADE"
+  FROM kelda_pcp.lote_entrada le
+  JOIN kelda_ven.produto p ON p.sequencial_produto = le.sequencial_produto
+  LEFT JOIN kelda_ven.produto_pcp pp ON pp.sequencial_produto = le.sequencial_produto AND pp.id_idioma = le.id_idioma
+  LEFT JOIN kelda_pcp.quarteio q ON q.id_lote_entrada = le.id_lote_entrada
+  LEFT JOIN kelda_pcp.linha_producao l ON l.id_linha_producao = le.id_linha_producao
+  LEFT JOIN kelda_fis.empresa e ON e.codigo_empresa = l.codigo_empresa
+ WHERE le.id_lote_entrada = :ID_LOTE_ENTRADA',
+1, 1,
+'^XA
+^CI28
+^PW799
+^LL559
+^LH0,0
+^FO16,16^GB767,527,3^FS
+^FO32,30^A0N,30,30^FD<<EMPRESA>>^FS
+^FO560,30^A0N,24,24^FDSIF <<SIF>>^FS
+^FO32,66^GB735,0,2^FS
+^FO32,80^A0N,34,30^FD<<CODIGO_PRODUTO>> - <<DESCRICAO>>^FS
+^FO32,124^A0N,24,24^FDPeça: <<PECA>>   Banda: <<BANDA>>^FS
+^FO32,158^A0N,24,24^FDProdução: <<DATA_PRODUCAO>>^FS
+^FO400,158^A0N,24,24^FDValidade: <<DATA_VALIDADE>>^FS
+^FO32,192^A0N,24,24^FDAbate: <<DATA_ABATE>>^FS
+^FO400,192^A0N,24,24^FDLinha: <<LINHA>>^FS
+^FO32,230^A0N,24,24^FDTara: <<TARA>> kg^FS
+^FO400,230^A0N,24,24^FDBruto: <<PESO_BRUTO>> kg^FS
+^FO32,266^A0N,56,50^FDLíquido: <<PESO_LIQUIDO>> kg^FS
+^FO32,334^A0N,22,22^FDRastreabilidade: <<RASTREABILIDADE>>^FS
+^FO32,366^BY2,3,100^BCN,100,Y,N,N^FD<<NUMERO_CAIXA>>^FS
+^FO640,370^XGR:LOGO.GRF,1,1^FS
+^FO32,506^A0N,20,20^FDCONSERVAR RESFRIADO DE 0 °C A 7 °C^FS
+^PQ1,0,1,Y
+^XZ',
+'^XA
+^CI28
+^PW1181
+^LL826
+^LH0,0
+^FO24,24^GB1133,779,4^FS
+^FO47,44^A0N,44,44^FD<<EMPRESA>>^FS
+^FO828,44^A0N,35,35^FDSIF <<SIF>>^FS
+^FO47,98^GB1086,0,3^FS
+^FO47,118^A0N,50,44^FD<<CODIGO_PRODUTO>> - <<DESCRICAO>>^FS
+^FO47,183^A0N,35,35^FDPeça: <<PECA>>   Banda: <<BANDA>>^FS
+^FO47,233^A0N,35,35^FDProdução: <<DATA_PRODUCAO>>^FS
+^FO591,233^A0N,35,35^FDValidade: <<DATA_VALIDADE>>^FS
+^FO47,284^A0N,35,35^FDAbate: <<DATA_ABATE>>^FS
+^FO591,284^A0N,35,35^FDLinha: <<LINHA>>^FS
+^FO47,340^A0N,35,35^FDTara: <<TARA>> kg^FS
+^FO591,340^A0N,35,35^FDBruto: <<PESO_BRUTO>> kg^FS
+^FO47,393^A0N,83,74^FDLíquido: <<PESO_LIQUIDO>> kg^FS
+^FO47,494^A0N,33,33^FDRastreabilidade: <<RASTREABILIDADE>>^FS
+^FO47,541^BY3,3,148^BCN,148,Y,N,N^FD<<NUMERO_CAIXA>>^FS
+^FO946,547^XGR:LOGO.GRF,1,1^FS
+^FO47,748^A0N,30,30^FDCONSERVAR RESFRIADO DE 0 °C A 7 °C^FS
+^PQ1,0,1,Y
+^XZ',
+'^XA
+^CI28
+^PW2362
+^LL1652
+^LH0,0
+^FO47,47^GB2267,1558,9^FS
+^FO95,89^A0N,89,89^FD<<EMPRESA>>^FS
+^FO1655,89^A0N,71,71^FDSIF <<SIF>>^FS
+^FO95,195^GB2172,0,6^FS
+^FO95,236^A0N,100,89^FD<<CODIGO_PRODUTO>> - <<DESCRICAO>>^FS
+^FO95,367^A0N,71,71^FDPeça: <<PECA>>   Banda: <<BANDA>>^FS
+^FO95,467^A0N,71,71^FDProdução: <<DATA_PRODUCAO>>^FS
+^FO1182,467^A0N,71,71^FDValidade: <<DATA_VALIDADE>>^FS
+^FO95,567^A0N,71,71^FDAbate: <<DATA_ABATE>>^FS
+^FO1182,567^A0N,71,71^FDLinha: <<LINHA>>^FS
+^FO95,680^A0N,71,71^FDTara: <<TARA>> kg^FS
+^FO1182,680^A0N,71,71^FDBruto: <<PESO_BRUTO>> kg^FS
+^FO95,786^A0N,166,148^FDLíquido: <<PESO_LIQUIDO>> kg^FS
+^FO95,987^A0N,65,65^FDRastreabilidade: <<RASTREABILIDADE>>^FS
+^FO95,1082^BY6,3,296^BCN,296,Y,N,N^FD<<NUMERO_CAIXA>>^FS
+^FO1892,1094^XGR:LOGO.GRF,1,1^FS
+^FO95,1496^A0N,59,59^FDCONSERVAR RESFRIADO DE 0 °C A 7 °C^FS
+^PQ1,0,1,Y
+^XZ',
+NULL);
+
+INSERT INTO kelda_ven.layout_exp
+       (id_layout_exp, descricao, prefixo, extensao, tipo, id_idioma, sql, ativo, novo_layout,
+        layout_etiqueta, layout_etiqueta_300dpi, layout_etiqueta_600dpi, data_utilizacao)
+VALUES (2, 'ETIQUETA CLASSIFICACAO CARCACA', 'CLS', 'ZPL', 'Z', 1,
+'SELECT x.origem AS ORIGEM,
+       x.banda AS BANDA,
+       e.razao_social AS "EMPRESA",
+       CASE x.origem WHEN 1 THEN ''Traseiro'' WHEN 2 THEN ''Ponta de Agulha'' ELSE ''Dianteiro'' END AS "PECA",
+       x.banda AS "BANDA_TXT",
+       SUBSTR(CAST(r.data_abate AS VARCHAR(19)), 9, 2) || ''/'' || SUBSTR(CAST(r.data_abate AS VARCHAR(19)), 6, 2) || ''/'' || SUBSTR(CAST(r.data_abate AS VARCHAR(19)), 1, 4) AS "DATA_ABATE",
+       CAST(CAST(r.sequencia_abate AS BIGINT) AS VARCHAR(10)) AS "SEQUENCIA_ABATE",
+       es.descricao AS "ESPECIE",
+       ''R'' || SUBSTR(CAST(CAST(10000000000000 + r.id_registro_abate AS BIGINT) AS VARCHAR(20)), 2, 13) || x.banda || CAST(x.origem AS VARCHAR(1)) AS "RASTREABILIDADE"
+  FROM kelda_pec.registro_abate r
+  JOIN (SELECT 1 AS origem, ''A'' AS banda UNION ALL SELECT 2, ''A'' UNION ALL SELECT 3, ''A''
+        UNION ALL SELECT 1, ''B'' UNION ALL SELECT 2, ''B'' UNION ALL SELECT 3, ''B'') x ON 1 = 1
+  LEFT JOIN kelda_pec.especie_gado es ON es.id_especie_gado = r.id_especie
+  LEFT JOIN kelda_fis.empresa e ON e.codigo_empresa = r.codigo_empresa
+ WHERE r.id_carcaca_pesagem = :ID_CARCACA_PESAGEM
+ ORDER BY x.banda, x.origem',
+1, 1,
+'^XA
+^CI28
+^PW799
+^LL400
+^LH0,0
+^FO16,16^GB767,368,3^FS
+^FO32,30^A0N,28,28^FD<<EMPRESA>>^FS
+^FO32,70^A0N,44,40^FD<<PECA>> - Banda <<BANDA_TXT>>^FS
+^FO32,124^A0N,24,24^FDAbate: <<DATA_ABATE>>   Sequência: <<SEQUENCIA_ABATE>>^FS
+^FO32,158^A0N,24,24^FDEspécie: <<ESPECIE>>^FS
+^FO32,196^BY2,3,110^BCN,110,Y,N,N^FD<<RASTREABILIDADE>>^FS
+^PQ1,0,1,Y
+^XZ',
+'^XA
+^CI28
+^PW1181
+^LL591
+^LH0,0
+^FO24,24^GB1133,544,4^FS
+^FO47,44^A0N,41,41^FD<<EMPRESA>>^FS
+^FO47,103^A0N,65,59^FD<<PECA>> - Banda <<BANDA_TXT>>^FS
+^FO47,183^A0N,35,35^FDAbate: <<DATA_ABATE>>   Sequência: <<SEQUENCIA_ABATE>>^FS
+^FO47,233^A0N,35,35^FDEspécie: <<ESPECIE>>^FS
+^FO47,290^BY3,3,163^BCN,163,Y,N,N^FD<<RASTREABILIDADE>>^FS
+^PQ1,0,1,Y
+^XZ',
+'^XA
+^CI28
+^PW2362
+^LL1182
+^LH0,0
+^FO47,47^GB2267,1088,9^FS
+^FO95,89^A0N,83,83^FD<<EMPRESA>>^FS
+^FO95,207^A0N,130,118^FD<<PECA>> - Banda <<BANDA_TXT>>^FS
+^FO95,367^A0N,71,71^FDAbate: <<DATA_ABATE>>   Sequência: <<SEQUENCIA_ABATE>>^FS
+^FO95,467^A0N,71,71^FDEspécie: <<ESPECIE>>^FS
+^FO95,579^BY6,3,325^BCN,325,Y,N,N^FD<<RASTREABILIDADE>>^FS
+^PQ1,0,1,Y
+^XZ',
+NULL);
+
+INSERT INTO kelda_pec.parametros (codigo_empresa, layout_etiqueta_classificacao, quantidade_etiquetas)
+VALUES (1, 2, 1);
+
+-- The printer graphic the stock label recalls (a 16 x 16 dot logo).
+INSERT INTO kelda_pcp.pacote_grf (id_pacote_grf, descricao) VALUES (1, 'LOGOTIPO FRIGODEMO');
+
+INSERT INTO kelda_pcp.arquivos_grf (id_arquivos_grf, id_pacote_grf, nome_arquivo, arquivo)
+VALUES (1, 1, 'LOGO.GRF',
+'~DGR:LOGO.GRF,32,2,FFFF8001BFFDA005A7E5A425A425A7E5A425A425A425A005BFFD8001FFFF0000');
+
+INSERT INTO kelda_ven.layout_exp_grf (id_layout_exp, id_pacote_grf) VALUES (1, 1);
+
+-- ---------------------------------------------------------------------------
+-- This work station: scale over TCP, keyboard reader, 203 dpi printer
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_pcp.balanca
+       (id_balanca, nome_modelo_balanca, rotina, forma_envio_peso, posicao_inicio_seq_pesagem, tamanho_seq_pesagem)
+VALUES (1, 'INDICADOR POSICIONAL TCP', 'G', 0, 0, 0);
+
+INSERT INTO kelda_pcp.parametro_balanca
+       (id_parametro_balanca, codigo_empresa, estacao, balanca, resolucao_impressora_zebra, armazena_buffer,
+        bits_dados, bits_parada, bits_segundos, caracter_estab, caracter_zerada, casas_decimais_arredonda_peso,
+        controle_fluxo, fim_string, inicio_string, intervalo_peso, numero_decimais, paridade, porta,
+        posicoes_estab, posicoes_peso, quantidade_verificacao_peso, sleep, tamanho_string,
+        utiliza_estabilizacao_balanca, utiliza_estabilizacao_balancao, variacao_verificacao_peso,
+        porta_leitor, tipo_leitor, string_inicio_leitor, string_fim_leitor, bits_segundos_leitor,
+        bits_dados_leitor, bits_parada_leitor, paridade_leitor, controle_fluxo_leitor,
+        enviar_feedback_leitor_serial, ativa_leitor_2, utiliza_leitor_ph, usa_spool_impressao_etiqueta,
+        terminal_sem_porta_serial, utiliza_rfid, equip_clas_utiliza, equip_clas_confirmacao_auto,
+        trocar_prod_balanca_zerada, terminal_dif)
+VALUES (1, 1, '{{STATION}}', 'INDICADOR POSICIONAL TCP', '1', 0,
+        8, 1, 9600, 'S', 'M', 3,
+        'NENHUM', 3, 2, 0, 3, 'NENHUM', 'COM1',
+        2, 3, 3, 0, 6,
+        1, 1, 0,
+        'COM2', 'L', NULL, NULL, 9600,
+        8, 1, 'NENHUM', 'NENHUM',
+        0, 0, 0, 0,
+        0, 0, 0, 0,
+        0, 0);
+
+INSERT INTO kelda_pcp.parametro_balanca_item
+       (id_parametro_balanca_item, id_parametro_balanca, id_balanca, descricao, padrao, armazena_buffer,
+        bits_dados, bits_parada, bits_segundos, caracter_estab, caracter_zerada, casas_decimais_arredonda_peso,
+        controle_fluxo, fim_string, inicio_string, intervalo_peso, numero_decimais, paridade, porta,
+        posicoes_estab, posicoes_peso, quantidade_verificacao_peso, sleep, tamanho_string,
+        utiliza_estabilizacao_balanca, variacao_verificacao_peso, forma_envio_peso, posicao_inicio_seq_pesagem,
+        tamanho_seq_pesagem, tamanho_buffer, comando_leitura_balanca, protocolo_captura_peso, comunicacao,
+        detectar_porta_serial, ip, ip_porta)
+VALUES (1, 1, 1, 'BALANCA DO QUARTEIO', 1, 0,
+        8, 1, 9600, 'S', 'M', 3,
+        'NENHUM', 3, 2, 0, 3, 'NENHUM', 'COM1',
+        2, 3, 3, 0, 6,
+        1, 0, 0, 0,
+        0, 0, 0, 0, 'I',
+        0, '127.0.0.1', 4001);

@@ -14,19 +14,11 @@
 -- kelda: suite core
 -- ===========================================================================
 
--- Lets the creator recognise a plant database and upgrade it later.
+-- Lets the creator recognise a plant database and upgrade it later (the
+-- creator keeps its one row). The one-row table dual is the creator's too.
 CREATE TABLE kelda.schema_version (
     version NUMERIC NOT NULL
 );
-
-INSERT INTO kelda.schema_version (version) VALUES (1);
-
--- One-row table for statements that select constants.
-CREATE TABLE kelda.dual (
-    dummy VARCHAR(1)
-);
-
-INSERT INTO kelda.dual (dummy) VALUES ('X');
 
 -- SQLite only: sequences live here (PostgreSQL has real sequences).
 CREATE TABLE kelda.kelda_sequence (
@@ -37,11 +29,9 @@ CREATE TABLE kelda.kelda_sequence (
 -- SQLite only: logins of the station. Never a password in clear: the hash
 -- of salt and password, and the salt.
 CREATE TABLE kelda.kelda_user (
-    usuario       VARCHAR(60) PRIMARY KEY,
-    senha_hash    VARCHAR(256) NOT NULL,
-    senha_salt    VARCHAR(128) NOT NULL,
-    ativo         NUMERIC(1),
-    data_criacao  TIMESTAMP
+    user_name     VARCHAR(60) PRIMARY KEY,
+    salt          VARCHAR(64) NOT NULL,
+    password_hash VARCHAR(128) NOT NULL
 );
 
 -- Session parameters handed over by the host ("*BDE*" + parameter name).
@@ -78,6 +68,7 @@ CREATE TABLE kelda.usuario_empresa (
 
 -- User wording of database errors (read by pkg_erro_mensagem_*): the first
 -- row, by id, whose fragment occurs in the raw message gives the wording.
+-- The rows below are written so that an upgrade can run them again.
 CREATE TABLE kelda.mensagem_erro (
     id_mensagem_erro NUMERIC(10) PRIMARY KEY,
     trecho           VARCHAR(400) NOT NULL,
@@ -85,32 +76,39 @@ CREATE TABLE kelda.mensagem_erro (
 );
 
 INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
-VALUES (1, 'duplicate key value violates unique constraint',
-        'Operação não permitida! O registro já existe no banco de dados.');
+SELECT 1, 'duplicate key value violates unique constraint',
+       'Operação não permitida! O registro já existe no banco de dados.'
+ WHERE NOT EXISTS (SELECT 1 FROM kelda.mensagem_erro WHERE id_mensagem_erro = 1);
 
 INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
-VALUES (2, 'UNIQUE constraint failed',
-        'Operação não permitida! O registro já existe no banco de dados.');
+SELECT 2, 'UNIQUE constraint failed',
+       'Operação não permitida! O registro já existe no banco de dados.'
+ WHERE NOT EXISTS (SELECT 1 FROM kelda.mensagem_erro WHERE id_mensagem_erro = 2);
 
 INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
-VALUES (3, 'violates not-null constraint',
-        'Operação não permitida! Um campo obrigatório não foi informado.');
+SELECT 3, 'violates not-null constraint',
+       'Operação não permitida! Um campo obrigatório não foi informado.'
+ WHERE NOT EXISTS (SELECT 1 FROM kelda.mensagem_erro WHERE id_mensagem_erro = 3);
 
 INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
-VALUES (4, 'NOT NULL constraint failed',
-        'Operação não permitida! Um campo obrigatório não foi informado.');
+SELECT 4, 'NOT NULL constraint failed',
+       'Operação não permitida! Um campo obrigatório não foi informado.'
+ WHERE NOT EXISTS (SELECT 1 FROM kelda.mensagem_erro WHERE id_mensagem_erro = 4);
 
 INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
-VALUES (5, 'database is locked',
-        'O banco de dados está ocupado por outra operação. Tente novamente.');
+SELECT 5, 'database is locked',
+       'O banco de dados está ocupado por outra operação. Tente novamente.'
+ WHERE NOT EXISTS (SELECT 1 FROM kelda.mensagem_erro WHERE id_mensagem_erro = 5);
 
 INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
-VALUES (6, 'server closed the connection',
-        'A conexão com o banco de dados foi perdida. Verifique a rede e tente novamente.');
+SELECT 6, 'server closed the connection',
+       'A conexão com o banco de dados foi perdida. Verifique a rede e tente novamente.'
+ WHERE NOT EXISTS (SELECT 1 FROM kelda.mensagem_erro WHERE id_mensagem_erro = 6);
 
 INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
-VALUES (7, 'could not connect to server',
-        'Não foi possível conectar ao banco de dados. Verifique a rede e tente novamente.');
+SELECT 7, 'could not connect to server',
+       'Não foi possível conectar ao banco de dados. Verifique a rede e tente novamente.'
+ WHERE NOT EXISTS (SELECT 1 FROM kelda.mensagem_erro WHERE id_mensagem_erro = 7);
 
 -- ===========================================================================
 -- kelda_fis: companies, accounting

@@ -1,0 +1,165 @@
+// Creating, recognising and upgrading the plant database on both engines.
+#include "DataError.h"
+#include "Dialect.h"
+#include "PlantConnection.h"
+#include "PlantSchema.h"
+#include "TestPlant.h"
+
+#include <QSqlQuery>
+#include <QtTest>
+
+class TstPlantSchema : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void rewrites_data()
+    {
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("sqlite");
+        QTest::addColumn<QString>("postgres");
+        QTest::newRow("index") << "CREATE INDEX ix_q ON kelda_pcp.quarteio (a, b)"
+                               << "CREATE INDEX IF NOT EXISTS kelda_pcp.ix_q ON quarteio (a, b)"
+                               << "CREATE INDEX IF NOT EXISTS ix_q ON kelda_pcp.quarteio (a, b)";
+        QTest::newRow("unique index") << "create unique index ux ON kelda.t (a)"
+                                      << "CREATE UNIQUE INDEX IF NOT EXISTS kelda.ux ON t (a)"
+                                      << "CREATE UNIQUE INDEX IF NOT EXISTS ux ON kelda.t (a)";
+        QTest::newRow("blob") << "CREATE TABLE kelda_pcp.g (id NUMERIC, dados BLOB)"
+                              << "CREATE TABLE kelda_pcp.g (id NUMERIC, dados BLOB)"
+                              << "CREATE TABLE kelda_pcp.g (id NUMERIC, dados BYTEA)";
+    }
+    void rewrites()
+    {
+        QFETCH(QString, statement);
+        QFETCH(QString, sqlite);
+        QFETCH(QString, postgres);
+        QCOMPARE(PlantSchema::rewriteFor(statement, Dialect::Engine::SQLite), QStringList{sqlite});
+        QCOMPARE(PlantSchema::rewriteFor(statement, Dialect::Engine::PostgreSQL), QStringList{postgres});
+    }
+
+    void splitting()
+    {
+        const QString script = QStringLiteral("-- a comment; with a semicolon\n"
+                                              "INSERT INTO t VALUES ('a;b');\n"
+                                              "CREATE FUNCTION f() RETURNS int AS $$ BEGIN RETURN 1; END $$ LANGUAGE plpgsql;\n"
+                                              "SELECT 1");
+        const QStringList parts = PlantSchema::splitStatements(script);
+        QCOMPARE(parts.size(), 3);
+        QCOMPARE(parts.at(0), QStringLiteral("INSERT INTO t VALUES ('a;b')"));
+        QVERIFY(parts.at(1).contains(QStringLiteral("RETURN 1; END")));
+    }
+
+    void tablesAreParsed()
+    {
+        const auto tables = PlantSchema::tables(QStringLiteral(
+            "CREATE TABLE kelda_pcp.quarteio (\n id_quarteio NUMERIC(15) PRIMARY KEY,\n peso NUMERIC(12,3) NOT NULL,\n"
+            " PRIMARY KEY (id_quarteio)\n)"));
+        QCOMPARE(tables.size(), 1);
+        QCOMPARE(tables.first().schema, QStringLiteral("kelda_pcp"));
+        QCOMPARE(tables.first().columns.size(), 2);
+        QCOMPARE(tables.first().columns.at(1).name, QStringLiteral("peso"));
+        QCOMPARE(tables.first().columns.at(1).definition, QStringLiteral("NUMERIC(12,3) NOT NULL"));
+    }
+
+    void everyTableExistsAfterCreation_data() { QUARTEIO_ENGINE_ROWS(); }
+    void everyTableExistsAfterCreation()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
+        QVERIFY(plant.isAvailable());
+        const auto tables = PlantSchema::tables(PlantSchema::resourceText(QStringLiteral("schema.sql")));
+        QVERIFY2(tables.size() > 60, "the plant schema holds the module's whole data model");
+        for (const auto &t : tables) {
+            QStringList columns;
+            for (const auto &c : t.columns)
+                columns << c.name;
+            QSqlQuery q(plant.connection());
+            QVERIFY2(q.exec(QStringLiteral("SELECT %1 FROM %2.%3 WHERE 1 = 0").arg(columns.join(u','), t.schema, t.name)),
+                     qPrintable(t.schema + u'.' + t.name));
+        }
+        QCOMPARE(PlantSchema::version(plant.connection()), PlantSchema::currentVersion);
+        // Running the creator again changes nothing.
+        QVERIFY(PlantSchema::createOrUpgrade(plant.connection()).contains(QStringLiteral("up to date")));
+    }
+
+    void upgradeKeepsRows_data() { QUARTEIO_ENGINE_ROWS(); }
+    void upgradeKeepsRows()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
+        // An older plant: a table without a column that came later, and one table missing altogether.
+        plant.exec(QStringLiteral("INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Antiga')"));
+        plant.exec(QStringLiteral("DROP TABLE kelda.clausula_in"));
+        if (engine == int(TestPlant::Engine::SQLite)) {
+            plant.exec(QStringLiteral("ALTER TABLE kelda_fis.empresa DROP COLUMN razao_social"));
+        } else {
+            plant.exec(QStringLiteral("ALTER TABLE kelda_fis.empresa DROP COLUMN razao_social"));
+        }
+        const QString said = PlantSchema::createOrUpgrade(plant.connection());
+        QVERIFY2(said.contains(QStringLiteral("kelda_fis.empresa.razao_social")), qPrintable(said));
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_fis.empresa WHERE codigo_empresa = 1")).toInt(), 1);
+        QVERIFY(plant.scalar(QStringLiteral("SELECT razao_social FROM kelda_fis.empresa")).isNull());
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 0);
+    }
+
+    void refusesAForeignDatabase()
+    {
+        QTemporaryDir dir;
+        PlantSchema::createSqliteFolder(dir.path());
+        {
+            QSqlDatabase db = PlantConnection::open(QStringLiteral("sqlite:") + dir.path(), QStringLiteral("foreign"));
+            QSqlQuery(db).exec(QStringLiteral("CREATE TABLE main.clientes (id INTEGER)"));
+            try {
+                PlantSchema::createOrUpgrade(db);
+                QFAIL("a database with tables of its own is not a plant");
+            } catch (const DataError &e) {
+                QVERIFY(e.message().contains(QStringLiteral("not a plant database")));
+            }
+            QSqlQuery q(db);
+            q.exec(QStringLiteral("SELECT COUNT(*) FROM kelda.sqlite_master"));
+            q.next();
+            QCOMPARE(q.value(0).toInt(), 0); // nothing was written
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("foreign"));
+    }
+
+    void clearMessagesForBadPlaces_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("missing folder") << "sqlite:/nonexistent/plant" << "does not exist";
+        QTest::newRow("folder without the main file") << "sqlite:/tmp" << "is not a plant database";
+        QTest::newRow("unknown scheme") << "mysql://x/y" << "expected sqlite:FOLDER or postgresql://";
+        QTest::newRow("no database name") << "postgresql://u:secret@127.0.0.1:1/" << "names no database";
+        QTest::newRow("server that refuses") << "postgresql://u:secret@127.0.0.1:1/plant" << "refused the connection";
+    }
+    void clearMessagesForBadPlaces()
+    {
+        QFETCH(QString, address);
+        QFETCH(QString, expected);
+        try {
+            PlantConnection::open(address, QStringLiteral("bad"));
+            QFAIL("expected a failure");
+        } catch (const DataError &e) {
+            QVERIFY2(e.message().contains(expected), qPrintable(e.message()));
+            QVERIFY2(!e.message().contains(QStringLiteral("secret")), "a password never appears in a message");
+        }
+        QVERIFY(!QSqlDatabase::contains(QStringLiteral("bad"))); // nothing half-open stays behind
+    }
+
+    void folderThatCannotBeWritten()
+    {
+        QTemporaryFile file;
+        QVERIFY(file.open());
+        // A folder below a plain file can never be made, whoever runs the test.
+        try {
+            PlantSchema::createSqliteFolder(file.fileName() + QStringLiteral("/plant"));
+            QFAIL("expected a failure");
+        } catch (const DataError &e) {
+            QVERIFY(e.message().contains(QStringLiteral("Cannot create the plant database folder")));
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TstPlantSchema)
+#include "tst_plantschema.moc"

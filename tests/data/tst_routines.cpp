@@ -1,0 +1,235 @@
+// The database routines every screen uses, on a real plant database (both engines where given).
+#include "DataError.h"
+#include "Query.h"
+#include "RotinasBD.h"
+#include "TestPlant.h"
+#include "U_Datamodule_Library.h"
+
+#include <QtTest>
+
+class TstRoutines : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestPlant> m_plant;
+    std::unique_ptr<TDataModule_Library> m_dm;
+
+    bool attach()
+    {
+        QFETCH(int, engine);
+        m_plant = std::make_unique<TestPlant>(TestPlant::Engine(engine), TestPlant::Seed::Empty);
+        if (!m_plant->isAvailable())
+            return false;
+        m_dm = std::make_unique<TDataModule_Library>();
+        m_dm->Database1->attach(m_plant->connection());
+        return true;
+    }
+
+    void run(const QString &sql) { m_plant->exec(sql); }
+
+private slots:
+    void initTestCase() { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); }
+    void cleanup()
+    {
+        m_dm.reset();
+        m_plant.reset();
+    }
+
+    void buscaCampo_data() { QUARTEIO_ENGINE_ROWS(); }
+    void buscaCampo()
+    {
+        QVERIFY(attach());
+        run(QStringLiteral("INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Frigorífico Demo')"));
+        run(QStringLiteral("INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social) VALUES (2, NULL)"));
+        const QString t = QStringLiteral("KELDA_FIS.EMPRESA");
+        const QString c = QStringLiteral("RAZAO_SOCIAL");
+        const QString k = QStringLiteral("CODIGO_EMPRESA");
+        QCOMPARE(BuscaCampo(t, c, k, QString(), 1).toString(), QStringLiteral("Frigorífico Demo"));
+        QCOMPARE(BuscaCampo(t, c, k, QString(), 1.0).toString(), QStringLiteral("Frigorífico Demo"));
+        QCOMPARE(BuscaCampo(t, c, k, QString(), QStringLiteral("1")).toString(), QStringLiteral("Frigorífico Demo"));
+        QVERIFY(BuscaCampo(t, c, k, QString(), 9).isNull());                       // no row
+        QVERIFY(BuscaCampo(t, c, k, QString(), QVariant()).isNull());              // Null key matches nothing
+        QVERIFY(BuscaCampo(t, c, k, QString(), 2).isNull());                       // null column looks the same
+        QVERIFY(BuscaCampo(t, c, k, QStringLiteral("CODIGO_EMPRESA > 1"), 1).isNull()); // extra condition applies
+        QCOMPARE(BuscaCampo(t, k, k, QString(), 1).toDouble(), 1.0);                // the column's type is kept
+        // A key with a quote is a value, not SQL.
+        QVERIFY(BuscaCampo(t, c, QStringLiteral("RAZAO_SOCIAL"), QString(), QStringLiteral("x' OR '1'='1")).isNull());
+    }
+
+    void valorConfig_data() { QUARTEIO_ENGINE_ROWS(); }
+    void valorConfig()
+    {
+        QVERIFY(attach());
+        QVERIFY(ValorConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")).isNull()); // empty table
+        run(QStringLiteral("INSERT INTO kelda.config_kelda (versao_controle_estoque) VALUES (2)"));
+        QCOMPARE(ValorConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE")).toDouble(), 2.0);
+    }
+
+    void proximoSequencial_data() { QUARTEIO_ENGINE_ROWS(); }
+    void proximoSequencial()
+    {
+        QVERIFY(attach());
+        const double first = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_QUARTEIO"));
+        QCOMPARE(ProximoSequencial(QStringLiteral("  kelda_pcp.sq_quarteio  ")), first + 1);
+        try {
+            ProximoSequencial(QStringLiteral(" KELDA_PCP.SQ_NAO_EXISTE "));
+            QFAIL("a missing sequence must fail");
+        } catch (const DataError &e) {
+            QCOMPARE(e.message(), QStringLiteral("Sequence KELDA_PCP.SQ_NAO_EXISTE não existe!"));
+        }
+        // The name is a value: it cannot smuggle a statement in.
+        QVERIFY_THROWS_EXCEPTION(DataError, ProximoSequencial(QStringLiteral("kelda_pcp.sq_quarteio'); DELETE FROM dual; --")));
+        QCOMPARE(m_plant->scalar(QStringLiteral("SELECT COUNT(*) FROM dual")).toInt(), 1);
+    }
+
+    void clausulaIn_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("column"); // empty: refused
+        const QList<std::tuple<const char *, QVariant, QString>> cases{
+            {"int", QVariant(int(42)), QStringLiteral("numero")},
+            {"short", QVariant::fromValue<short>(7), QStringLiteral("numero")},
+            {"double", QVariant(3.5), QStringLiteral("numero")},
+            {"byte", QVariant::fromValue<uchar>(9), QStringLiteral("numero")},
+            {"datetime", QVariant(QDateTime(QDate(2026, 12, 1), QTime(0, 0))), QStringLiteral("data")},
+            {"string", QVariant(QStringLiteral("PA")), QStringLiteral("caracter")},
+            {"bool", QVariant(true), QString()},
+            {"int64", QVariant(qint64(5)), QString()},
+            {"empty", QVariant(), QString()},
+        };
+        for (int engine : {int(TestPlant::Engine::SQLite), int(TestPlant::Engine::PostgreSQL)}) {
+            if (engine == int(TestPlant::Engine::PostgreSQL) && !TestPlant::postgresAvailable())
+                continue;
+            for (const auto &[name, value, column] : cases)
+                QTest::addRow("%s-%s", TestPlant::engineName(TestPlant::Engine(engine)), name) << engine << value << column;
+        }
+    }
+    void clausulaIn()
+    {
+        QVERIFY(attach());
+        QFETCH(QVariant, value);
+        QFETCH(QString, column);
+        InsereClausulaIn(99, QStringLiteral("fica")); // another key's row must survive the clearing below
+        LimpaClausulaIn(1);
+        if (column.isEmpty()) {
+            try {
+                InsereClausulaIn(1, value);
+                QFAIL("the value's type must be refused");
+            } catch (const DataError &e) {
+                QCOMPARE(e.message(), QStringLiteral("Tipo de dado inválido!"));
+            }
+            QCOMPARE(m_plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in WHERE chave = 1")).toInt(), 0);
+            return;
+        }
+        InsereClausulaIn(1, value);
+        Query q;
+        q.setSql(QStringLiteral("SELECT numero, data, caracter FROM kelda.clausula_in WHERE chave = 1"));
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        for (const QString &c : {QStringLiteral("numero"), QStringLiteral("data"), QStringLiteral("caracter")})
+            QCOMPARE(q.fieldByName(c).isNull(), c != column);
+        if (column == QLatin1String("data"))
+            QCOMPARE(q.fieldByName(column).asDateTime(), value.toDateTime());
+        else if (column == QLatin1String("numero"))
+            QCOMPARE(q.fieldByName(column).asFloat(), value.toDouble());
+        else
+            QCOMPARE(q.fieldByName(column).asString(), value.toString());
+        LimpaClausulaIn(1);
+        QCOMPARE(m_plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 1);
+    }
+
+    void companyAndUser_data() { QUARTEIO_ENGINE_ROWS(); }
+    void companyAndUser()
+    {
+        QVERIFY(attach());
+        run(QStringLiteral("INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social) VALUES (3, 'Frigorífico Sul')"));
+        QCOMPARE(NomeEmpresa(0), QStringLiteral("<Todas>"));
+        QCOMPARE(NomeEmpresa(-2), QStringLiteral("<Todas>"));
+        QCOMPARE(NomeEmpresa(3), QStringLiteral("FRIGORÍFICO SUL"));
+        QCOMPARE(NomeEmpresa(4), QString());
+        m_dm->SetEmpresa(3);
+        QCOMPARE(EmpresaAtual(), QVariant(3));
+        QVERIFY(!UsuarioAtual().isEmpty());
+        const QDateTime server = DataServidor();
+        QVERIFY(qAbs(server.secsTo(QDateTime::currentDateTime())) < 120);
+        QCOMPARE(server.time().msec(), 0);
+    }
+
+    void layouts_data() { QUARTEIO_ENGINE_ROWS(); }
+    void layouts()
+    {
+        QVERIFY(attach());
+        run(QStringLiteral("INSERT INTO kelda_ven.layout_exp (id_layout_exp, ativo) VALUES (10, 1)"));
+        run(QStringLiteral("INSERT INTO kelda_ven.layout_exp (id_layout_exp, ativo) VALUES (11, 0)"));
+        QCOMPARE(LayoutAtivo(10), 1.0);
+        QCOMPARE(LayoutAtivo(11), 0.0);
+        QCOMPARE(LayoutAtivo(12), 0.0); // no such layout
+        SetaDataUtilizacaoLayout(QStringLiteral("Data_Base"), 10);
+        QVERIFY(!m_plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 10")).isNull());
+        QVERIFY(m_plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 11")).isNull());
+    }
+
+    void mensagemErroPkg_data() { QUARTEIO_ENGINE_ROWS(); }
+    void mensagemErroPkg()
+    {
+        QVERIFY(attach());
+        // Text the package does not know comes back as it was given.
+        QCOMPARE(MensagemErroPkg(QStringLiteral("falha qualquer")), QStringLiteral("falha qualquer"));
+        QCOMPARE(MensagemErroPkg(QStringLiteral("   ")), QStringLiteral("   "));
+    }
+
+    void nomeEstacao_data()
+    {
+        QTest::addColumn<QString>("client");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("usable client, lower case") << "balanca-3" << "BALANCA-3";
+        QTest::newRow("usable client kept untrimmed") << " sala1 " << " SALA1 ";
+        QTest::newRow("none") << "" << "PC-CORTE";
+        QTest::newRow("blank") << "    " << "PC-CORTE";
+        QTest::newRow("console") << "Console" << "PC-CORTE";
+        QTest::newRow("font name") << "MS Sans Serif" << "PC-CORTE";
+        QTest::newRow("two letters") << "ab" << "PC-CORTE";
+        QTest::newRow("three letters") << "abc" << "PC-CORTE";
+        QTest::newRow("four letters") << "abcd" << "ABCD";
+        QTest::newRow("question mark") << "sala?1" << "PC-CORTE";
+        QTest::newRow("y diaeresis") << QStringLiteral("sala\u00ff1") << "PC-CORTE";
+    }
+    void nomeEstacao()
+    {
+        QFETCH(QString, client);
+        QFETCH(QString, expected);
+        QCOMPARE(NomeEstacaoDe(client, QStringLiteral("pc-corte")), expected);
+    }
+
+    void nomeEstacaoReadsTheEnvironment()
+    {
+        qputenv("ClientName", "terminal7");
+        QCOMPARE(NomeEstacao(), QStringLiteral("TERMINAL7"));
+        qunsetenv("ClientName");
+        QCOMPARE(NomeEstacao(), QSysInfo::machineHostName().toUpper());
+    }
+
+    void hexParaTexto_data()
+    {
+        QTest::addColumn<QByteArray>("hex");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("A") << QByteArray("4100") << "A";
+        QTest::newRow("three bytes: last dropped") << QByteArray("410042") << "A";
+        QTest::newRow("empty") << QByteArray() << "";
+        QTest::newRow("accented") << QByteArray("E9004300") << QStringLiteral("éC");
+        QTest::newRow("odd digit ignored") << QByteArray("410042004") << "AB";
+        QTest::newRow("lower-case digits") << QByteArray("e000") << QStringLiteral("à");
+        QTest::newRow("bad pair stops") << QByteArray("4100ZZ00") << "A";
+    }
+    void hexParaTexto()
+    {
+        QFETCH(QByteArray, hex);
+        QFETCH(QString, expected);
+        QCOMPARE(HexParaTexto(hex), expected);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstRoutines)
+#include "tst_routines.moc"

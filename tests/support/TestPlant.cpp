@@ -1,0 +1,116 @@
+#include "TestPlant.h"
+
+#include "DataError.h"
+#include "PlantConnection.h"
+#include "PlantSchema.h"
+
+#include <QAtomicInt>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QtTest>
+
+namespace {
+QString nextName(const char *prefix)
+{
+    static QAtomicInt counter;
+    return QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The server URI with another database name.
+QString withDatabase(const QString &server, const QString &database)
+{
+    QUrl url(server);
+    url.setPath(QLatin1Char('/') + database);
+    return url.toString();
+}
+} // namespace
+
+bool TestPlant::postgresAvailable()
+{
+    return !postgresServer().isEmpty();
+}
+
+QString TestPlant::postgresServer()
+{
+    return qEnvironmentVariable("QUARTEIO_TEST_PG");
+}
+
+TestPlant::TestPlant(Engine engine, Seed seed, const QString &station) : m_engine(engine), m_station(station)
+{
+    m_connectionName = nextName("testplant");
+    if (engine == Engine::SQLite) {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_address = QStringLiteral("sqlite:") + m_dir->path() + QStringLiteral("/plant");
+        if (seed != Seed::None)
+            PlantSchema::createSqliteFolder(m_dir->path() + QStringLiteral("/plant"));
+    } else {
+        if (!postgresAvailable())
+            return;
+        m_pgDatabase = nextName("quarteio_test").toLower();
+        {
+            QSqlDatabase admin = PlantConnection::open(postgresServer(), m_connectionName + QStringLiteral("_admin"));
+            QSqlQuery q(admin);
+            if (!q.exec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase))
+                throw DataError(q.lastError().text());
+        }
+        QSqlDatabase::removeDatabase(m_connectionName + QStringLiteral("_admin"));
+        m_address = withDatabase(postgresServer(), m_pgDatabase);
+    }
+    m_available = true;
+    if (seed == Seed::None)
+        return;
+    m_db = PlantConnection::open(m_address, m_connectionName, sessionUser());
+    PlantSchema::createOrUpgrade(m_db);
+    if (seed == Seed::Demo)
+        PlantSchema::seedDemo(m_db, m_station, QStringLiteral("demo"));
+}
+
+TestPlant::~TestPlant()
+{
+    if (m_db.isValid())
+        m_db.close();
+    m_db = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_pgDatabase.isEmpty())
+        return;
+    {
+        QSqlDatabase admin = PlantConnection::open(postgresServer(), m_connectionName + QStringLiteral("_drop"));
+        QSqlQuery q(admin);
+        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
+    }
+    QSqlDatabase::removeDatabase(m_connectionName + QStringLiteral("_drop"));
+}
+
+// SQLite has no logins: the session's user is whoever the connection says. PostgreSQL logs in as the
+// server URI's user.
+QString TestPlant::sessionUser() const
+{
+    return m_engine == Engine::SQLite ? QStringLiteral("demo") : QString();
+}
+
+QString TestPlant::folder() const
+{
+    return m_dir ? m_dir->path() + QStringLiteral("/plant") : QString();
+}
+
+QSqlDatabase TestPlant::openAnother(const QString &connectionName)
+{
+    return PlantConnection::open(m_address, connectionName, sessionUser());
+}
+
+QVariant TestPlant::scalar(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q.exec(sql))
+        throw DataError(q.lastError().text(), sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void TestPlant::exec(const QString &sql)
+{
+    QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw DataError(q.lastError().text(), sql);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QSqlDatabase>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+// A real plant database for a test: a fresh SQLite plant in a temporary folder, or a fresh database on
+// the PostgreSQL server that QUARTEIO_TEST_PG names (a connection URI to a database the test user may
+// create databases from). Created with the schema and, unless asked otherwise, the demo plant.
+class TestPlant
+{
+public:
+    enum class Engine { SQLite, PostgreSQL };
+    enum class Seed { Demo, Empty, None };
+
+    explicit TestPlant(Engine engine = Engine::SQLite, Seed seed = Seed::Demo, const QString &station = QStringLiteral("ESTACAO01"));
+    ~TestPlant();
+
+    // False when the engine is not available here (no QUARTEIO_TEST_PG for PostgreSQL).
+    bool isAvailable() const { return m_available; }
+    QString address() const { return m_address; }
+    QString station() const { return m_station; }
+    QSqlDatabase &connection() { return m_db; }
+    QString folder() const; // SQLite plant folder (empty for PostgreSQL)
+
+    // A second, independent connection to the same plant (as another station or a checking reader).
+    QSqlDatabase openAnother(const QString &connectionName);
+
+    // Rows of a statement's first column, for checks.
+    QVariant scalar(const QString &sql);
+    void exec(const QString &sql);
+
+    QString sessionUser() const;
+
+    static bool postgresAvailable();
+    static QString postgresServer(); // QUARTEIO_TEST_PG
+    static const char *engineName(Engine e) { return e == Engine::SQLite ? "sqlite" : "postgresql"; }
+
+private:
+    bool m_available = false;
+    Engine m_engine;
+    QString m_station;
+    QString m_address;
+    QString m_connectionName;
+    QString m_pgDatabase;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QSqlDatabase m_db;
+};
+
+// Adds the engine column to a data-driven test: one row for SQLite, one for PostgreSQL when given.
+#define QUARTEIO_ENGINE_ROWS()                                                                                                  \
+    do {                                                                                                                        \
+        QTest::addColumn<int>("engine");                                                                                        \
+        QTest::newRow("sqlite") << int(TestPlant::Engine::SQLite);                                                              \
+        if (TestPlant::postgresAvailable())                                                                                    \
+            QTest::newRow("postgresql") << int(TestPlant::Engine::PostgreSQL);                                                  \
+        else                                                                                                                    \
+            qInfo("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");                                                     \
+    } while (0)
