@@ -115,6 +115,8 @@ void Database::dropConnection()
     if (m_inTransaction && m_state == State::Connected)
         m_db.rollback();
     m_inTransaction = false;
+    if (m_state == State::Attached && m_dialect && m_db.isOpen())
+        m_dialect->releaseConnection(m_db);
     m_db = QSqlDatabase();
     m_dialect.reset();
     if (!m_ownConnectionName.isEmpty()) {

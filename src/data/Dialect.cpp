@@ -186,6 +186,21 @@ void registerHelpers(sqlite3 *h, const QString &sessionUser)
     sqlite3_create_function_v2(h, "string_agg", 2, flags, nullptr, nullptr, aggStep, aggFinal, nullptr);
 }
 
+struct HelperFunction
+{
+    const char *name;
+    int args;
+};
+
+const HelperFunction kHelpers[] = {{"sysdate", 0},  {"kelda_user", 0}, {"trunc_date", 1},     {"add_days", 2},
+                                   {"nextval", 1},  {"kelda_set_role", 2}, {"string_agg", 2}};
+
+void unregisterHelpers(sqlite3 *h)
+{
+    for (const HelperFunction &f : kHelpers)
+        sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 const QRegularExpression &isoTimestamp()
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
@@ -285,6 +300,15 @@ void SqliteDialect::prepareConnection(QSqlDatabase &db, const QString &sessionUs
     }
     registerHelpers(h, sessionUser);
     PlantFunctions::registerSqlite(h);
+}
+
+void SqliteDialect::releaseConnection(QSqlDatabase &db) const
+{
+    sqlite3 *h = handleOf(db);
+    if (!h)
+        return;
+    unregisterHelpers(h);
+    PlantFunctions::unregisterSqlite(h);
 }
 
 void SqliteDialect::setSessionUser(const QSqlDatabase &db, const QString &user)

@@ -25,6 +25,9 @@ public:
     // Makes an open connection ready for the module's statements: schemas reachable by name, the
     // helper functions present, the session's user known. Safe to call more than once.
     virtual void prepareConnection(QSqlDatabase &db, const QString &sessionUser) const = 0;
+    // Takes back what prepareConnection put on a connection that is not ours (the host's), so that
+    // nothing on it points into this library once the host unloads it.
+    virtual void releaseConnection(QSqlDatabase &) const {}
 
     // Values as the screens see them: numbers as double, timestamps as QDateTime, on both engines.
     virtual QVariant fromDatabase(const QVariant &value) const;
@@ -40,6 +43,7 @@ class SqliteDialect : public Dialect
 public:
     Engine engine() const override { return Engine::SQLite; }
     void prepareConnection(QSqlDatabase &db, const QString &sessionUser) const override;
+    void releaseConnection(QSqlDatabase &db) const override;
     QVariant fromDatabase(const QVariant &value) const override;
     QVariant dateTimeForBinding(const QDateTime &value) const override;
 

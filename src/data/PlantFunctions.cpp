@@ -513,15 +513,35 @@ const Routine kRoutines[] = {
 
 namespace PlantFunctions {
 
+// The package state of a connection outlives registering the routines again (the module re-attaches
+// the host's connection on every hand-over): it goes only when the last routine holding it is dropped.
+StateHandle stateFor(sqlite3 *db)
+{
+    static std::map<sqlite3 *, std::weak_ptr<State>> states;
+    if (auto existing = states[db].lock())
+        return existing;
+    auto created = std::make_shared<State>();
+    states[db] = created;
+    return created;
+}
+
 void registerSqlite(sqlite3 *db)
 {
     if (!db)
         return;
-    const auto state = std::make_shared<State>();
+    const auto state = stateFor(db);
     for (const Routine &r : kRoutines) {
         sqlite3_create_function_v2(db, r.name, r.nArg, SQLITE_UTF8, new StateHandle(state), r.fn, nullptr, nullptr,
                                    dropStateHandle);
     }
+}
+
+void unregisterSqlite(sqlite3 *db)
+{
+    if (!db)
+        return;
+    for (const Routine &r : kRoutines)
+        sqlite3_create_function_v2(db, r.name, r.nArg, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
 }
 
 } // namespace PlantFunctions
