@@ -17,19 +17,29 @@ QString ensureDemoPlant(const QString &address, const QString &user)
     if (a.engine == QLatin1String("sqlite"))
         PlantSchema::createSqliteFolder(a.folder);
     const QString name = QStringLiteral("demo-setup");
+    const QString seedUser = a.engine == QLatin1String("sqlite") ? user : (user.isEmpty() ? a.user : user);
     QString said;
     {
         QSqlDatabase db = PlantConnection::open(address, name, user);
         const bool fresh = PlantSchema::version(db) == 0;
         said = PlantSchema::createOrUpgrade(db);
         if (fresh) {
-            PlantSchema::seedDemo(db, NomeEstacao(), user);
+            PlantSchema::seedDemo(db, NomeEstacao(), seedUser);
             said += QStringLiteral("; demo plant seeded for work station ") + NomeEstacao();
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return QStringLiteral("quarteio-host: ") + said;
+}
+
+void setCompany(QSqlDatabase &db, int company)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT pkg_kelda_set_empresa(?) FROM dual"));
+    q.addBindValue(company);
+    if (!q.exec())
+        throw DataError(QStringLiteral("Cannot set the session's company: %1").arg(q.lastError().text()));
 }
 
 void writeSessionRows(QSqlDatabase &db, const QString &address, const QString &user, const QString &language)

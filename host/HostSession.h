@@ -12,4 +12,7 @@ QString ensureDemoPlant(const QString &address, const QString &user);
 // host does before handing its connection over. The password is never written.
 void writeSessionRows(QSqlDatabase &db, const QString &address, const QString &user, const QString &language);
 
+// Makes the company the session works for, as the suite's host does once the module is attached.
+void setCompany(QSqlDatabase &db, int company);
+
 } // namespace HostSession

@@ -50,7 +50,7 @@ int main(int argc, char **argv)
     parser.addOption({QStringLiteral("db"), QStringLiteral("Plant database: sqlite:FOLDER or postgresql://..."), QStringLiteral("address")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Create (first time) and use the demo plant")});
     parser.addOption({QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English"), QStringLiteral("n"), QStringLiteral("1")});
-    parser.addOption({QStringLiteral("user"), QStringLiteral("Database user of the session"), QStringLiteral("name"), QStringLiteral("demo")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("Database user of the session (SQLite default: demo)"), QStringLiteral("name"), QStringLiteral("demo")});
     parser.addOption({QStringLiteral("modeless"), QStringLiteral("Open the list screen modelessly")});
     parser.addOption({QStringLiteral("library"), QStringLiteral("Path of libquarteio"), QStringLiteral("path")});
     parser.process(app);
@@ -60,11 +60,16 @@ int main(int argc, char **argv)
         address = QStringLiteral("sqlite:") + defaultDemoFolder();
 
     try {
+        // SQLite has no logins: the session's user is the one named here. PostgreSQL logs in as the
+        // address's user unless --user names another.
+        const bool sqlite = PlantConnection::parse(address).engine == QLatin1String("sqlite");
+        const QString loginUser = parser.isSet(QStringLiteral("user")) || sqlite ? parser.value(QStringLiteral("user")) : QString();
         if (parser.isSet(QStringLiteral("demo")))
-            QTextStream(stdout) << HostSession::ensureDemoPlant(address, parser.value(QStringLiteral("user"))) << Qt::endl;
+            QTextStream(stdout) << HostSession::ensureDemoPlant(address, loginUser) << Qt::endl;
 
-        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("host"), parser.value(QStringLiteral("user")));
-        HostSession::writeSessionRows(db, address, parser.value(QStringLiteral("user")), parser.value(QStringLiteral("language")));
+        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("host"), loginUser);
+        const QString sessionUser = sqlite ? loginUser : db.userName();
+        HostSession::writeSessionRows(db, address, sessionUser, parser.value(QStringLiteral("language")));
 
         QLibrary library(parser.isSet(QStringLiteral("library")) ? parser.value(QStringLiteral("library")) : defaultLibrary());
         if (!library.load())
@@ -77,6 +82,7 @@ int main(int argc, char **argv)
 
         QTextStream(stdout) << "quarteio-host: attached to " << PlantConnection::describe(address) << Qt::endl;
         dbSync(nullptr, &db, nullptr);
+        HostSession::setCompany(db, 1);
         const bool modeless = parser.isSet(QStringLiteral("modeless"));
         exQuarteio(nullptr, modeless ? 0 : 1);
         int rc = 0;

@@ -12,6 +12,7 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
@@ -95,9 +96,9 @@ int main(int argc, char **argv)
         TDataModule_Library dm;
         dm.Database1->attach(db);
         const int rounds = parser.value(QStringLiteral("rounds")).toInt();
-        const double maxLote = BuscaCampo(QStringLiteral("KELDA_PCP.LOTE_ENTRADA"), QStringLiteral("MAX(ID_LOTE_ENTRADA)"),
-                                          QStringLiteral("1"), QString(), 1)
-                                   .toDouble();
+        QSqlQuery count(db);
+        count.exec(QStringLiteral("SELECT MAX(id_lote_entrada) FROM kelda_pcp.lote_entrada"));
+        const double maxLote = count.next() ? count.value(0).toDouble() : 0;
         out << a.engine << ": " << qint64(maxLote) << " lots in the plant" << Qt::endl;
         print(out, a.engine + QStringLiteral(" BuscaCampo (lot by id)"), measure(rounds, [&](int i) {
                   BuscaCampo(QStringLiteral("KELDA_PCP.LOTE_ENTRADA"), QStringLiteral("NUMERO_CAIXA"), QStringLiteral("ID_LOTE_ENTRADA"),

@@ -63,7 +63,7 @@ TestPlant::TestPlant(Engine engine, Seed seed, const QString &station) : m_engin
     m_db = PlantConnection::open(m_address, m_connectionName, sessionUser());
     PlantSchema::createOrUpgrade(m_db);
     if (seed == Seed::Demo)
-        PlantSchema::seedDemo(m_db, m_station, QStringLiteral("demo"));
+        PlantSchema::seedDemo(m_db, m_station, m_engine == Engine::SQLite ? QStringLiteral("demo") : m_db.userName());
 }
 
 TestPlant::~TestPlant()

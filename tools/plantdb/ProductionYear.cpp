@@ -54,6 +54,11 @@ Result generate(QSqlDatabase &db, int records)
     const qint64 loteBase = scalar(db, QStringLiteral("SELECT COALESCE(MAX(id_lote_entrada), 0) FROM kelda_pcp.lote_entrada")).toLongLong();
     const QString when = QStringLiteral("add_days(trunc_date(sysdate()), -1 - (i % 365) + 0.25 + (i % 500) * 0.001)");
 
+    if (Dialect::engineOf(db) == Dialect::Engine::SQLite) {
+        // A million rows in one transaction: keep the pages in memory instead of spilling them to disk.
+        for (const QString &schema : SqliteDialect::schemaNames())
+            exec(db, QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
+    }
     if (!db.transaction())
         throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
     try {

@@ -309,9 +309,10 @@ INSERT INTO kelda_pcp.tabela_pcp
        (id_tabela_pcp, codigo_empresa, id_linha_producao, id_familia, origem, data_programacao, descricao)
 VALUES (1001, 1, 1, 10, 'T', '{{TODAY}} 00:00:00', 'OP TENDAL DEMONSTRACAO');
 
+-- Id 0: time records opened later draw their ids from a sequence that starts at 1.
 INSERT INTO kelda_pcp.historico_horas_tabela_pcp
        (id_historico_horas_tabela_pcp, id_tabela_pcp, situacao, data_inicio, data_fim, usuario)
-VALUES (1, 1001, 'A', '{{TODAY}} 00:00:00', NULL, '{{USER}}');
+VALUES (0, 1001, 'A', '{{TODAY}} 00:00:00', NULL, '{{USER}}');
 
 INSERT INTO kelda_pcp.item_tabela_pcp
        (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_parametro_lote, situacao, tipo_unidade_medida,

@@ -26,8 +26,8 @@ CREATE TABLE kelda.kelda_sequence (
     value NUMERIC NOT NULL
 );
 
--- SQLite only: logins of the station. Never a password in clear: the hash
--- of salt and password, and the salt.
+-- SQLite only: logins of the station. Never a password in clear: a random
+-- salt and the hex SHA-256 of salt followed by password.
 CREATE TABLE kelda.kelda_user (
     user_name     VARCHAR(60) PRIMARY KEY,
     salt          VARCHAR(64) NOT NULL,
