@@ -22,10 +22,17 @@ QVariant scalar(QSqlDatabase &db, const QString &sql)
 void exec(QSqlDatabase &db, const QString &sql, const QVariantList &args = {})
 {
     QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &a : args)
-        q.addBindValue(a);
-    if (!q.exec())
+    // Statements such as ANALYZE cannot be prepared on PostgreSQL: only those with values are.
+    bool ok = false;
+    if (args.isEmpty()) {
+        ok = q.exec(sql);
+    } else {
+        q.prepare(sql);
+        for (const QVariant &a : args)
+            q.addBindValue(a);
+        ok = q.exec();
+    }
+    if (!ok)
         throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), sql);
 }
 
