@@ -99,7 +99,10 @@ void Database::attach(const QSqlDatabase &outside)
     dropConnection();
     m_db = outside;
     m_dialect = std::move(dialect);
-    m_dialect->prepareConnection(m_db, paramValue(QStringLiteral("USER NAME")));
+    // The session's user is the one the connection was opened for; a connection that does not say
+    // (SQLite has no logins) takes the parameter list's.
+    const QString user = m_db.userName().isEmpty() ? paramValue(QStringLiteral("USER NAME")) : m_db.userName();
+    m_dialect->prepareConnection(m_db, user);
     m_state = State::Attached;
 }
 

@@ -50,10 +50,35 @@ void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
     resultText(ctx, QDateTime::currentDateTime().toString(kIsoFormat));
 }
 
+// The session's user, kept with the connection's other session settings.
 void fnKeldaUser(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    const auto *user = static_cast<const QString *>(sqlite3_user_data(ctx));
-    resultText(ctx, user ? *user : QString());
+    sqlite3 *db = sqlite3_context_db_handle(ctx);
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "SELECT value FROM temp.kelda_session_setting WHERE name = 'kelda.session_user'";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        return;
+    }
+    if (sqlite3_step(st) == SQLITE_ROW)
+        sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
+    else
+        sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
+    sqlite3_finalize(st);
+}
+
+void storeSessionUser(sqlite3 *h, const QString &user)
+{
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "INSERT OR REPLACE INTO temp.kelda_session_setting (name, value) VALUES ('kelda.session_user', ?1)";
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw DataError(QStringLiteral("Cannot record the session's user: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
+    const QByteArray u = user.toUtf8();
+    sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw DataError(QStringLiteral("Cannot record the session's user: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
 }
 
 QDateTime parseIso(const QString &s)
@@ -168,17 +193,11 @@ void fnSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, 1);
 }
 
-void deleteUser(void *p)
-{
-    delete static_cast<QString *>(p);
-}
-
-void registerHelpers(sqlite3 *h, const QString &sessionUser)
+void registerHelpers(sqlite3 *h)
 {
     const int flags = SQLITE_UTF8;
     sqlite3_create_function_v2(h, "sysdate", 0, flags, nullptr, fnSysdate, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "kelda_user", 0, flags | SQLITE_DETERMINISTIC, new QString(sessionUser), fnKeldaUser,
-                               nullptr, nullptr, deleteUser);
+    sqlite3_create_function_v2(h, "kelda_user", 0, flags, nullptr, fnKeldaUser, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "trunc_date", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnTruncDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "add_days", 2, flags | SQLITE_DETERMINISTIC, nullptr, fnAddDays, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "nextval", 1, flags, nullptr, fnNextval, nullptr, nullptr, nullptr);
@@ -298,8 +317,10 @@ void SqliteDialect::prepareConnection(QSqlDatabase &db, const QString &sessionUs
         if (!q.exec())
             throw DataError(QStringLiteral("Cannot attach schema %1 (%2): %3").arg(schema, file, q.lastError().text()));
     }
-    registerHelpers(h, sessionUser);
+    // The plant's routines first: they make the session tables the helpers keep the user in.
     PlantFunctions::registerSqlite(h);
+    registerHelpers(h);
+    storeSessionUser(h, sessionUser);
 }
 
 void SqliteDialect::releaseConnection(QSqlDatabase &db) const
@@ -314,8 +335,7 @@ void SqliteDialect::releaseConnection(QSqlDatabase &db) const
 void SqliteDialect::setSessionUser(const QSqlDatabase &db, const QString &user)
 {
     if (sqlite3 *h = handleOf(db))
-        sqlite3_create_function_v2(h, "kelda_user", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, new QString(user), fnKeldaUser,
-                                   nullptr, nullptr, deleteUser);
+        storeSessionUser(h, user);
 }
 
 QVariant SqliteDialect::fromDatabase(const QVariant &value) const

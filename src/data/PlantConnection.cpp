@@ -58,6 +58,7 @@ static QSqlDatabase openSqlite(const Address &a, const QString &connectionName, 
     db.setDatabaseName(dir.filePath(SqliteDialect::mainFileName()));
     // A missing main file would be created empty by SQLite; a plant folder without it is refused instead.
     db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=5000"));
+    db.setUserName(user); // SQLite ignores it; it tells whoever attaches the connection whose session it is
     if (!QFileInfo::exists(dir.filePath(SqliteDialect::mainFileName())))
         throw DataError(QStringLiteral("\"%1\" is not a plant database: %2 is missing.").arg(a.folder, SqliteDialect::mainFileName()));
     if (!db.open())

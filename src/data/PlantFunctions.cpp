@@ -14,39 +14,16 @@ namespace {
 
 // ---------------------------------------------------------------------------
 // Per-connection state: the package variables and the session's pending
-// accounting inconsistencies. Every function registered on a connection
-// holds a share of the same state; the last one dropped frees it.
+// accounting inconsistencies live in TEMP tables of the connection, so they
+// belong to that session alone, go with it when it closes, survive the
+// routines being registered again, and are undone by a rollback as on
+// PostgreSQL.
 // ---------------------------------------------------------------------------
 
-struct ValueDeleter
-{
-    void operator()(sqlite3_value *v) const { sqlite3_value_free(v); }
-};
-using OwnedValue = std::unique_ptr<sqlite3_value, ValueDeleter>;
-
-struct Inconsistencia
-{
-    std::string data;               // when it was registered
-    std::vector<OwnedValue> colunas; // codigo_empresa, chave, especie, documento, descricao_erro
-};
-
-struct State
-{
-    std::map<std::string, std::string> settings;
-    std::vector<Inconsistencia> inconsistencias;
-};
-
-using StateHandle = std::shared_ptr<State>;
-
-State &stateOf(sqlite3_context *ctx)
-{
-    return **static_cast<StateHandle *>(sqlite3_user_data(ctx));
-}
-
-void dropStateHandle(void *p)
-{
-    delete static_cast<StateHandle *>(p);
-}
+const char *const kSessionTables =
+    "CREATE TEMP TABLE IF NOT EXISTS kelda_session_setting (name TEXT PRIMARY KEY, value TEXT);"
+    "CREATE TEMP TABLE IF NOT EXISTS inconsistencia_contabil_pendente ("
+    " ordem INTEGER PRIMARY KEY, codigo_empresa, data, chave, especie, documento, descricao_erro);";
 
 // ---------------------------------------------------------------------------
 // Small helpers
@@ -159,24 +136,51 @@ void resultOfChange(sqlite3_context *ctx, const char *sql, int argc, sqlite3_val
 // Session settings, as PostgreSQL's set_config / current_setting
 // ---------------------------------------------------------------------------
 
+bool readSetting(sqlite3_context *ctx, const std::string &name, std::string *value)
+{
+    Statement st(dbOf(ctx), "SELECT value FROM temp.kelda_session_setting WHERE name = ?1");
+    if (!st.prepared())
+        return false;
+    st.bind(1, name);
+    if (st.step() != SQLITE_ROW)
+        return false;
+    *value = textOf(st.column(0));
+    return true;
+}
+
+bool writeSetting(sqlite3_context *ctx, const std::string &name, const std::string &value)
+{
+    Statement st(dbOf(ctx), "INSERT OR REPLACE INTO temp.kelda_session_setting (name, value) VALUES (?1, ?2)");
+    if (!st.prepared()) {
+        sqlite3_result_error(ctx, st.error(), -1);
+        return false;
+    }
+    st.bind(1, name);
+    st.bind(2, value);
+    if (st.step() != SQLITE_DONE) {
+        sqlite3_result_error(ctx, st.error(), -1);
+        return false;
+    }
+    return true;
+}
+
 // set_config(name, value, is_local): is_local is accepted; a setting lasts for the connection.
 void fnSetConfig(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
     if (isNull(argv[0]))
         return sqlite3_result_error(ctx, "NULL value not allowed for the setting name", -1);
     const std::string value = textOf(argv[1]);
-    stateOf(ctx).settings[textOf(argv[0])] = value;
-    resultText(ctx, value);
+    if (writeSetting(ctx, textOf(argv[0]), value))
+        resultText(ctx, value);
 }
 
 // current_setting(name [, missing_ok]): an unknown name is an error unless missing_ok is true.
 void fnCurrentSetting(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     const std::string name = textOf(argv[0]);
-    const auto &settings = stateOf(ctx).settings;
-    const auto it = settings.find(name);
-    if (it != settings.end())
-        return resultText(ctx, it->second);
+    std::string value;
+    if (readSetting(ctx, name, &value))
+        return resultText(ctx, value);
     if (argc > 1 && sqlite3_value_int(argv[1]) != 0)
         return sqlite3_result_null(ctx);
     sqlite3_result_error(ctx, ("unrecognized configuration parameter \"" + name + "\"").c_str(), -1);
@@ -184,14 +188,13 @@ void fnCurrentSetting(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 std::string setting(sqlite3_context *ctx, const char *name)
 {
-    const auto &settings = stateOf(ctx).settings;
-    const auto it = settings.find(name);
-    return it == settings.end() ? std::string() : it->second;
+    std::string value;
+    return readSetting(ctx, name, &value) ? value : std::string();
 }
 
 void storeSetting(sqlite3_context *ctx, const char *name, sqlite3_value *v)
 {
-    stateOf(ctx).settings[name] = isNull(v) ? std::string() : textOf(v);
+    writeSetting(ctx, name, isNull(v) ? std::string() : textOf(v));
 }
 
 // ---------------------------------------------------------------------------
@@ -421,53 +424,42 @@ void fnPesoBrutoProduto(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 // registrar(codigo_empresa, chave, especie, documento, descricao_erro): adds one pending inconsistency.
 void fnRegistrarInconsistencia(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
-    Inconsistencia item;
-    item.data = localNow();
-    for (int i = 0; i < 5; ++i)
-        item.colunas.emplace_back(sqlite3_value_dup(argv[i]));
-    auto &pending = stateOf(ctx).inconsistencias;
-    pending.push_back(std::move(item));
-    sqlite3_result_int(ctx, int(pending.size()));
-}
-
-bool gravaUma(sqlite3_context *ctx, const Inconsistencia &item)
-{
-    Statement st(dbOf(ctx), "INSERT INTO kelda_fis.inconsistencia_contabilizacao"
+    Statement st(dbOf(ctx), "INSERT INTO temp.inconsistencia_contabil_pendente"
                             " (codigo_empresa, data, chave, especie, documento, descricao_erro)"
-                            " VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
-    if (!st.prepared()) {
-        sqlite3_result_error(ctx, st.error(), -1);
-        return false;
-    }
-    st.bind(1, item.colunas[0].get());
-    st.bind(2, item.data);
-    for (int i = 1; i < 5; ++i)
-        st.bind(i + 2, item.colunas[size_t(i)].get());
-    if (st.step() != SQLITE_DONE) {
-        sqlite3_result_error(ctx, st.error(), -1);
-        return false;
-    }
-    return true;
+                            " VALUES (?1, ?6, ?2, ?3, ?4, ?5)");
+    if (!st.prepared())
+        return sqlite3_result_error(ctx, st.error(), -1);
+    for (int i = 0; i < 5; ++i)
+        st.bind(i + 1, argv[i]);
+    st.bind(6, localNow());
+    if (st.step() != SQLITE_DONE)
+        return sqlite3_result_error(ctx, st.error(), -1);
+    resultOfQuery(ctx, "SELECT COUNT(*) FROM temp.inconsistencia_contabil_pendente", 0, nullptr);
 }
 
 // Records the pending inconsistencies of the session; returns how many.
 void fnGravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    const auto &pending = stateOf(ctx).inconsistencias;
-    for (const Inconsistencia &item : pending) {
-        if (!gravaUma(ctx, item))
-            return;
-    }
-    sqlite3_result_int(ctx, int(pending.size()));
+    Statement st(dbOf(ctx), "INSERT INTO kelda_fis.inconsistencia_contabilizacao"
+                            " (codigo_empresa, data, chave, especie, documento, descricao_erro)"
+                            " SELECT codigo_empresa, data, chave, especie, documento, descricao_erro"
+                            " FROM temp.inconsistencia_contabil_pendente ORDER BY ordem");
+    if (!st.prepared())
+        return sqlite3_result_error(ctx, st.error(), -1);
+    if (st.step() != SQLITE_DONE)
+        return sqlite3_result_error(ctx, st.error(), -1);
+    sqlite3_result_int(ctx, sqlite3_changes(dbOf(ctx)));
 }
 
 // Forgets the pending inconsistencies of the session; returns how many.
 void fnZeraInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    auto &pending = stateOf(ctx).inconsistencias;
-    const int n = int(pending.size());
-    pending.clear();
-    sqlite3_result_int(ctx, n);
+    Statement st(dbOf(ctx), "DELETE FROM temp.inconsistencia_contabil_pendente");
+    if (!st.prepared())
+        return sqlite3_result_error(ctx, st.error(), -1);
+    if (st.step() != SQLITE_DONE)
+        return sqlite3_result_error(ctx, st.error(), -1);
+    sqlite3_result_int(ctx, sqlite3_changes(dbOf(ctx)));
 }
 
 // ---------------------------------------------------------------------------
@@ -513,27 +505,13 @@ const Routine kRoutines[] = {
 
 namespace PlantFunctions {
 
-// The package state of a connection outlives registering the routines again (the module re-attaches
-// the host's connection on every hand-over): it goes only when the last routine holding it is dropped.
-StateHandle stateFor(sqlite3 *db)
-{
-    static std::map<sqlite3 *, std::weak_ptr<State>> states;
-    if (auto existing = states[db].lock())
-        return existing;
-    auto created = std::make_shared<State>();
-    states[db] = created;
-    return created;
-}
-
 void registerSqlite(sqlite3 *db)
 {
     if (!db)
         return;
-    const auto state = stateFor(db);
-    for (const Routine &r : kRoutines) {
-        sqlite3_create_function_v2(db, r.name, r.nArg, SQLITE_UTF8, new StateHandle(state), r.fn, nullptr, nullptr,
-                                   dropStateHandle);
-    }
+    sqlite3_exec(db, kSessionTables, nullptr, nullptr, nullptr);
+    for (const Routine &r : kRoutines)
+        sqlite3_create_function_v2(db, r.name, r.nArg, SQLITE_UTF8, nullptr, r.fn, nullptr, nullptr, nullptr);
 }
 
 void unregisterSqlite(sqlite3 *db)
