@@ -44,8 +44,14 @@ bool hasHandler()
 void report(std::exception_ptr error)
 {
     if (installed()) {
-        installed()(error);
-        return;
+        // A handler that fails itself (the database that words the message is gone) must not let the
+        // exception out into the event loop: the failure goes to the plain box instead.
+        try {
+            installed()(error);
+            return;
+        } catch (...) {
+            error = std::current_exception();
+        }
     }
     ModalRunner::error(nullptr, QCoreApplication::applicationName(), textOf(error));
 }

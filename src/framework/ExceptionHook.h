@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <functional>
+#include <type_traits>
 
 class QObject;
 
@@ -35,11 +36,19 @@ void guard(F &&f)
     }
 }
 
-// A slot wrapped by guard(), for connect().
+// A slot wrapped by guard(), for connect(). A handler that takes none of the signal's arguments is
+// called without them (a button's clicked(bool) to a plain click handler).
 template<typename F>
 auto guarded(F f)
 {
-    return [f](auto &&...args) { guard([&] { f(args...); }); };
+    return [f](auto &&...args) {
+        guard([&] {
+            if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
+                f(args...);
+            else
+                f();
+        });
+    };
 }
 
 } // namespace ExceptionHook

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QPointer>
 
 namespace ModalRunner {
 
@@ -15,9 +16,17 @@ Handler &currentHandler()
 
 int exec(QDialog *dialog)
 {
-    if (currentHandler())
-        return currentHandler()(dialog);
-    return dialog->exec();
+    if (!currentHandler())
+        return dialog->exec();
+    // The handler sees the dialog as the operator would: shown, its show handling done. Its answer
+    // ends the dialog unless the handler already closed it through the dialog's own buttons.
+    dialog->setResult(0);
+    dialog->show();
+    QPointer<QDialog> guard(dialog);
+    const int result = currentHandler()(dialog);
+    if (guard && guard->isVisible())
+        guard->done(result);
+    return result;
 }
 
 void setHandler(Handler handler)

@@ -8,8 +8,9 @@ class QDialog;
 class QWidget;
 
 // The one place every modal showing of the module goes through. In production it runs the dialog's
-// own event loop; a test installs a handler that gets the real dialog, reads what the operator would
-// see and answers it, returning the dialog's result.
+// own event loop; a test installs a handler that gets the real dialog, already shown (so its show
+// handling has run), reads what the operator would see and answers it, returning the dialog's result.
+// A dialog the handler left open is ended with that result.
 namespace ModalRunner {
 
 using Handler = std::function<int(QDialog *)>;

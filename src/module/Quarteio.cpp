@@ -1,14 +1,21 @@
 #include "Quarteio.h"
 
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal2.h"
+#include "C_PesquisaGlobal5.h"
+#include "C_PesquisaGlobal5Report.h"
 #include "ExceptionHook.h"
 #include "ModalRunner.h"
 #include "RotinasBD.h"
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
+#include "U_Quarteio.h"
 
 #include <QApplication>
+#include <QList>
 #include <QLocale>
+#include <QPointer>
 #include <QSqlDatabase>
-#include <QTextStream>
 
 namespace Quarteio {
 
@@ -17,6 +24,8 @@ std::function<QDateTime()> localClock = [] { return QDateTime::currentDateTime()
 namespace {
 State g_state = State::Released;
 bool g_started = false;
+// List screens opened modelessly: they live until the module goes.
+QList<QPointer<TF_Quarteio>> g_modeless;
 
 template<typename T>
 void destroy(T *&instance)
@@ -49,6 +58,14 @@ void Startup()
     if (g_started)
         return;
     // The lookup dialogs and the error dialog come first, then the data module; no database work yet.
+    // The dialogs are windows, so they need the widgets' application object.
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        F_PesquisaGlobal = new TF_PesquisaGlobal();
+        F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
+        F_Erro = new TF_Erro();
+    }
     DataModule_Library = new TDataModule_Library();
     setShortDateFormat();
     g_started = true;
@@ -60,6 +77,12 @@ void DBSync(QSqlDatabase *handle)
     Startup();
     if (!handle)
         throw std::invalid_argument("DBSync: no database handle was given");
+    // From here on every exception that escapes a screen's handler is shown by the error dialog.
+    ExceptionHook::setHandler([](std::exception_ptr e) {
+        if (!F_Erro)
+            std::rethrow_exception(e);
+        F_Erro->Translate(nullptr, e);
+    });
     Database *db = DataModule_Library->Database1;
     db->closeDatasets();
     db->close();
@@ -85,25 +108,40 @@ bool ClockWithinBounds(const QDateTime &server, const QDateTime &local)
 void ExFQuarteio(bool modal)
 {
     Startup();
+    F_Quarteio = new TF_Quarteio();
+    TF_Quarteio *tela = F_Quarteio;
     const QDateTime server = DataServidor();
     const QDateTime local = localClock();
     if (!modal) {
-        QTextStream(stdout) << "Quarteio: a tela de quarteio ainda não está disponível nesta versão." << Qt::endl;
+        g_modeless.append(tela);
+        tela->show();
         return;
     }
-    if (!ClockWithinBounds(server, local)) {
+    if (ClockWithinBounds(server, local))
+        ModalRunner::exec(tela);
+    else
         ModalRunner::warning(nullptr, QApplication::applicationName(), kClockWarning);
-        return;
-    }
-    QTextStream(stdout) << "Quarteio: relógio do servidor conferido (" << server.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"))
-                        << "); a tela de quarteio ainda não está disponível nesta versão." << Qt::endl;
+    if (F_Quarteio == tela)
+        F_Quarteio = nullptr;
+    delete tela;
 }
 
 void LibExit()
 {
     if (!g_started)
         return;
+    destroy(F_PesquisaGlobal);
+    destroy(F_PesquisaGlobal2);
+    destroy(F_PesquisaGlobal5);
+    destroy(F_PesquisaGlobal5Report);
+    ExceptionHook::clearHandler();
+    destroy(F_Erro);
     destroy(DataModule_Library);
+    // Modeless list screens go with the module: their code leaves with the library.
+    for (const QPointer<TF_Quarteio> &tela : std::as_const(g_modeless))
+        delete tela.data();
+    g_modeless.clear();
+    F_Quarteio = nullptr;
     g_started = false;
     g_state = State::Released;
 }

@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QSqlQuery>
+#include <QTimer>
 #include <QtTest>
 #include <dlfcn.h>
 
@@ -28,6 +29,14 @@ private slots:
         QVERIFY(dbSync && exQuarteio && libExit);
         // Nothing but the three operations is reachable by name.
         QVERIFY(!dlsym(lib, "_ZN8Quarteio6DBSyncEP12QSqlDatabase"));
+
+        // What the library shows modally from inside is answered as an operator would: closed.
+        QTimer closer;
+        QObject::connect(&closer, &QTimer::timeout, [] {
+            if (QWidget *modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+        closer.start(50);
 
         dbSync(nullptr, &plant.connection(), nullptr);
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session")).toInt(), 0);

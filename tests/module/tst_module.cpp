@@ -52,6 +52,7 @@ private slots:
     void initTestCase()
     {
         qputenv("QUARTEIO_SETTINGS", m_settingsDir.filePath(QStringLiteral("quarteio.ini")).toUtf8());
+        qputenv("ClientName", "ESTACAO01"); // the work station the test plant's devices are set up for
     }
 
     void cleanup()

@@ -1,0 +1,198 @@
+#include "C_PesquisaGlobal.h"
+
+#include "C_PesquisaComum.h"
+#include "DBGrid.h"
+#include "ExceptionHook.h"
+#include "ModalRunner.h"
+#include "Query.h"
+#include "ToolbarStrip.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
+
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : Form(parent)
+{
+    setObjectName(QStringLiteral("F_PesquisaGlobal"));
+    setWindowTitle(QStringLiteral("Pesquisa "));
+    setKeyPreview(true);
+    Query = new ::Query(QStringLiteral("Data_Base"));
+    resize(720, 460);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ToolbarStrip strip;
+    strip.build(this, layout, 70, 26);
+    Panel_ToolBar = strip.Panel_ToolBar;
+    ToolBar1 = strip.ToolBar1;
+    B_OK = addSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
+    B_Cancela = addSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),
+                               QStyle::SP_DialogCancelButton);
+    B_Pesquisa = addSpeedButton(ToolBar1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), QString(),
+                                QStyle::SP_FileDialogContentsView);
+
+    pnlPesquisa = new QFrame(this);
+    pnlPesquisa->setObjectName(QStringLiteral("pnlPesquisa"));
+    pnlPesquisa->setFrameShape(QFrame::StyledPanel);
+    auto *row = new QHBoxLayout(pnlPesquisa);
+    Word_Search = new QLineEdit(QStringLiteral("%"), pnlPesquisa);
+    Word_Search->setObjectName(QStringLiteral("Word_Search"));
+    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), pnlPesquisa);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), pnlPesquisa);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), pnlPesquisa);
+    RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
+    RadioButton1->setChecked(true);
+    row->addWidget(new QLabel(QStringLiteral("Pesquisa"), pnlPesquisa));
+    row->addWidget(Word_Search, 1);
+    row->addWidget(RadioButton1);
+    row->addWidget(RadioButton2);
+    row->addWidget(RadioButton3);
+    layout->addWidget(pnlPesquisa);
+
+    DBGrid1 = new DBGrid(Query, this);
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
+    layout->addWidget(DBGrid1, 1);
+
+    auto *cancela = new QAction(QStringLiteral("Cancela"), this);
+    cancela->setShortcut(QKeySequence(Qt::Key_Escape));
+    addAction(cancela);
+
+    using ExceptionHook::guarded;
+    connect(B_OK, &QToolButton::clicked, this, guarded([this] { B_OKClick(); }));
+    connect(B_Cancela, &QToolButton::clicked, this, guarded([this] { B_CancelaClick(); }));
+    connect(B_Pesquisa, &QToolButton::clicked, this, guarded([this] { B_PesquisaClick(); }));
+    connect(cancela, &QAction::triggered, this, guarded([this] { B_CancelaClick(); }));
+    connect(DBGrid1, &QAbstractItemView::doubleClicked, this, guarded([this] { B_OKClick(); }));
+    connect(DBGrid1, &DBGrid::titleClick, this, guarded([this](int, const QString &campo) { DBGrid1TitleClick(campo); }));
+}
+
+TF_PesquisaGlobal::~TF_PesquisaGlobal()
+{
+    delete Query;
+}
+
+void TF_PesquisaGlobal::vincula()
+{
+    QString texto = Word_Search->text().trimmed().toUpper();
+    if (RadioButton2->isChecked())
+        texto = texto + QLatin1Char('%');
+    else if (RadioButton3->isChecked())
+        texto = QLatin1Char('%') + texto;
+    else
+        texto = QLatin1Char('%') + texto + QLatin1Char('%');
+    Query->paramByName(QStringLiteral("WordSearch")).setAsString(texto);
+}
+
+QVariant TF_PesquisaGlobal::Open()
+{
+    pnlPesquisa->setVisible(WordSearch);
+    m_resultados.clear();
+    QVariant resultado;
+    if (showModal() == QDialog::Accepted)
+        resultado = m_resultados.value(ResultField - 1);
+    Query->close();
+    DBGrid1->refresh();
+    return resultado;
+}
+
+QVariant TF_PesquisaGlobal::GetResults(int index) const
+{
+    return m_resultados.value(index - 1);
+}
+
+void TF_PesquisaGlobal::FormShow()
+{
+    Word_Search->clear();
+    vincula();
+    DBGrid1->open();
+    if (WordSearch)
+        Word_Search->setFocus();
+    else
+        DBGrid1->setFocus();
+}
+
+bool TF_PesquisaGlobal::previewKeyPress(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter)
+        return false;
+    QWidget *focused = activeControl();
+    if (focused && pnlPesquisa->isAncestorOf(focused)) {
+        B_PesquisaClick();
+        DBGrid1->setFocus();
+        return true;
+    }
+    if (focused == DBGrid1) {
+        B_OKClick();
+        return true;
+    }
+    return false;
+}
+
+void TF_PesquisaGlobal::B_PesquisaClick()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restore = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    Query->close();
+    vincula();
+    DBGrid1->open();
+}
+
+void TF_PesquisaGlobal::B_OKClick()
+{
+    m_resultados.clear();
+    if (Query->isActive() && !Query->isEmpty()) {
+        for (int i = 0; i < Query->fieldCount(); ++i)
+            m_resultados.append(Query->field(i).value());
+    }
+    done(QDialog::Accepted);
+}
+
+void TF_PesquisaGlobal::B_CancelaClick()
+{
+    done(QDialog::Rejected);
+}
+
+QString TF_PesquisaGlobal::Reordena(const QString &texto, const QString &campo)
+{
+    const int where = int(texto.indexOf(QLatin1String("where"), 0, Qt::CaseInsensitive));
+    const int order = int(texto.indexOf(QLatin1String("order by"), 0, Qt::CaseInsensitive));
+    QString antes;
+    QString condicao;
+    if (where >= 0) {
+        antes = texto.left(where);
+        const int fim = order > where ? order : int(texto.size());
+        condicao = texto.mid(where + 5, fim - where - 5).trimmed();
+    } else {
+        antes = order >= 0 ? texto.left(order) : texto;
+    }
+    const QString coluna = PesquisaSql::aspas(campo);
+    const QString ascendente = coluna + QStringLiteral(" ASC /* ORDER ASC */");
+    const QString ordem = texto.contains(ascendente) ? coluna + QStringLiteral(" DESC /* ORDER DESC */") : ascendente;
+    return antes.trimmed() + QStringLiteral(" where ") + condicao + QStringLiteral(" order by ") + ordem;
+}
+
+void TF_PesquisaGlobal::DBGrid1TitleClick(const QString &campo)
+{
+    const QString anterior = Query->text();
+    Query->close();
+    Query->setSql(Reordena(anterior, campo));
+    try {
+        DBGrid1->open();
+    } catch (...) {
+        ModalRunner::error(this, QStringLiteral("Erro"), QStringLiteral("Erro no filtro!"));
+        Query->setSql(anterior);
+        DBGrid1->open();
+    }
+}
