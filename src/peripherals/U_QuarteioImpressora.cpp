@@ -1,0 +1,48 @@
+#include "U_QuarteioImpressora.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QSettings>
+#include <QVBoxLayout>
+
+namespace {
+const QString kArquivo = QStringLiteral("PORTIMPRESSORA.INI");
+const QString kChave = QStringLiteral("PORTIMPRESSORA");
+} // namespace
+
+TF_QuarteioImpressora::TF_QuarteioImpressora(QWidget *parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("F_QuarteioImpressora"));
+    setWindowTitle(QStringLiteral("Impressora"));
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Porta Impressora"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    cmbPortaImpressora = new QComboBox(GroupBox1);
+    cmbPortaImpressora->setObjectName(QStringLiteral("cmbPortaImpressora"));
+    cmbPortaImpressora->setEditable(true);
+    cmbPortaImpressora->addItems({QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
+                                  QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")});
+    cmbPortaImpressora->setCurrentIndex(-1);
+    cmbPortaImpressora->setEditText(QStringLiteral("cmbPortaImpressora"));
+    auto *grupo = new QVBoxLayout(GroupBox1);
+    grupo->addWidget(cmbPortaImpressora);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(GroupBox1);
+}
+
+void TF_QuarteioImpressora::CarregaPortaImpressora(const QString &secao)
+{
+    QSettings ini(kArquivo, QSettings::IniFormat);
+    ini.beginGroup(secao);
+    cmbPortaImpressora->setEditText(ini.value(kChave, cmbPortaImpressora->currentText()).toString());
+}
+
+void TF_QuarteioImpressora::GravaPortaImpressora(const QString &secao)
+{
+    QSettings ini(kArquivo, QSettings::IniFormat);
+    ini.beginGroup(secao);
+    ini.setValue(kChave, cmbPortaImpressora->currentText());
+    ini.endGroup();
+    ini.sync();
+}

@@ -1,0 +1,712 @@
+// The port routines on real lines: pseudo-terminals for the serial ports (through the device map, as
+// the plant's COM names), QTcpServer for the TCP scale, the demo plant for the detected port.
+
+#include "DeviceMap.h"
+#include "ModalRunner.h"
+#include "PacketFramer.h"
+#include "PeripheralsTest.h"
+#include "PseudoTerminal.h"
+#include "Rotinas.h"
+#include "TestPlant.h"
+#include "U_Datamodule_Library.h"
+
+#include <QBuffer>
+#include <QMessageBox>
+#include <QSerialPort>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+
+struct Caixa
+{
+    QString titulo;
+    QString texto;
+    QMessageBox::Icon icone = QMessageBox::NoIcon;
+};
+
+// Records every box the routines show and answers OK.
+class Caixas
+{
+public:
+    Caixas()
+        : m_handler([this](QDialog *d) {
+              auto *box = qobject_cast<QMessageBox *>(d);
+              m_caixas.append(box ? Caixa{box->windowTitle(), box->text(), box->icon()} : Caixa{d->windowTitle(), QString(), QMessageBox::NoIcon});
+              return int(QMessageBox::Ok);
+          })
+    {
+    }
+    const QList<Caixa> &lista() const { return m_caixas; }
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const Caixa &c : m_caixas)
+            t << c.texto;
+        return t;
+    }
+
+private:
+    QList<Caixa> m_caixas;
+    ScopedModalHandler m_handler;
+};
+
+QString inexistente(const QString &nome)
+{
+    return testWorkFolder() + QStringLiteral("/sem-dispositivo/") + nome;
+}
+
+QString mensagemPorta(const QString &porta)
+{
+    return QStringLiteral("Porta de Comunicação parametrizada \"%1\" não existe ou está indisponível.").arg(porta);
+}
+
+// The demo plant's scale settings, as a serial scale.
+TParametrizacaoPeriferico balancaSerial()
+{
+    TParametrizacaoPeriferico p;
+    p.Parametrizado = true;
+    p.PortaComunicacao = QStringLiteral("COM1");
+    p.balancaComunicacao = QStringLiteral("S");
+    p.BitsSegundos = 9600;
+    p.BitsDados = 8;
+    p.BitsParada = 1;
+    p.Paridade = ppNenhum;
+    p.ControleFluxo = cfNenhum;
+    p.CaracterInicio = 2;
+    p.CaracterFim = 3;
+    return p;
+}
+
+// The station's serial components as they are built: scale at 2400 baud, reader at 9600.
+std::unique_ptr<QSerialPort> componente(const QString &nome, qint32 velocidade)
+{
+    auto porta = std::make_unique<QSerialPort>();
+    porta->setObjectName(nome);
+    porta->setBaudRate(velocidade);
+    porta->setDataBits(QSerialPort::Data8);
+    porta->setStopBits(QSerialPort::OneStop);
+    porta->setParity(QSerialPort::NoParity);
+    porta->setFlowControl(QSerialPort::NoFlowControl);
+    return porta;
+}
+
+QString arquivoPortas()
+{
+    return PastaTemporaria() + QStringLiteral("PORT.INI");
+}
+
+} // namespace
+
+class PortasTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        writeDeviceMap({});
+        QFile::remove(arquivoPortas());
+    }
+
+    void pastaTemporaria()
+    {
+        const QString pasta = PastaTemporaria();
+        QCOMPARE(pasta, QDir(qEnvironmentVariable("TMPDIR")).filePath(QStringLiteral("TORVALEN")) + QLatin1Char('/'));
+        QVERIFY(QDir(pasta).exists());
+    }
+
+    void mapaDeDispositivos_data()
+    {
+        QTest::addColumn<QString>("nome");
+        QTest::addColumn<QString>("caminho");
+        QTest::newRow("COM1 sem entrada") << "COM1" << "/dev/ttyS0";
+        QTest::newRow("COM12 sem entrada") << "COM12" << "/dev/ttyS11";
+        QTest::newRow("LPT2 sem entrada") << "LPT2" << "/dev/usb/lp1";
+        QTest::newRow("COM3 do arquivo") << "COM3" << "/dev/ttyUSB0";
+        QTest::newRow("nome em minúsculas") << "com3" << "/dev/ttyUSB0";
+        QTest::newRow("LPT1 do arquivo") << "LPT1" << "/tmp/impressora";
+        QTest::newRow("caminho fica como está") << "/dev/pts/9" << "/dev/pts/9";
+        QTest::newRow("outro nome é caminho") << "ttyACM0" << "ttyACM0";
+        QTest::newRow("COM0 não é porta DOS") << "COM0" << "COM0";
+    }
+
+    void mapaDeDispositivos()
+    {
+        QFETCH(QString, nome);
+        QFETCH(QString, caminho);
+        writeDeviceMap({{QStringLiteral("com3"), QStringLiteral("/dev/ttyUSB0")}, {QStringLiteral("LPT1"), QStringLiteral("/tmp/impressora")}});
+        QCOMPARE(DeviceMap::devicePath(nome), caminho);
+    }
+
+    void portaSerialExiste_data()
+    {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<bool>("existe");
+        QTest::newRow("livre") << "livre" << true;
+        QTest::newRow("aberta por outro componente") << "ocupada" << false;
+        QTest::newRow("sem dispositivo") << "ausente" << false;
+        QTest::newRow("arquivo que não é porta") << "arquivo" << false;
+    }
+
+    void portaSerialExiste()
+    {
+        QFETCH(QString, situacao);
+        QFETCH(bool, existe);
+
+        PseudoTerminal linha;
+        QVERIFY2(linha.isOpen(), qPrintable(linha.errorString()));
+        QString caminho = linha.slavePath();
+        if (situacao == QLatin1String("ausente"))
+            caminho = inexistente(QStringLiteral("ttyX"));
+        if (situacao == QLatin1String("arquivo")) {
+            caminho = testWorkFolder() + QStringLiteral("/nao-e-porta");
+            QFile f(caminho);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        writeDeviceMap({{QStringLiteral("COM12"), caminho}});
+        QSerialPort outro;
+        if (situacao == QLatin1String("ocupada")) {
+            outro.setPortName(caminho);
+            QVERIFY(outro.open(QIODevice::ReadWrite));
+        }
+        QCOMPARE(PortaSerialExiste(QStringLiteral("COM12")), existe);
+        // The check leaves the device as it found it.
+        QCOMPARE(PortaSerialExiste(QStringLiteral("COM12")), existe);
+    }
+
+    void abreBalancaSerialEGuardaConfiguracao()
+    {
+        PseudoTerminal linha;
+        writeDeviceMap({{QStringLiteral("COM1"), linha.slavePath()}});
+        Caixas caixas;
+        auto porta = componente(QStringLiteral("ComPortBalanca"), 2400);
+
+        linha.write("velho");
+        QVERIFY(AbrePortaBalanca(porta.get(), balancaSerial()));
+        QVERIFY(porta->isOpen());
+        QCOMPARE(PortaComponente(porta.get()), QStringLiteral("COM1"));
+        QCOMPARE(porta->baudRate(), 9600);
+        QVERIFY(caixas.lista().isEmpty());
+
+        // What waited on the line before the port opened is gone; what comes after arrives.
+        linha.write("\x02S012345\x03");
+        QByteArray lido;
+        QTRY_VERIFY_WITH_TIMEOUT((lido += porta->readAll()).contains('\x03'), 5000);
+        QCOMPARE(lido, QByteArray("\x02S012345\x03"));
+
+        FechaPorta(porta.get());
+        QVERIFY(!porta->isOpen());
+        QSettings ini(arquivoPortas(), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("ComPortBalanca"));
+        QCOMPARE(ini.value("Port").toString(), QStringLiteral("COM1"));
+        QCOMPARE(ini.value("BaudRate").toString(), QStringLiteral("9600"));
+        QCOMPARE(ini.value("StopBits").toString(), QStringLiteral("1"));
+        QCOMPARE(ini.value("DataBits").toString(), QStringLiteral("8"));
+        QCOMPARE(ini.value("Parity").toString(), QStringLiteral("None"));
+        QCOMPARE(ini.value("FlowControl").toString(), QStringLiteral("None"));
+        QVERIFY(!ini.contains("CustomBaudRate"));
+
+        // A component of the same name takes those settings back from the file.
+        auto outra = componente(QStringLiteral("ComPortBalanca"), 2400);
+        LeConfiguracaoPorta(outra.get(), QString(), QStringLiteral("PORT.INI"));
+        QCOMPARE(PortaComponente(outra.get()), QStringLiteral("COM1"));
+        QCOMPARE(outra->portName(), QSerialPort(linha.slavePath()).portName());
+        QCOMPARE(outra->baudRate(), 9600);
+    }
+
+    void arquivoDePortasValores_data()
+    {
+        QTest::addColumn<int>("velocidade");
+        QTest::addColumn<int>("paridade");
+        QTest::addColumn<int>("parada");
+        QTest::addColumn<int>("fluxo");
+        QTest::addColumn<int>("dados");
+        QTest::addColumn<QStringList>("valores");
+
+        QTest::newRow("velocidade fora da lista") << 1234 << int(QSerialPort::SpaceParity) << int(QSerialPort::OneAndHalfStop)
+                                                  << int(QSerialPort::SoftwareControl) << 7
+                                                  << QStringList{"Custom", "1234", "Space", "1.5", "Software", "7"};
+        QTest::newRow("velocidade da lista") << 115200 << int(QSerialPort::MarkParity) << int(QSerialPort::TwoStop)
+                                             << int(QSerialPort::HardwareControl) << 5 << QStringList{"115200", "", "Mark", "2", "Hardware", "5"};
+        QTest::newRow("ímpar") << 256000 << int(QSerialPort::OddParity) << int(QSerialPort::OneStop) << int(QSerialPort::NoFlowControl)
+                               << 6 << QStringList{"256000", "", "Odd", "1", "None", "6"};
+        QTest::newRow("par") << 300 << int(QSerialPort::EvenParity) << int(QSerialPort::OneStop) << int(QSerialPort::NoFlowControl) << 8
+                             << QStringList{"300", "", "Even", "1", "None", "8"};
+    }
+
+    void arquivoDePortasValores()
+    {
+        QFETCH(int, velocidade);
+        QFETCH(int, paridade);
+        QFETCH(int, parada);
+        QFETCH(int, fluxo);
+        QFETCH(int, dados);
+        QFETCH(QStringList, valores);
+
+        auto porta = componente(QStringLiteral("ComPortLeitor"), velocidade);
+        DefinePortaComponente(porta.get(), QStringLiteral("COM4"));
+        porta->setParity(QSerialPort::Parity(paridade));
+        porta->setStopBits(QSerialPort::StopBits(parada));
+        porta->setFlowControl(QSerialPort::FlowControl(fluxo));
+        porta->setDataBits(QSerialPort::DataBits(dados));
+        const QString pasta = testWorkFolder() + QStringLiteral("/portas");
+        QDir().mkpath(pasta);
+        GravaConfiguracaoPorta(porta.get(), pasta, QStringLiteral("PORT.INI"));
+
+        QSettings ini(pasta + QStringLiteral("/PORT.INI"), QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("ComPortLeitor"));
+        QCOMPARE(ini.value("Port").toString(), QStringLiteral("COM4"));
+        QCOMPARE(ini.value("BaudRate").toString(), valores.at(0));
+        QCOMPARE(ini.value("CustomBaudRate").toString(), valores.at(1));
+        QCOMPARE(ini.value("Parity").toString(), valores.at(2));
+        QCOMPARE(ini.value("StopBits").toString(), valores.at(3));
+        QCOMPARE(ini.value("FlowControl").toString(), valores.at(4));
+        QCOMPARE(ini.value("DataBits").toString(), valores.at(5));
+
+        auto lida = componente(QStringLiteral("ComPortLeitor"), 9600);
+        LeConfiguracaoPorta(lida.get(), pasta, QStringLiteral("PORT.INI"));
+        QCOMPARE(lida->baudRate(), velocidade);
+        QCOMPARE(int(lida->parity()), paridade);
+        QCOMPARE(int(lida->stopBits()), parada);
+        QCOMPARE(int(lida->flowControl()), fluxo);
+        QCOMPARE(int(lida->dataBits()), dados);
+    }
+
+    void configuracaoDaLinha_data()
+    {
+        QTest::addColumn<bool>("leitor");
+        QTest::addColumn<int>("bps");
+        QTest::addColumn<int>("dados");
+        QTest::addColumn<double>("parada");
+        QTest::addColumn<int>("paridade");
+        QTest::addColumn<int>("fluxo");
+        QTest::addColumn<int>("esperadoBps");
+        QTest::addColumn<int>("esperadoDados");
+        QTest::addColumn<int>("esperadoParada");
+        QTest::addColumn<int>("esperadoParidade");
+        QTest::addColumn<int>("esperadoFluxo");
+
+        // Scale component built at 2400 baud, reader at 9600; both 8N1.
+        QTest::newRow("balança 4800 7 par") << false << 4800 << 7 << 1.0 << int(ppPar) << int(cfNenhum) << 4800 << 7 << int(QSerialPort::OneStop)
+                                            << int(QSerialPort::EvenParity) << int(QSerialPort::NoFlowControl);
+        QTest::newRow("balança 128000 ímpar hardware") << false << 128000 << 8 << 2.0 << int(ppImpar) << int(cfHardware) << 128000 << 8
+                                                       << int(QSerialPort::TwoStop) << int(QSerialPort::OddParity) << int(QSerialPort::HardwareControl);
+        QTest::newRow("balança velocidade fora da lista") << false << 1234 << 9 << 1.0 << int(ppMarca) << int(cfSoftware) << 2400 << 8
+                                                          << int(QSerialPort::OneStop) << int(QSerialPort::MarkParity) << int(QSerialPort::SoftwareControl);
+        QTest::newRow("balança parada vazia dá dois") << false << 9600 << 5 << 0.0 << int(ppEspaco) << int(cfNenhum) << 9600 << 5
+                                                      << int(QSerialPort::TwoStop) << int(QSerialPort::SpaceParity) << int(QSerialPort::NoFlowControl);
+        QTest::newRow("balança parada e meia") << false << 9600 << 6 << 1.5 << int(ppNenhum) << int(cfNenhum) << 9600 << 6
+                                               << int(QSerialPort::OneAndHalfStop) << int(QSerialPort::NoParity) << int(QSerialPort::NoFlowControl);
+        QTest::newRow("leitor 4800") << true << 4800 << 8 << 1.0 << int(ppNenhum) << int(cfNenhum) << 4800 << 8 << int(QSerialPort::OneStop)
+                                     << int(QSerialPort::NoParity) << int(QSerialPort::NoFlowControl);
+        QTest::newRow("leitor 1200 mantém") << true << 1200 << 7 << 2.0 << int(ppPar) << int(cfHardware) << 9600 << 7
+                                            << int(QSerialPort::TwoStop) << int(QSerialPort::EvenParity) << int(QSerialPort::HardwareControl);
+        QTest::newRow("leitor 57600 só da balança") << true << 57600 << 8 << 1.0 << int(ppNenhum) << int(cfNenhum) << 9600 << 8
+                                                    << int(QSerialPort::OneStop) << int(QSerialPort::NoParity) << int(QSerialPort::NoFlowControl);
+    }
+
+    void configuracaoDaLinha()
+    {
+        QFETCH(bool, leitor);
+        QFETCH(int, bps);
+        QFETCH(int, dados);
+        QFETCH(double, parada);
+        QFETCH(int, paridade);
+        QFETCH(int, fluxo);
+        QFETCH(int, esperadoBps);
+        QFETCH(int, esperadoDados);
+        QFETCH(int, esperadoParada);
+        QFETCH(int, esperadoParidade);
+        QFETCH(int, esperadoFluxo);
+
+        PseudoTerminal linha;
+        writeDeviceMap({{QStringLiteral("COM1"), linha.slavePath()}, {QStringLiteral("COM2"), linha.slavePath()}});
+        Caixas caixas;
+        TParametrizacaoPeriferico p = balancaSerial();
+        auto porta = componente(leitor ? QStringLiteral("ComPortLeitor") : QStringLiteral("ComPortBalanca"), leitor ? 9600 : 2400);
+        PacketFramer pacote;
+        if (leitor) {
+            p.PortaComunicacaoLeitor = QStringLiteral("COM2");
+            p.BitsSegundosLeitor = bps;
+            p.BitsDadosLeitor = dados;
+            p.BitsParadaLeitor = parada;
+            p.ParidadeLeitor = TParidadePeriferico(paridade);
+            p.ControleFluxoLeitor = TControleFluxo(fluxo);
+            AbrePortaLeitor(porta.get(), &pacote, p);
+        } else {
+            p.BitsSegundos = bps;
+            p.BitsDados = dados;
+            p.BitsParada = parada;
+            p.Paridade = TParidadePeriferico(paridade);
+            p.ControleFluxo = TControleFluxo(fluxo);
+            AbrePortaBalanca(porta.get(), p);
+        }
+        QCOMPARE(porta->baudRate(), esperadoBps);
+        QCOMPARE(int(porta->dataBits()), esperadoDados);
+        QCOMPARE(int(porta->stopBits()), esperadoParada);
+        QCOMPARE(int(porta->parity()), esperadoParidade);
+        QCOMPARE(int(porta->flowControl()), esperadoFluxo);
+        QVERIFY(caixas.lista().isEmpty());
+    }
+
+    void portaIndisponivelAvisa_data()
+    {
+        QTest::addColumn<bool>("leitor");
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<QString>("porta");
+        QTest::newRow("balança sem dispositivo") << false << "ausente" << "COM7";
+        QTest::newRow("balança ocupada") << false << "ocupada" << "COM12";
+        QTest::newRow("leitor sem dispositivo") << true << "ausente" << "COM7";
+        QTest::newRow("leitor ocupado") << true << "ocupada" << "COM12";
+    }
+
+    void portaIndisponivelAvisa()
+    {
+        QFETCH(bool, leitor);
+        QFETCH(QString, situacao);
+        QFETCH(QString, porta);
+
+        PseudoTerminal linha;
+        QSerialPort outroPrograma(linha.slavePath());
+        if (situacao == QLatin1String("ocupada")) {
+            QVERIFY(outroPrograma.open(QIODevice::ReadWrite));
+            writeDeviceMap({{porta, linha.slavePath()}});
+        } else {
+            writeDeviceMap({{porta, inexistente(porta)}});
+        }
+        Caixas caixas;
+        TParametrizacaoPeriferico p = balancaSerial();
+        p.PortaComunicacao = porta;
+        p.PortaComunicacaoLeitor = porta;
+        auto componenteSerial = componente(QStringLiteral("ComPort"), 9600);
+        PacketFramer pacote;
+        const bool aberta = leitor ? AbrePortaLeitor(componenteSerial.get(), &pacote, p) : AbrePortaBalanca(componenteSerial.get(), p);
+        QVERIFY(!aberta);
+        QVERIFY(!componenteSerial->isOpen());
+        QCOMPARE(caixas.lista().size(), 1);
+        QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
+        QCOMPARE(caixas.lista().at(0).icone, QMessageBox::Warning);
+        QCOMPARE(caixas.lista().at(0).texto, mensagemPorta(porta));
+    }
+
+    void balancaSemPortaNaoAvisa()
+    {
+        Caixas caixas;
+        TParametrizacaoPeriferico p = balancaSerial();
+        p.PortaComunicacao.clear();
+        auto porta = componente(QStringLiteral("ComPortBalanca"), 2400);
+        QVERIFY(!AbrePortaBalanca(porta.get(), p));
+        QVERIFY(caixas.lista().isEmpty());
+    }
+
+    void dispositivoDesconhecido()
+    {
+        Caixas caixas;
+        QBuffer outraCoisa;
+        QTcpSocket cliente;
+        PacketFramer pacote;
+        QVERIFY(!AbrePortaBalanca(&outraCoisa, balancaSerial()));
+        QVERIFY(!AbrePortaLeitor(&cliente, &pacote, balancaSerial()));
+        const QString texto = QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
+        QCOMPARE(caixas.textos(), QStringList({texto, texto}));
+        QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
+    }
+
+    void leitorEntregaCodigosEmPacotes()
+    {
+        PseudoTerminal linha;
+        writeDeviceMap({{QStringLiteral("COM2"), linha.slavePath()}});
+        Caixas caixas;
+        TParametrizacaoPeriferico p = balancaSerial();
+        p.PortaComunicacaoLeitor = QStringLiteral("COM2");
+        p.BitsSegundosLeitor = 9600;
+        p.StringInicioLeitor = QString(QChar(2));
+        p.StringFimLeitor = QStringLiteral("\r\n");
+        auto ComPortLeitor = componente(QStringLiteral("ComPortLeitor"), 9600);
+        PacketFramer ComDataPacketLeitor;
+        QStringList codigos;
+        connect(&ComDataPacketLeitor, &PacketFramer::packet, this, [&](const QString &s) { codigos << s; });
+
+        QVERIFY(AbrePortaLeitor(ComPortLeitor.get(), &ComDataPacketLeitor, p));
+        QCOMPARE(ComDataPacketLeitor.comPort(), ComPortLeitor.get());
+        linha.write("ruido\x02R12345");
+        QTest::qWait(20);
+        linha.write("67890123\r\n\x02P00012345\r\n");
+        QTRY_COMPARE_WITH_TIMEOUT(codigos, QStringList({"R1234567890123", "P00012345"}), 5000);
+        QVERIFY(caixas.lista().isEmpty());
+    }
+
+    void leitorSemParametrosUsaArquivo_data()
+    {
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<bool>("abre");
+        QTest::newRow("porta do arquivo existe") << "COM2" << true;
+        QTest::newRow("porta do arquivo não existe") << "COM9" << false;
+    }
+
+    void leitorSemParametrosUsaArquivo()
+    {
+        QFETCH(QString, porta);
+        QFETCH(bool, abre);
+
+        PseudoTerminal linha;
+        writeDeviceMap({{QStringLiteral("COM2"), linha.slavePath()}, {QStringLiteral("COM9"), inexistente(QStringLiteral("COM9"))}});
+        {
+            QSettings ini(arquivoPortas(), QSettings::IniFormat);
+            ini.beginGroup(QStringLiteral("ComPortLeitor"));
+            ini.setValue("Port", porta);
+            ini.setValue("BaudRate", "19200");
+            ini.setValue("DataBits", "7");
+            ini.setValue("StopBits", "2");
+            ini.setValue("Parity", "Even");
+            ini.setValue("FlowControl", "None");
+        }
+        Caixas caixas;
+        TParametrizacaoPeriferico semParametros;
+        auto ComPortLeitor = componente(QStringLiteral("ComPortLeitor"), 9600);
+        PacketFramer pacote;
+        QCOMPARE(AbrePortaLeitor(ComPortLeitor.get(), &pacote, semParametros), abre);
+        QCOMPARE(PortaComponente(ComPortLeitor.get()), porta);
+        QCOMPARE(ComPortLeitor->baudRate(), 19200);
+        QCOMPARE(ComPortLeitor->parity(), QSerialPort::EvenParity);
+        QCOMPARE(ComPortLeitor->dataBits(), QSerialPort::Data7);
+        QCOMPARE(ComPortLeitor->stopBits(), QSerialPort::TwoStop);
+        QCOMPARE(caixas.textos(), abre ? QStringList() : QStringList{mensagemPorta(porta)});
+    }
+
+    void balancaTcpConecta()
+    {
+        QTcpServer balanca;
+        QVERIFY(balanca.listen(QHostAddress::LocalHost, 0));
+        Caixas caixas;
+        TParametrizacaoPeriferico p = balancaSerial();
+        p.balancaComunicacao = QStringLiteral("I");
+        p.balancaIP = QStringLiteral("127.0.0.1");
+        p.balancaIpPorta = qint16(balanca.serverPort());
+        QTcpSocket ssClientBalanca;
+
+        // A TCP scale is never reported open at once: the connection completes meanwhile.
+        QVERIFY(!AbrePortaBalanca(&ssClientBalanca, p));
+        QVERIFY(VerificaConexaoBalancaIP(&ssClientBalanca));
+        QVERIFY(caixas.lista().isEmpty());
+        QTRY_VERIFY(balanca.hasPendingConnections());
+        QTcpSocket *lado = balanca.nextPendingConnection();
+        lado->write("\x02S012345\x03");
+        QByteArray recebido;
+        QTRY_COMPARE((recebido += ssClientBalanca.readAll()), QByteArray("\x02S012345\x03"));
+
+        // Opening again closes the old connection first.
+        QVERIFY(!AbrePortaBalanca(&ssClientBalanca, p));
+        QTRY_COMPARE(lado->state(), QAbstractSocket::UnconnectedState);
+
+        FechaPorta(&ssClientBalanca);
+        QCOMPARE(ssClientBalanca.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void balancaTcpSemResposta_data()
+    {
+        QTest::addColumn<bool>("escuta");
+        QTest::newRow("balança que não atende") << true;
+        QTest::newRow("ninguém na porta") << false;
+    }
+
+    void balancaTcpSemResposta()
+    {
+        QFETCH(bool, escuta);
+
+        // A scale whose backlog is full never answers the connection; a closed port refuses it.
+        QTcpServer balanca;
+        balanca.setListenBacklogSize(0);
+        balanca.setMaxPendingConnections(0);
+        QVERIFY(balanca.listen(QHostAddress::LocalHost, 0));
+        const quint16 portaTcp = balanca.serverPort();
+        QTcpSocket ocupante;
+        if (escuta) {
+            ocupante.connectToHost(QHostAddress::LocalHost, portaTcp);
+            QVERIFY(ocupante.waitForConnected(5000));
+        } else {
+            balanca.close();
+        }
+        Caixas caixas;
+        TParametrizacaoPeriferico p = balancaSerial();
+        p.balancaComunicacao = QStringLiteral("I");
+        p.balancaIP = QStringLiteral("127.0.0.1");
+        p.balancaIpPorta = qint16(portaTcp);
+        QTcpSocket ssClientBalanca;
+        connect(&ssClientBalanca, &QTcpSocket::errorOccurred, this, [] {});
+
+        QVERIFY(!AbrePortaBalanca(&ssClientBalanca, p));
+        QVERIFY(caixas.lista().isEmpty());
+        QVERIFY(!VerificaConexaoBalancaIP(&ssClientBalanca));
+        QCOMPARE(caixas.lista().size(), 1);
+        QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
+        QCOMPARE(caixas.lista().at(0).texto, mensagemPorta(QStringLiteral("127.0.0.1:%1").arg(portaTcp)));
+        FechaPorta(&ssClientBalanca);
+        QCOMPARE(ssClientBalanca.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    void lePortaSerial_data()
+    {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<bool>("comPacotes");
+        QTest::addColumn<QString>("esperado");
+        QTest::addColumn<bool>("aberta");
+        QTest::newRow("dados esperando") << "dados" << false << "\x02S012345\x03" << true;
+        QTest::newRow("pacotes ligados não levam os dados") << "dados" << true << "\x02S012345\x03" << true;
+        QTest::newRow("porta calada") << "calada" << false << "" << true;
+        QTest::newRow("sem dispositivo") << "ausente" << false << "" << false;
+        QTest::newRow("ocupada") << "ocupada" << false << "" << false;
+    }
+
+    void lePortaSerial()
+    {
+        QFETCH(QString, situacao);
+        QFETCH(bool, comPacotes);
+        QFETCH(QString, esperado);
+        QFETCH(bool, aberta);
+
+        PseudoTerminal linha;
+        QSerialPort outroPrograma(linha.slavePath());
+        if (situacao == QLatin1String("ocupada"))
+            QVERIFY(outroPrograma.open(QIODevice::ReadWrite));
+        writeDeviceMap({{QStringLiteral("COM5"), situacao == QLatin1String("ausente") ? inexistente(QStringLiteral("COM5")) : linha.slavePath()}});
+        if (situacao == QLatin1String("dados"))
+            linha.write("\x02S012345\x03");
+
+        auto porta = componente(QStringLiteral("ComPortBalanca"), 9600);
+        PacketFramer pacote;
+        int pacotes = 0;
+        if (comPacotes) {
+            pacote.setStartString(QString(QChar(2)));
+            pacote.setStopString(QString(QChar(3)));
+            pacote.setComPort(porta.get());
+            connect(&pacote, &PacketFramer::packet, this, [&] { ++pacotes; });
+        }
+        QCOMPARE(LePortaSerial(porta.get(), QStringLiteral("COM5")), esperado);
+        QCOMPARE(PortaComponente(porta.get()), QStringLiteral("COM5"));
+        QCOMPARE(porta->isOpen(), aberta);
+        QCOMPARE(pacotes, 0);
+    }
+
+    // Detection over COM1..COM20 of the device map, storing the port found for the demo plant's item.
+    void detectaPortaDaBalanca_data()
+    {
+        QTest::addColumn<int>("detectar");
+        QTest::addColumn<QString>("balancaEm");
+        QTest::addColumn<QString>("noBanco");
+        QTest::addColumn<QString>("portaFinal");
+        QTest::addColumn<bool>("avisa");
+        QTest::addColumn<QString>("configurada");
+
+        QTest::newRow("balança na terceira porta") << 1 << "COM3" << "COM3" << "COM3" << false << "COM1";
+        QTest::newRow("porta configurada responde") << 1 << "COM1" << "NADA GRAVADO" << "COM1" << false << "COM1";
+        QTest::newRow("achada a porta já configurada") << 1 << "COM3" << "NADA GRAVADO" << "COM3" << false << "COM3";
+        QTest::newRow("nenhuma balança") << 1 << "" << "NADA GRAVADO" << "COM20" << true << "COM1";
+        QTest::newRow("detecção desligada") << 0 << "COM3" << "NADA GRAVADO" << "COM1" << false << "COM1";
+    }
+
+    void detectaPortaDaBalanca()
+    {
+        QFETCH(int, detectar);
+        QFETCH(QString, balancaEm);
+        QFETCH(QString, noBanco);
+        QFETCH(QString, portaFinal);
+        QFETCH(bool, avisa);
+        QFETCH(QString, configurada);
+
+        TestPlant plant;
+        TDataModule_Library dm;
+        dm.Database1->attach(plant.connection());
+        plant.exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM1', detectar_porta_serial = %1 "
+                                  "WHERE id_parametro_balanca_item = 1")
+                       .arg(detectar));
+        TParametrizacaoPeriferico p = CarregaParametrizacaoPeriferico(1, plant.station(), 0);
+        QCOMPARE(p.PortaComunicacao, QStringLiteral("COM1"));
+        QCOMPARE(int(p.detectar_porta_serial), detectar);
+        // Marks the row, so that any write of the port shows, even of the same name.
+        plant.exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET porta = 'NADA GRAVADO' WHERE id_parametro_balanca_item = 1"));
+
+        PseudoTerminal com1, com3, com20;
+        QList<QPair<QString, QString>> mapa;
+        for (int i = 1; i <= 20; ++i) {
+            const QString nome = QStringLiteral("COM%1").arg(i);
+            QString caminho = inexistente(nome);
+            if (i == 1)
+                caminho = com1.slavePath();
+            if (i == 3)
+                caminho = com3.slavePath();
+            if (i == 20)
+                caminho = com20.slavePath();
+            mapa.append({nome, caminho});
+        }
+        writeDeviceMap(mapa);
+
+        Caixas caixas;
+        auto ComPortBalanca = componente(QStringLiteral("ComPortBalanca"), 2400);
+        QVERIFY(AbrePortaBalanca(ComPortBalanca.get(), p));
+        // The component stays on COM1 while the settings may name another port.
+        p.PortaComunicacao = configurada;
+        if (balancaEm == QLatin1String("COM1"))
+            com1.write("\x02S012345\x03");
+        if (balancaEm == QLatin1String("COM3"))
+            com3.write("\x02S012345\x03");
+
+        DetectaPortaSerialBalanca(p, ComPortBalanca.get());
+
+        QCOMPARE(PortaComponente(ComPortBalanca.get()), portaFinal);
+        QVERIFY(ComPortBalanca->isOpen());
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT porta FROM kelda_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = 1")).toString(),
+                 noBanco);
+        if (avisa) {
+            QCOMPARE(caixas.lista().size(), 1);
+            QCOMPARE(caixas.lista().at(0).icone, QMessageBox::Warning);
+            QCOMPARE(caixas.lista().at(0).texto, QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                                                                 "conectada na Estação de Trabalho!!"));
+        } else {
+            QVERIFY(caixas.lista().isEmpty());
+        }
+        FechaPorta(ComPortBalanca.get());
+    }
+
+    void gravaPortaSerialBalanca_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("porta");
+        QTest::addColumn<QString>("noBanco");
+        const QList<int> engines = TestPlant::postgresAvailable() ? QList<int>{int(TestPlant::Engine::SQLite), int(TestPlant::Engine::PostgreSQL)}
+                                                                  : QList<int>{int(TestPlant::Engine::SQLite)};
+        for (int e : engines) {
+            const char *nome = TestPlant::engineName(TestPlant::Engine(e));
+            QTest::addRow("%s: grava", nome) << e << "COM7" << "COM7";
+            QTest::addRow("%s: nome em branco não grava", nome) << e << "   " << "COM1";
+        }
+    }
+
+    void gravaPortaSerialBalanca()
+    {
+        QFETCH(int, engine);
+        QFETCH(QString, porta);
+        QFETCH(QString, noBanco);
+
+        TestPlant plant{TestPlant::Engine(engine)};
+        QVERIFY(plant.isAvailable());
+        TDataModule_Library dm;
+        dm.Database1->attach(plant.connection());
+        TParametrizacaoPeriferico p = CarregaParametrizacaoPeriferico(1, plant.station(), 0);
+        QCOMPARE(p.id_parametro_balanca_item.toDouble(), 1.0);
+        GravaPortaSerialBalanca(p, porta);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT porta FROM kelda_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = 1")).toString(),
+                 noBanco);
+        QCOMPARE(CarregaParametrizacaoPeriferico(1, plant.station(), 0).PortaComunicacao, noBanco);
+    }
+};
+
+PERIPHERALS_TEST(PortasTest);
+
+#include "tst_Portas.moc"

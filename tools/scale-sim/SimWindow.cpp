@@ -1,0 +1,100 @@
+#include "SimWindow.h"
+
+#include "ScaleEmitter.h"
+
+#include <QDoubleSpinBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace {
+
+QString printable(const QByteArray &frame)
+{
+    QString s;
+    for (const char c : frame) {
+        const uchar u = uchar(c);
+        if (u < 32 || u >= 127)
+            s += QStringLiteral("<%1>").arg(u, 2, 16, QLatin1Char('0'));
+        else
+            s += QLatin1Char(c);
+    }
+    return s;
+}
+
+} // namespace
+
+SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, QWidget *parent) : QWidget(parent), m_emitter(emitter)
+{
+    setWindowTitle(QStringLiteral("Simulador de balança"));
+
+    m_weight = new QDoubleSpinBox(this);
+    m_weight->setDecimals(emitter.layout().decimals);
+    m_weight->setRange(-999999, 999999);
+    m_weight->setValue(25);
+    m_weight->setSuffix(QStringLiteral(" kg"));
+
+    auto *place = new QPushButton(QStringLiteral("&Colocar peça"), this);
+    auto *remove = new QPushButton(QStringLiteral("&Retirar peça"), this);
+    auto *noise = new QPushButton(QStringLiteral("R&uído"), this);
+    auto *overload = new QPushButton(QStringLiteral("&Sobrecarga"), this);
+    auto *split = new QPushButton(QStringLiteral("&Quadro partido"), this);
+    auto *fps = new QDoubleSpinBox(this);
+    fps->setRange(0.1, 1000);
+    fps->setValue(emitter.framesPerSecond());
+    fps->setSuffix(QStringLiteral(" quadros/s"));
+
+    m_reading = new QLabel(this);
+    QFont big = m_reading->font();
+    big.setPointSize(big.pointSize() * 3);
+    big.setBold(true);
+    m_reading->setFont(big);
+    m_reading->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_frame = new QLabel(this);
+    m_frame->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_clients = new QLabel(this);
+    auto *where = new QLabel(endpoints, this);
+    where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    auto *grid = new QGridLayout;
+    grid->addWidget(new QLabel(QStringLiteral("Peso da peça:"), this), 0, 0);
+    grid->addWidget(m_weight, 0, 1);
+    grid->addWidget(place, 0, 2);
+    grid->addWidget(remove, 0, 3);
+    grid->addWidget(noise, 1, 1);
+    grid->addWidget(overload, 1, 2);
+    grid->addWidget(split, 1, 3);
+    grid->addWidget(new QLabel(QStringLiteral("Taxa:"), this), 2, 0);
+    grid->addWidget(fps, 2, 1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(where);
+    layout->addWidget(m_reading);
+    layout->addLayout(grid);
+    layout->addWidget(m_frame);
+    layout->addWidget(m_clients);
+
+    connect(place, &QPushButton::clicked, this, [this] { m_emitter.place(m_weight->value()); });
+    connect(remove, &QPushButton::clicked, this, [this] { m_emitter.remove(); });
+    connect(noise, &QPushButton::clicked, this, [this] { m_emitter.sendNoise(16); });
+    connect(overload, &QPushButton::clicked, this, [this] { m_emitter.sendOverload(5); });
+    connect(split, &QPushButton::clicked, this, [this] { m_emitter.splitNext(5); });
+    connect(fps, &QDoubleSpinBox::valueChanged, this, [this](double v) { m_emitter.setFramesPerSecond(v); });
+    connect(&emitter, &ScaleEmitter::frameSent, this, &SimWindow::showFrame);
+    setClients(0);
+}
+
+void SimWindow::setClients(int count)
+{
+    m_clients->setText(QStringLiteral("Clientes TCP ligados: %1").arg(count));
+}
+
+void SimWindow::showFrame(const QByteArray &frame, double kg, bool stable)
+{
+    m_reading->setText(QStringLiteral("%1 kg %2").arg(kg, 0, 'f', m_emitter.layout().decimals).arg(stable ? QStringLiteral("●") : QStringLiteral("~")));
+    m_frame->setText(QStringLiteral("Último quadro: ") + printable(frame));
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QDoubleSpinBox;
+class QLabel;
+class ScaleEmitter;
+
+// The simulator's window: the platform a person puts pieces on.
+class SimWindow : public QWidget
+{
+    Q_OBJECT
+public:
+    SimWindow(ScaleEmitter &emitter, const QString &endpoints, QWidget *parent = nullptr);
+
+    void setClients(int count);
+
+private:
+    void showFrame(const QByteArray &frame, double kg, bool stable);
+
+    ScaleEmitter &m_emitter;
+    QDoubleSpinBox *m_weight = nullptr;
+    QLabel *m_reading = nullptr;
+    QLabel *m_frame = nullptr;
+    QLabel *m_clients = nullptr;
+};
