@@ -11,6 +11,8 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QLibrary>
+#include <QProcess>
+#include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -29,6 +31,24 @@ QString defaultDemoFolder()
 QString defaultLibrary()
 {
     return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libquarteio.so"));
+}
+
+// The demo's scale: the simulator on the port the demo plant configures, with its window so a person
+// can place and remove pieces. It goes when the host ends.
+void startDemoScale(QProcess &scale)
+{
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quarteio-scale-sim"));
+    QStringList args{QStringLiteral("--tcp"), QStringLiteral("4001")};
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        args << QStringLiteral("--no-window");
+    scale.setProgram(program);
+    scale.setArguments(args);
+    scale.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    scale.start();
+    if (scale.waitForStarted(3000) && scale.waitForReadyRead(3000))
+        QTextStream(stdout) << "quarteio-host: demo scale on 127.0.0.1:4001 (" << program << ")" << Qt::endl;
+    else
+        QTextStream(stderr) << "quarteio-host: the demo scale did not start: " << scale.errorString() << Qt::endl;
 }
 
 int fail(const QString &message)
@@ -64,8 +84,17 @@ int main(int argc, char **argv)
         // address's user unless --user names another.
         const bool sqlite = PlantConnection::parse(address).engine == QLatin1String("sqlite");
         const QString loginUser = parser.isSet(QStringLiteral("user")) || sqlite ? parser.value(QStringLiteral("user")) : QString();
-        if (parser.isSet(QStringLiteral("demo")))
+        QProcess scale;
+        const auto stopScale = qScopeGuard([&scale] {
+            if (scale.state() == QProcess::NotRunning)
+                return;
+            scale.kill();
+            scale.waitForFinished(2000);
+        });
+        if (parser.isSet(QStringLiteral("demo"))) {
             QTextStream(stdout) << HostSession::ensureDemoPlant(address, loginUser) << Qt::endl;
+            startDemoScale(scale);
+        }
 
         QSqlDatabase db = PlantConnection::open(address, QStringLiteral("host"), loginUser);
         const QString sessionUser = sqlite ? loginUser : db.userName();
