@@ -13,18 +13,12 @@ class TstData : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestPlant> m_plant;
-    std::unique_ptr<TDataModule_Library> m_dm;
+    AttachedPlant m_env;
 
     bool attach()
     {
         QFETCH(int, engine);
-        m_plant = std::make_unique<TestPlant>(TestPlant::Engine(engine), TestPlant::Seed::Empty);
-        if (!m_plant->isAvailable())
-            return false;
-        m_dm = std::make_unique<TDataModule_Library>();
-        m_dm->Database1->attach(m_plant->connection());
-        return true;
+        return m_env.open(TestPlant::Engine(engine), TestPlant::Seed::Empty);
     }
 
     int count(const QString &table)
@@ -37,11 +31,7 @@ private:
 
 private slots:
     void initTestCase() { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); }
-    void cleanup()
-    {
-        m_dm.reset();
-        m_plant.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     void typesAreTheSameOnBothEngines_data() { QUARTEIO_ENGINE_ROWS(); }
     void typesAreTheSameOnBothEngines()
@@ -169,7 +159,7 @@ private slots:
     void transactionOverSeveralSchemasRollsBackWhole()
     {
         QVERIFY(attach());
-        Database &db = *m_dm->Database1;
+        Database &db = *m_env.dm->Database1;
         const QStringList tables{QStringLiteral("kelda.clausula_in"), QStringLiteral("kelda.kelda_session")};
         try {
             Transaction t(db);

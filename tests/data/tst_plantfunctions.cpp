@@ -13,18 +13,12 @@ class TstPlantFunctions : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestPlant> m_plant;
-    std::unique_ptr<TDataModule_Library> m_dm;
+    AttachedPlant m_env;
 
     bool attach()
     {
         QFETCH(int, engine);
-        m_plant = std::make_unique<TestPlant>(TestPlant::Engine(engine), TestPlant::Seed::Demo);
-        if (!m_plant->isAvailable())
-            return false;
-        m_dm = std::make_unique<TDataModule_Library>();
-        m_dm->Database1->attach(m_plant->connection());
-        return true;
+        return m_env.open(TestPlant::Engine(engine), TestPlant::Seed::Demo);
     }
 
     static QString value(const QString &sql)
@@ -37,11 +31,7 @@ private:
 
 private slots:
     void initTestCase() { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); }
-    void cleanup()
-    {
-        m_dm.reset();
-        m_plant.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     void answers_data()
     {
@@ -100,7 +90,7 @@ private slots:
         QVERIFY(attach());
         value(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
         {
-            QSqlDatabase other = m_plant->openAnother(QStringLiteral("other-station"));
+            QSqlDatabase other = m_env.plant->openAnother(QStringLiteral("other-station"));
             QSqlQuery q(other);
             QVERIFY(q.exec(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")));
             QVERIFY(q.next());
@@ -108,8 +98,8 @@ private slots:
         }
         QSqlDatabase::removeDatabase(QStringLiteral("other-station"));
         // Attaching the same connection again (a second hand-over) keeps the session's state.
-        m_dm->Database1->close();
-        m_dm->Database1->attach(m_plant->connection());
+        m_env.dm->Database1->close();
+        m_env.dm->Database1->attach(m_env.plant->connection());
         QCOMPARE(value(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")), QStringLiteral("1"));
     }
 

@@ -12,29 +12,19 @@ class TstRoutines : public QObject
     Q_OBJECT
 
 private:
-    std::unique_ptr<TestPlant> m_plant;
-    std::unique_ptr<TDataModule_Library> m_dm;
+    AttachedPlant m_env;
 
     bool attach()
     {
         QFETCH(int, engine);
-        m_plant = std::make_unique<TestPlant>(TestPlant::Engine(engine), TestPlant::Seed::Empty);
-        if (!m_plant->isAvailable())
-            return false;
-        m_dm = std::make_unique<TDataModule_Library>();
-        m_dm->Database1->attach(m_plant->connection());
-        return true;
+        return m_env.open(TestPlant::Engine(engine), TestPlant::Seed::Empty);
     }
 
-    void run(const QString &sql) { m_plant->exec(sql); }
+    void run(const QString &sql) { m_env.plant->exec(sql); }
 
 private slots:
     void initTestCase() { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); }
-    void cleanup()
-    {
-        m_dm.reset();
-        m_plant.reset();
-    }
+    void cleanup() { m_env.reset(); }
 
     void buscaCampo_data() { QUARTEIO_ENGINE_ROWS(); }
     void buscaCampo()
@@ -80,7 +70,7 @@ private slots:
         }
         // The name is a value: it cannot smuggle a statement in.
         QVERIFY_THROWS_EXCEPTION(DataError, ProximoSequencial(QStringLiteral("kelda_pcp.sq_quarteio'); DELETE FROM dual; --")));
-        QCOMPARE(m_plant->scalar(QStringLiteral("SELECT COUNT(*) FROM dual")).toInt(), 1);
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM dual")).toInt(), 1);
     }
 
     void clausulaIn_data()
@@ -120,7 +110,7 @@ private slots:
             } catch (const DataError &e) {
                 QCOMPARE(e.message(), QStringLiteral("Tipo de dado inválido!"));
             }
-            QCOMPARE(m_plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in WHERE chave = 1")).toInt(), 0);
+            QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in WHERE chave = 1")).toInt(), 0);
             return;
         }
         InsereClausulaIn(1, value);
@@ -137,7 +127,7 @@ private slots:
         else
             QCOMPARE(q.fieldByName(column).asString(), value.toString());
         LimpaClausulaIn(1);
-        QCOMPARE(m_plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 1);
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 1);
     }
 
     void companyAndUser_data() { QUARTEIO_ENGINE_ROWS(); }
@@ -149,7 +139,7 @@ private slots:
         QCOMPARE(NomeEmpresa(-2), QStringLiteral("<Todas>"));
         QCOMPARE(NomeEmpresa(3), QStringLiteral("FRIGORÍFICO SUL"));
         QCOMPARE(NomeEmpresa(4), QString());
-        m_dm->SetEmpresa(3);
+        m_env.dm->SetEmpresa(3);
         QCOMPARE(EmpresaAtual(), QVariant(3));
         QVERIFY(!UsuarioAtual().isEmpty());
         const QDateTime server = DataServidor();
@@ -167,8 +157,8 @@ private slots:
         QCOMPARE(LayoutAtivo(11), 0.0);
         QCOMPARE(LayoutAtivo(12), 0.0); // no such layout
         SetaDataUtilizacaoLayout(QStringLiteral("Data_Base"), 10);
-        QVERIFY(!m_plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 10")).isNull());
-        QVERIFY(m_plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 11")).isNull());
+        QVERIFY(!m_env.plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 10")).isNull());
+        QVERIFY(m_env.plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 11")).isNull());
     }
 
     void mensagemErroPkg_data() { QUARTEIO_ENGINE_ROWS(); }

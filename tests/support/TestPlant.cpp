@@ -3,6 +3,7 @@
 #include "DataError.h"
 #include "PlantConnection.h"
 #include "PlantSchema.h"
+#include "U_Datamodule_Library.h"
 
 #include <QAtomicInt>
 #include <QSqlError>
@@ -113,4 +114,28 @@ void TestPlant::exec(const QString &sql)
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw DataError(q.lastError().text(), sql);
+}
+
+AttachedPlant::AttachedPlant() = default;
+
+AttachedPlant::~AttachedPlant()
+{
+    reset();
+}
+
+bool AttachedPlant::open(TestPlant::Engine engine, TestPlant::Seed seed)
+{
+    reset();
+    plant = std::make_unique<TestPlant>(engine, seed);
+    if (!plant->isAvailable())
+        return false;
+    dm = std::make_unique<TDataModule_Library>();
+    dm->Database1->attach(plant->connection());
+    return true;
+}
+
+void AttachedPlant::reset()
+{
+    dm.reset(); // the data module lets go of the connection before the plant closes it
+    plant.reset();
 }

@@ -58,3 +58,18 @@ private:
         else                                                                                                                    \
             qInfo("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");                                                     \
     } while (0)
+
+class TDataModule_Library;
+
+// A test plant with the module's data module attached to it, so queries and routines run on it.
+struct AttachedPlant
+{
+    std::unique_ptr<TestPlant> plant;
+    std::unique_ptr<TDataModule_Library> dm;
+
+    AttachedPlant();
+    ~AttachedPlant();
+    // False when the engine is not available here.
+    bool open(TestPlant::Engine engine, TestPlant::Seed seed);
+    void reset();
+};
