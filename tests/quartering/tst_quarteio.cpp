@@ -25,7 +25,6 @@
 namespace {
 
 const QString kSemData = QStringLiteral("Não é possível iniciar a pesagem! \rInforme uma Data de Movimento!");
-const QString kIndisponivel = QStringLiteral("A estação de pesagem ainda não está disponível nesta versão.");
 
 // One shown standard message as the operator read it.
 struct Padrao
@@ -121,6 +120,9 @@ private slots:
     void cleanup()
     {
         ExceptionHook::clearHandler();
+        F_Quarteio = nullptr;
+        // A station switches the process to "." decimals; every case starts from the module's own format.
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
         m_dm.reset();
         m_plant.reset();
     }
@@ -131,6 +133,7 @@ private slots:
         QVERIFY(planta());
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         QCOMPARE(modal.shown.size(), 0); // version 2, scale parameters present
         QCOMPARE(tela.windowTitle(), QStringLiteral("Pesagem do Quarteio"));
@@ -177,6 +180,7 @@ private slots:
         pesagem(9, 3002, 70, QStringLiteral("1"), 0, QStringLiteral("2001-01-01 12:00:00"));                        // other day
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         QCOMPARE(grade(tela.grdQuarteio),
                  QList<QStringList>({{"3003", "DIANTEIRO BOVINO", "1,0", "60,000", "60,000"},
@@ -207,6 +211,7 @@ private slots:
         pesagem(1, 3001, 55.5, QStringLiteral("0.75"), 0, m_hoje + QStringLiteral(" 08:00:00"));
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         QCOMPARE(tela.cmbLinha->count(), 0);
         QCOMPARE(tela.grdQuarteio->model()->rowCount(), 0);
@@ -223,6 +228,7 @@ private slots:
         pesagem(1, 3002, 20, QStringLiteral("0"), 0, m_hoje + QStringLiteral(" 08:00:00"), 2);
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         QCOMPARE(tela.cmbLinha->count(), 1);
         QCOMPARE(tela.cmbLinha->currentIndex(), -1); // nothing selected
@@ -237,6 +243,7 @@ private slots:
         pesagem(1, 3001, 55.5, QStringLiteral("0.75"), 0, m_hoje + QStringLiteral(" 08:00:00"));
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         QCOMPARE(tela.grdQuarteio->model()->rowCount(), 1); // the list is shown anyway
         tela.B_Localiza->click();
@@ -278,6 +285,7 @@ private slots:
         ModalRecorder modal;
         QList<Padrao> padroes;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         tela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&tela));
@@ -301,9 +309,12 @@ private slots:
         QVERIFY(planta());
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         tela.btnPesagem->click();
-        QCOMPARE(modal.texts(), QStringList{kIndisponivel}); // no message about the order
+        // No message about the order: the station opens for the line.
+        QVERIFY(!modal.classes().contains(QStringLiteral("TF_MensagemPadrao")));
+        QVERIFY(modal.classes().contains(QStringLiteral("TF_QuarteioDetalhe")));
         QVERIFY(tela.ativa);
         QCOMPARE(tela.id_tabela_pcp, 1001);
         QCOMPARE(tela.id_familia, 10);
@@ -329,6 +340,7 @@ private slots:
                  .arg(QString(90, QLatin1Char('G'))));
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         tela.btnPesagem->click();
         QCOMPARE(tela.descricao_grupos.size(), 100);
@@ -341,6 +353,7 @@ private slots:
         ModalRecorder modal;
         QList<Padrao> padroes;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         tela.btnPesagem->click();
         QCOMPARE(tela.id_tabela_pcp, 1001);
@@ -356,7 +369,8 @@ private slots:
         QVERIFY(!tela.ativa);
         QCOMPARE(tela.id_tabela_pcp, 0);
         QCOMPARE(tela.id_familia, 0);
-        QCOMPARE(modal.texts().last(), kIndisponivel);
+        // The station still opens, locked.
+        QCOMPARE(modal.classes().last(), QStringLiteral("TF_QuarteioDetalhe"));
     }
 
     void weighingRefreshesTheList_data() { QUARTEIO_ENGINE_ROWS(); }
@@ -365,6 +379,7 @@ private slots:
         QVERIFY(planta());
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         QCOMPARE(tela.grdQuarteio->model()->rowCount(), 0);
         modal.answerNext([&](QDialog *) {
@@ -373,7 +388,8 @@ private slots:
             return int(QMessageBox::Ok);
         });
         tela.Pesagem1->trigger();
-        QCOMPARE(grade(tela.grdQuarteio), QList<QStringList>({{"3003", "DIANTEIRO BOVINO", "1,0", "61,350", "61,200"}}));
+        // Once a station has been open, numbers read with "." as the decimal separator.
+        QCOMPARE(grade(tela.grdQuarteio), QList<QStringList>({{"3003", "DIANTEIRO BOVINO", "1.0", "61.350", "61.200"}}));
     }
 
     void loadGraphicsMarksTheQuarteringLayout_data() { QUARTEIO_ENGINE_ROWS(); }
@@ -382,6 +398,7 @@ private slots:
         QVERIFY(planta());
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 77)"));
         tela.B_CarregarGRF->click();
@@ -395,6 +412,7 @@ private slots:
         QVERIFY(planta());
         ModalRecorder modal;
         TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
         tela.show();
         tela.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&tela));

@@ -1,0 +1,205 @@
+// The weighing station against a plant database: how long a stable scale frame takes from the socket to
+// an enabled confirmation, and how long a valid carcass label takes to be checked with its product
+// loaded. Prints median and 99th percentile; asserts nothing.
+//   bench_station sqlite:FOLDER [rounds, default 300] [label, default R0000000000101A1]
+//   bench_station sqlite:FOLDER --look PORT [label]   shows the station maximised on a scale listening at
+//       PORT (the scale simulator), opens the weighing, reads the label and stays up for a screenshot
+
+#include "DBLookupComboBox.h"
+#include "DateEdit.h"
+#include "ModalRunner.h"
+#include "PlantConnection.h"
+#include "Quarteio.h"
+#include "U_Datamodule_Library.h"
+#include "U_Quarteio.h"
+#include "U_QuarteioDetalhe.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTextStream>
+#include <QToolButton>
+#include <algorithm>
+
+namespace {
+
+QTextStream out(stdout);
+
+QByteArray quadro(double kg, bool estavel)
+{
+    const QByteArray peso = QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0');
+    return QByteArray("\x02") + (estavel ? "S" : "M") + peso + "\x03";
+}
+
+void figura(const QString &nome, QList<double> ms)
+{
+    if (ms.isEmpty()) {
+        out << nome << ": no samples\n";
+        return;
+    }
+    std::sort(ms.begin(), ms.end());
+    const double mediana = ms.at(ms.size() / 2);
+    const double p99 = ms.at(qMin<qsizetype>(ms.size() - 1, qsizetype(0.99 * double(ms.size()))));
+    out << QStringLiteral("%1: n=%2 median=%3 ms p99=%4 ms max=%5 ms\n")
+               .arg(nome)
+               .arg(ms.size())
+               .arg(mediana, 0, 'f', 3)
+               .arg(p99, 0, 'f', 3)
+               .arg(ms.last(), 0, 'f', 3);
+    out.flush();
+}
+
+// Runs the event loop until the condition holds; false after the time limit.
+template<typename F>
+bool espera(F cond, int limiteMs = 5000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > limiteMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        out << "usage: bench_station sqlite:FOLDER [rounds] [label]\n";
+        return 2;
+    }
+    const bool olhar = args.size() > 3 && args.at(2) == QLatin1String("--look");
+    const int portaSimulador = olhar ? args.at(3).toInt() : 0;
+    const int rodadas = olhar ? 0 : args.size() > 2 ? args.at(2).toInt() : 300;
+    const QString etiqueta = args.size() > (olhar ? 4 : 3) ? args.at(olhar ? 4 : 3) : QStringLiteral("R0000000000101A1");
+
+    QStringList dialogos;
+    ScopedModalHandler modal([&](QDialog *d) {
+        auto *box = qobject_cast<QMessageBox *>(d);
+        dialogos << QString::fromLatin1(d->metaObject()->className()) + (box ? QStringLiteral(" ") + box->text() : QString());
+        return qobject_cast<QMessageBox *>(d) ? int(QMessageBox::Ok) : int(QDialog::Accepted);
+    });
+
+    QSqlDatabase db = PlantConnection::open(args.at(1), QStringLiteral("bench"));
+    // The station's scale: a local server the plant's scale item points at.
+    QTcpServer servidor;
+    servidor.listen(QHostAddress::LocalHost, 0);
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET ip_porta = %1, comunicacao = 'I'")
+                   .arg(olhar ? portaSimulador : servidor.serverPort()));
+    }
+    {
+        // The session rows a host writes for the module: the demo user of company 1.
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES (?, ?, ?)"));
+        int ordem = 0;
+        for (const auto &[nome, valor] : QList<QPair<QString, QString>>{{QStringLiteral("USER NAME"), QStringLiteral("demo")},
+                                                                          {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}}) {
+            q.addBindValue(QStringLiteral("*BDE*") + nome);
+            q.addBindValue(valor);
+            q.addBindValue(++ordem);
+            q.exec();
+        }
+    }
+    Quarteio::Startup();
+    Quarteio::DBSync(&db);
+    DataModule_Library->SetEmpresa(1);
+
+    auto *lista = new TF_Quarteio();
+    F_Quarteio = lista;
+    lista->show();
+    lista->cmbLinha->setKeyValue(1);
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT t.id_tabela_pcp, t.id_familia FROM kelda_pcp.tabela_pcp t WHERE t.id_tabela_pcp = 1001"));
+        if (q.next()) {
+            lista->id_tabela_pcp = q.value(0).toInt();
+            lista->id_familia = q.value(1).toInt();
+        }
+    }
+    lista->ativa = true;
+
+    auto *st = new TF_QuarteioDetalhe(lista);
+    if (olhar) {
+        st->showMaximized();
+        QCoreApplication::processEvents();
+        st->btnAbrirPesagem->click();
+        st->ComDataPacketLeitorPacket(etiqueta);
+        const bool pronta = espera([&] { return st->btnConfirma->isEnabled(); }, 30000);
+        out << (pronta ? "READY" : "NOT READY") << " dialogs: " << dialogos.join(QLatin1Char('|')) << "\n";
+        out.flush();
+        espera([] { return false; }, 20000);
+        return 0;
+    }
+    st->show();
+    espera([&] { return servidor.hasPendingConnections(); });
+    QTcpSocket *balanca = servidor.nextPendingConnection();
+    if (!balanca) {
+        out << "the station did not connect to the scale (" << st->parametroPeriferico.balancaComunicacao << " "
+            << st->parametroPeriferico.balancaIP << ":" << st->parametroPeriferico.balancaIpPorta << "); dialogs: " << dialogos.join(QLatin1Char(',')) << "\n";
+        return 1;
+    }
+    st->btnAbrirPesagem->click();
+
+    // Label check with the product it proposes and loads.
+    QList<double> etiquetas;
+    for (int i = 0; i < rodadas; ++i) {
+        st->edtProduto->clear();
+        st->edtManualID->setText(etiqueta);
+        bool falha = false;
+        QElapsedTimer t;
+        t.start();
+        st->ValidaEtiquetaCarcaca(st->edtManualID, st->edtManualID->text(), falha);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (falha || !st->Pesando) {
+            out << "label " << etiqueta << " was refused; dialogs: " << dialogos.join(QLatin1Char(',')) << "\n";
+            return 1;
+        }
+        etiquetas << ms;
+    }
+    figura(QStringLiteral("ValidaEtiquetaCarcaca + edtProdutoExit"), etiquetas);
+
+    // Stable frame written to the socket until the confirmation is enabled.
+    QList<double> quadros;
+    int perdidos = 0;
+    for (int i = 0; i < rodadas; ++i) {
+        balanca->write(quadro(1.0, false));
+        balanca->flush();
+        if (!espera([&] { return !st->btnConfirma->isEnabled() && st->Nova_Pesagem; })) {
+            ++perdidos;
+            continue;
+        }
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        balanca->write(quadro(55.2 + (i % 10) * 0.1, true));
+        balanca->flush();
+        if (!espera([&] { return st->btnConfirma->isEnabled(); })) {
+            ++perdidos;
+            continue;
+        }
+        quadros << double(t.nsecsElapsed()) / 1e6;
+    }
+    figura(QStringLiteral("stable frame -> btnConfirma enabled"), quadros);
+    if (perdidos)
+        out << perdidos << " rounds without an enabled confirmation\n";
+    if (!dialogos.isEmpty())
+        out << "dialogs shown: " << dialogos.join(QLatin1Char(',')) << "\n";
+    out.flush();
+    st->close();
+    delete st;
+    delete lista;
+    return 0;
+}

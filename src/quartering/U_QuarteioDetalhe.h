@@ -1,0 +1,254 @@
+#pragma once
+
+#include "C_Form5.h"
+#include "TParametrizacaoPeriferico.h"
+
+#include <QCheckBox>
+#include <QDateTime>
+#include <QVariant>
+
+class DBGrid;
+class DBLookupComboBox;
+class PacketFramer;
+class QCheckBox;
+class QFrame;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSerialPort;
+class QTcpSocket;
+class QToolButton;
+class Query;
+class TBalanca;
+class TLabel;
+class TMediaPlayer;
+class TNumEdit;
+class TF_QuarteioImpressora;
+
+// The indicator over the confirmation button: lit while a weight may be confirmed.
+class TLedSwitch : public QCheckBox
+{
+    Q_OBJECT
+public:
+    explicit TLedSwitch(QWidget *parent = nullptr);
+    bool ligado() const { return isChecked(); }
+    void setLigado(bool on) { setChecked(on); }
+};
+
+// The quartering weighing station of one production line: the operator opens the weighing, reads the
+// carcass label of each quarter, confirms or chooses the product, and the scale weighs it. The station
+// reads its line, parameters and active order from the list screen (F_Quarteio).
+class TF_QuarteioDetalhe : public TF_Single_Form5
+{
+    Q_OBJECT
+public:
+    explicit TF_QuarteioDetalhe(QWidget *parent = nullptr);
+    ~TF_QuarteioDetalhe() override;
+
+    // Toolbar.
+    QToolButton *btnAbrirPesagem = nullptr;
+    QToolButton *btnEstorno = nullptr;
+    QToolButton *btnUltimaEtiqueta = nullptr;
+    QToolButton *btnSegundaViaGarrao = nullptr;
+    QToolButton *btnSegundaVia = nullptr;
+    QToolButton *btnImpressora = nullptr;
+
+    // Carcass label.
+    QFrame *pnlTopo = nullptr;
+    QGroupBox *grpEtiquetaCarcaca = nullptr;
+    QCheckBox *chkManual = nullptr;
+    QLineEdit *edtManualID = nullptr;
+    QLabel *DBText1 = nullptr; // DESCRICAO_ESPECIE
+    QLabel *DBText2 = nullptr; // BANDA
+    QLabel *DBText3 = nullptr; // DATA_ABATE
+    QLabel *DBText4 = nullptr; // ID_LOTE_ABATE
+    QLabel *DBText5 = nullptr; // DESCRICAO_TIPO
+    QLabel *DBText6 = nullptr; // SEQUENCIA_ABATE
+    QFrame *pnlProdutoEstoque = nullptr;
+    QLabel *txtProdutoEstoquet = nullptr; // DESCRICAO_PRODUTO_ESTOQUE
+    TMediaPlayer *PlayerOK = nullptr;
+    TMediaPlayer *PlayerErro = nullptr;
+
+    // Weighing.
+    QGroupBox *grpPesagem = nullptr;
+    QFrame *pnlPesagemTopo = nullptr;
+    QLabel *txtOrdemProducao = nullptr;
+    DBLookupComboBox *cbxEnderecamento = nullptr;
+    QLineEdit *edtProduto = nullptr;
+    QToolButton *btnProduto = nullptr;
+    QFrame *pnlPesagemMeio = nullptr;
+    QLabel *txtProduto = nullptr;
+    QFrame *pnlPesagemBottom = nullptr;
+    QCheckBox *chkPesagemAuto = nullptr;
+    QFrame *pnlPesagem = nullptr;
+    QLabel *lblPesoBruto = nullptr;
+    QLabel *lblTara = nullptr;
+    QLabel *lblPesoLiquido = nullptr;
+    QLabel *txtPesoBruto = nullptr;
+    QLabel *txtTara = nullptr;
+    QLabel *txtPesoLiquido = nullptr;
+    QLabel *lblPesagemDesativada = nullptr;
+    TNumEdit *edtTara = nullptr;
+    QPushButton *btnConfirma = nullptr;
+    TLedSwitch *LedConfirma = nullptr;
+
+    // Day's pieces and the message bar.
+    QFrame *pnlBottom = nullptr;
+    DBGrid *grdPesagemQuarteio = nullptr;
+    QFrame *pnlMensagem = nullptr;
+    TLabel *lblMensagem = nullptr;
+
+    // Queries.
+    Query *Q_PesagemQuarteio = nullptr;
+    Query *Q_Produto = nullptr;
+    Query *Q_Tara = nullptr;
+    Query *Q_MotivoDesclassificacaoProduto = nullptr;
+    Query *Q_ParametroQuarteioProdutoMotivo = nullptr;
+    Query *Q_Enderecamento = nullptr;
+    Query *Q_ParametroNumeroEtiqueta = nullptr;
+    Query *Q_DadosEtiqueta = nullptr;
+    Query *Q_ParametoCodigoBarras = nullptr;
+    Query *Q_RegistroAbate = nullptr;
+    Query *Q_VerificaComposicao = nullptr;
+    Query *Q_VerificaRastreabilidade = nullptr;
+    Query *Q_ParametroRendimento = nullptr;
+
+    // Devices.
+    QSerialPort *ComPortBalanca = nullptr;
+    PacketFramer *ComDataPacketBalanca = nullptr;
+    QTcpSocket *ssClientBalanca = nullptr;
+    QSerialPort *ComPortLeitor = nullptr;
+    PacketFramer *ComDataPacketLeitor = nullptr;
+
+    // State.
+    TBalanca *objBalanca = nullptr;
+    TParametrizacaoPeriferico parametroPeriferico;
+    QString nomeTerminal;
+    bool Nova_Pesagem = false;
+    bool Pesando = false;
+    bool erro = false;
+    bool erro_codigo_barras = false;
+    bool Estorno = false;
+    QString CodBarra;
+    int qtd_dig = 0;
+    bool ProcessoEtiqueta = false;
+    bool ProcessoEtiquetaProduto = false;
+    bool produtoImprimeEtiqueta = false;
+    long double PesoMinimoNovaPesagem = 0;
+    double valor_tara = 0;
+    double tara_produto = 0;
+    double tara_embalagem = 0;
+    double tara_caixa = 0;
+    double p_pesoCarretilha = 0;
+    double p_pesoGancheira = 0;
+    double tipo_movimento_entrada = 0;
+    double tipo_movimento_saida = 0;
+    QString especie_movimento;
+    double id_layout = 0;
+    double id_endereco_almox = 0;
+    double codigo_almox = 0;
+    double id_especie = 0;
+    double id_linha_abate = 0;
+    QString descricao_especie;
+    QString descricao_linha;
+    double vtipoPecaOld = 0;
+    double vidEspecieOld = 0;
+
+    // Screen.
+    void FormCreate() override;
+    void FormClose();
+    void FormDestroy();
+    void btnAbrirPesagemClick();
+    void ReiniciaPesagem(bool LimpaProduto);
+    void Atualiza_Grids();
+    void Q_PesagemQuarteioAfterOpen();
+    bool pesagemAberta() const;
+
+    // Devices.
+    void AjustaSeparadores();
+    void ConfiguraBalanca();
+    void AbreBalanca();
+    void AbreLeitor();
+    void ComDataPacketBalancaPacket(const QString &Str);
+    void ssClientBalancaRead();
+    void ProcessaLeituraBalanca(const QString &texto);
+    void LeituraGenerica(const QString &vString);
+    void ComDataPacketLeitorPacket(const QString &Str);
+    void SomOK();
+    void btnImpressoraClick();
+
+    // Carcass label.
+    void chkManualClick();
+    void edtManualIDExit();
+    void ValidaEtiquetaCarcaca(QWidget *Sender, const QString &Etiqueta, bool &Falha);
+    void LocalizaParametros(double campo_chave, const QString &coluna_relacionada);
+    void AbreDadosEtiqueta(double idRegistroAbate, int bandaNumero, int tipo);
+    void LerEtiqueta();
+    void ValidaProdutoCarcaca();
+    bool ValidaQuartoTraseiroPA(int tipoPeca, int bandaNumero, double produto, double registro);
+    // True when the slaughter record already carries the flag of this half and piece ("A1".."B3").
+    bool RegistroAbateLido(double idRegistro, const QString &meiaETipo);
+
+    // Product and tare.
+    void edtProdutoEnter();
+    void edtProdutoExit();
+    bool edtProdutoKeyDown(QKeyEvent *event);
+    void btnProdutoClick();
+    static int SequencialProduto(const QString &codigo);
+    static QString TiposPeca(int tipo);
+    void CalculaTara();
+    void edtTaraExit();
+
+    // Addresses and plan.
+    bool VerificaEnderecoBloqueado(const QVariant &idEndereco);
+    void cbxEnderecamentoExit();
+    bool VerificaCapacidadeEndereco(double idEndereco, double sequencialProduto);
+    void VerificaQuantidadePlano();
+
+    // The three message presentations of the station.
+    void MensagemPainel(const QString &texto, int tamanho);
+    void MensagemLinha(const QString &texto, int tamanho);
+    void MensagemLinhaPlano(const QString &texto);
+
+    // The slaughter-record flag named by a label's half and piece characters ("A1".."B3"); empty for
+    // anything else, so that no other text ever names a column.
+    static QString ColunaFlagRegistroAbate(const QString &meiaETipo);
+
+protected:
+    void FormShow() override;
+    bool previewKeyPress(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void done(int r) override;
+
+private:
+    void FormKeyDown(QKeyEvent *event);
+    void montaTela();
+    void montaConsultas();
+    void ligaEventos();
+    void mostraPesos(const QString &bruto, const QString &tara, const QString &liquido);
+    void confirmacao(bool ligada);
+    double taraAtual() const;
+    bool m_fechada = false;
+    bool m_lendoEtiqueta = false;
+};
+
+extern TF_QuarteioDetalhe *F_QuarteioDetalhe;
+// The station's printer port dialog, while a station lives.
+extern TF_QuarteioImpressora *F_QuarteioImpressora;
+
+// The station unit's own state, shared by the label checks and the confirmation.
+namespace U_QuarteioDetalhe {
+extern double id_linha_producao;
+extern QDateTime data_producao;
+extern int dias_validade;
+extern bool etiqueta_lida;
+extern qint32 id_registro_abate;
+extern qint32 banda;
+extern qint32 tipo_peca;
+extern qint32 id_carcaca_pesagem;
+extern QVariant data_abate;
+extern QString sexo_carcaca;
+extern QString codigo_produto_anterior;
+extern double peso_liquido;
+} // namespace U_QuarteioDetalhe

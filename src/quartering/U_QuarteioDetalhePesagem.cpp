@@ -1,0 +1,400 @@
+// The station's devices (scale, reader, sound) and the product choice with its tare.
+#include "U_QuarteioDetalhe.h"
+
+#include "C_PesquisaGlobal5.h"
+#include "DBLookupComboBox.h"
+#include "ExceptionHook.h"
+#include "FormatFloat.h"
+#include "MediaPlayer.h"
+#include "ModalRunner.h"
+#include "NumEdit.h"
+#include "NumberFormat.h"
+#include "PacketFramer.h"
+#include "Panel.h"
+#include "Query.h"
+#include "Rotinas.h"
+#include "U_MensagemPadrao.h"
+#include "U_Quarteio.h"
+#include "U_QuarteioImpressora.h"
+#include "U_RotinaBalanca.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QTcpSocket>
+#include <QThread>
+#include <QToolButton>
+
+using namespace U_QuarteioDetalhe;
+
+// Devices ---------------------------------------------------------------------------------------------
+
+void TF_QuarteioDetalhe::AjustaSeparadores()
+{
+    // Weights read and show with "." whatever the machine's regional settings: the module's own number
+    // routines and the formatting of the screens (the default locale) both follow.
+    NumberFormat::setSeparators(QLatin1Char('.'), QLatin1Char(','));
+    if (QLocale().decimalPoint() != QLatin1String(".") || QLocale().groupSeparator() != QLatin1String(","))
+        QLocale::setDefault(QLocale::c());
+}
+
+void TF_QuarteioDetalhe::ConfiguraBalanca()
+{
+    const TParametrizacaoPeriferico &p = parametroPeriferico;
+    objBalanca->setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
+    objBalanca->setCaracterPesoEstavel(p.CaracterEstab);
+    objBalanca->setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
+    objBalanca->setTamanhoPeso(qint16(p.TamanhoString));
+    objBalanca->setCasasDecimaisPeso(qint16(p.NumeroDecimais));
+    objBalanca->setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
+    objBalanca->setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
+}
+
+void TF_QuarteioDetalhe::AbreBalanca()
+{
+    if (parametroPeriferico.balancaComunicacao == QLatin1String("S")) {
+        AbrePortaBalanca(ComPortBalanca, parametroPeriferico);
+        DetectaPortaSerialBalanca(parametroPeriferico, ComPortBalanca);
+    } else if (parametroPeriferico.balancaComunicacao == QLatin1String("I")) {
+        AbrePortaBalanca(ssClientBalanca, parametroPeriferico);
+        VerificaConexaoBalancaIP(ssClientBalanca);
+    }
+}
+
+void TF_QuarteioDetalhe::AbreLeitor()
+{
+    if (parametroPeriferico.TipoLeitor == QLatin1String("S")) {
+        if (AbrePortaLeitor(ComPortLeitor, ComDataPacketLeitor, parametroPeriferico))
+            ComPortLeitor->clear(); // after opening: nothing read before counts
+    }
+}
+
+void TF_QuarteioDetalhe::ComDataPacketBalancaPacket(const QString &Str)
+{
+    if (parametroPeriferico.TerminalSemPortaSerial == 0)
+        ProcessaLeituraBalanca(Str);
+}
+
+void TF_QuarteioDetalhe::ssClientBalancaRead()
+{
+    // TCP carries no framing: each arrival is one scale string.
+    const QByteArray dados = ssClientBalanca->readAll();
+    ProcessaLeituraBalanca(QString::fromLatin1(dados));
+}
+
+void TF_QuarteioDetalhe::ProcessaLeituraBalanca(const QString &texto)
+{
+    AjustaSeparadores();
+    LeituraGenerica(texto);
+}
+
+double TF_QuarteioDetalhe::taraAtual() const
+{
+    return double(edtTara->Value());
+}
+
+void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
+{
+    if (!Pesando)
+        return;
+    try {
+        if (parametroPeriferico.TempoEspera > 0)
+            QThread::msleep(ulong(parametroPeriferico.TempoEspera));
+        objBalanca->processarString(vString);
+        const double G = objBalanca->Peso();
+        double tara = 0;
+        double N = G;
+        try {
+            tara = taraAtual();
+            N = G - tara;
+        } catch (...) {
+            N = G;
+        }
+        peso_liquido = N;
+        const QString bruto = FormatFloat(QStringLiteral("###0.000"), G);
+        const QString txtT = QStringLiteral("-") + FormatFloat(QStringLiteral("0.000"), tara);
+        const QString liquido = FormatFloat(QStringLiteral("###0.000"), N);
+        mostraPesos(bruto, txtT, liquido);
+        QCoreApplication::processEvents();
+
+        if (objBalanca->PesoEstavel()) {
+            if (!Nova_Pesagem && (G == 0 || G <= PesoMinimoNovaPesagem)) {
+                Nova_Pesagem = true;
+                btnConfirma->setEnabled(false);
+                LedConfirma->setLigado(false);
+            }
+            if (G > 0) {
+                if (Nova_Pesagem && G >= PesoMinimoNovaPesagem) {
+                    confirmacao(true);
+                    if (chkPesagemAuto->isChecked())
+                        btnConfirma->click();
+                } else {
+                    confirmacao(false);
+                }
+            } else {
+                mostraPesos(bruto, txtT, liquido);
+            }
+        } else {
+            if (!Nova_Pesagem && G <= PesoMinimoNovaPesagem)
+                Nova_Pesagem = true;
+            confirmacao(false);
+        }
+    } catch (const ExceptionHook::Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        ModalRunner::error(this, QStringLiteral("Erro"),
+                           QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromUtf8(e.what()));
+    }
+}
+
+void TF_QuarteioDetalhe::ComDataPacketLeitorPacket(const QString &Str)
+{
+    CodBarra = Str.trimmed();
+    if (CodBarra.isEmpty())
+        return;
+    const bool serial = parametroPeriferico.TipoLeitor == QLatin1String("S");
+    // The reader stays quiet while its code is handled; whatever arrives meanwhile is dropped.
+    if (serial)
+        ComDataPacketLeitor->setComPort(nullptr);
+
+    if (CodBarra.startsWith(QLatin1Char('P')) && CodBarra.mid(1, 1) != QLatin1String("A")) {
+        bool ok = false;
+        const qint64 codigo = CodBarra.mid(2, 10).toLongLong(&ok);
+        if (!ok) {
+            if (serial)
+                ComDataPacketLeitor->setComPort(ComPortLeitor);
+            throw std::runtime_error(("'" + CodBarra.mid(2, 10) + "' is not a valid integer value").toStdString());
+        }
+        edtProduto->setText(QString::number(codigo));
+    } else {
+        edtManualID->setText(CodBarra);
+        edtManualIDExit();
+    }
+    focusNextChild();
+
+    if (serial) {
+        ComPortLeitor->clear();
+        ComDataPacketLeitor->clear();
+        ComDataPacketLeitor->setComPort(ComPortLeitor);
+    }
+    lblMensagem->setCaption(QString());
+}
+
+void TF_QuarteioDetalhe::SomOK()
+{
+    try {
+        if (PlayerOK->Enabled())
+            PlayerOK->Play();
+        else
+            SystemBeep();
+    } catch (...) {
+    }
+}
+
+void TF_QuarteioDetalhe::btnImpressoraClick()
+{
+    if (btnImpressora->isEnabled())
+        ModalRunner::exec(F_QuarteioImpressora);
+}
+
+// Product and tare ------------------------------------------------------------------------------------
+
+void TF_QuarteioDetalhe::edtProdutoEnter()
+{
+    codigo_produto_anterior = edtProduto->text().trimmed();
+}
+
+bool TF_QuarteioDetalhe::edtProdutoKeyDown(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F3) {
+        btnProduto->click();
+        return true;
+    }
+    return false;
+}
+
+QString TF_QuarteioDetalhe::TiposPeca(int tipo)
+{
+    switch (tipo) {
+    case 1:
+        return QStringLiteral("1, 4, 6");
+    case 2:
+        return QStringLiteral("2, 4, 6");
+    case 3:
+        return QStringLiteral("3, 6");
+    default:
+        return QString();
+    }
+}
+
+int TF_QuarteioDetalhe::SequencialProduto(const QString &codigo)
+{
+    Query q;
+    q.sql() = {
+        QStringLiteral("SELECT P.SEQUENCIAL_PRODUTO"),
+        QStringLiteral("  FROM KELDA_VEN.PRODUTO P"),
+        QStringLiteral(" WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
+    };
+    q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(codigo);
+    q.open();
+    if (q.isEmpty())
+        return 0;
+    return int(q.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asInteger());
+}
+
+void TF_QuarteioDetalhe::btnProdutoClick()
+{
+    if (!btnProduto->isEnabled())
+        return;
+    codigo_produto_anterior = edtProduto->text().trimmed();
+    edtProduto->setFocus();
+    TF_Quarteio *lista = F_Quarteio;
+
+    // The order number, the piece types and the family are numbers the station holds, never typed text.
+    QStringList sql = {
+        QStringLiteral("SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\""),
+        QStringLiteral("  FROM KELDA_PCP.ITEM_TABELA_PCP IP"),
+        QStringLiteral("  LEFT JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO"),
+        QStringLiteral(" WHERE IP.ID_TABELA_PCP = ") + QString::number(lista->id_tabela_pcp),
+    };
+    const QString etiqueta = edtManualID->text().trimmed();
+    if (edtManualID->text().size() > 15) {
+        bool ok = false;
+        const int tipo = etiqueta.mid(15, 1).toInt(&ok);
+        if (!ok)
+            throw std::runtime_error(("'" + etiqueta.mid(15, 1) + "' is not a valid integer value").toStdString());
+        sql << QStringLiteral(" AND P.TIPO_PECA IN ( ") + TiposPeca(tipo) + QStringLiteral(" )");
+    }
+    if (Q_DadosEtiqueta->isActive() && !Q_DadosEtiqueta->isEmpty()
+        && Q_DadosEtiqueta->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO_CARCACA")).asFloat() != 0) {
+        const QString familia = QString::number(lista->id_familia);
+        const QString carcaca = QString::number(qint64(Q_DadosEtiqueta->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO_CARCACA")).asFloat()));
+        sql << QStringLiteral("AND EXISTS (SELECT 1 FROM kelda_pcp.grupo g, kelda_ven.produto pr,")
+            << QStringLiteral("      (SELECT gm.id_grupo FROM kelda_pcp.grupo_materia_prima gm, kelda_pcp.familia_materia_prima fmp, kelda_ven.produto p")
+            << QStringLiteral("        WHERE p.sequencial_produto = gm.sequencial_produto AND fmp.codigo_material = p.codigo_material")
+            << QStringLiteral("          AND fmp.id_familia = ") + familia + QStringLiteral(" AND p.sequencial_produto = ") + carcaca
+            << QStringLiteral("      ) grupo_material")
+            << QStringLiteral("  WHERE grupo_material.id_grupo = g.id_grupo AND pr.id_grupo = g.id_grupo")
+            << QStringLiteral("    AND pr.codigo_produto = P.CODIGO_PRODUTO AND g.id_familia = ") + familia + QStringLiteral(")");
+    }
+    if (!F_PesquisaGlobal5)
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
+    const QVariant valor = F_PesquisaGlobal5->Open(sql.join(QLatin1Char('\n')), 1, 1, 3, pgWordSearch);
+    if (!valor.isNull()) {
+        edtProduto->setText(valor.toString());
+        edtProdutoExit();
+    }
+}
+
+void TF_QuarteioDetalhe::edtProdutoExit()
+{
+    const QString codigo = edtProduto->text().trimmed();
+    if (codigo == codigo_produto_anterior)
+        return;
+
+    bool falha = false;
+    ValidaEtiquetaCarcaca(edtProduto, edtManualID->text(), falha);
+    if (falha) {
+        edtProduto->clear();
+        edtProduto->setFocus();
+        Pesando = false;
+        return;
+    }
+
+    produtoImprimeEtiqueta = false;
+    if (codigo.isEmpty()) {
+        txtProduto->clear();
+        lblMensagem->setCaption(QString());
+        return;
+    }
+
+    TF_Quarteio *lista = F_Quarteio;
+    Q_Produto->close();
+    Q_Produto->paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(codigo);
+    Q_Produto->paramByName(QStringLiteral("ID_TABELA_PCP")).setAsFloat(lista->id_tabela_pcp);
+    if (Q_DadosEtiqueta->isActive() && !Q_DadosEtiqueta->isEmpty()) {
+        Q_Produto->paramByName(QStringLiteral("TIPO")).setAsFloat(Q_DadosEtiqueta->fieldByName(QStringLiteral("TIPO")).asFloat());
+        Q_Produto->paramByName(QStringLiteral("ID_ESPECIE_GADO")).setAsFloat(Q_DadosEtiqueta->fieldByName(QStringLiteral("ID_ESPECIE")).asFloat());
+    } else {
+        Q_Produto->paramByName(QStringLiteral("TIPO")).clear(FieldType::Float);
+        Q_Produto->paramByName(QStringLiteral("ID_ESPECIE_GADO")).clear(FieldType::Float);
+    }
+    Q_Produto->open();
+
+    if (Q_Produto->isEmpty()) {
+        ExibeMensagemPadrao(QStringLiteral("Produto não encontrado nesta ordem de produção!"), 24, true);
+        edtProduto->setFocus();
+        txtProduto->clear();
+        erro = true;
+    } else if (Q_Produto->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat() == 0) {
+        ExibeMensagemPadrao(QStringLiteral("Produto sem Peso Bruto Informado no cadastro!") + QChar(13)
+                                + QStringLiteral("Acesse o cadastro de Produtos e informe o Peso Bruto"),
+                            22, true);
+        erro = true;
+    } else {
+        Query *par = lista->Q_Parametros;
+        txtProduto->setText(Q_Produto->fieldByName(QStringLiteral("DESCRICAO")).asString());
+        dias_validade = int(Q_Produto->fieldByName(QStringLiteral("DIAS_VALIDADE")).asInteger());
+        PesoMinimoNovaPesagem = (long double)par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat() / 100
+                                * Q_Produto->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat();
+        produtoImprimeEtiqueta = Q_Produto->fieldByName(QStringLiteral("imprime_etiqueta_quarteio")).asInteger() == 1;
+        CalculaTara();
+        if (pesagemAberta())
+            Pesando = true;
+        const double seq = Q_Produto->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
+        Query *motivos = par->fieldByName(QStringLiteral("utiliza_bloq_mot_desclas_quart")).asInteger() != 0
+                             ? Q_MotivoDesclassificacaoProduto
+                             : Q_ParametroQuarteioProdutoMotivo;
+        motivos->close();
+        motivos->paramByName(QStringLiteral("sequencial_produto")).setAsFloat(seq);
+        motivos->open();
+    }
+    lblMensagem->setCaption(!erro && Pesando ? QStringLiteral("Aguardando Pesagem Produto...") : QString());
+}
+
+void TF_QuarteioDetalhe::CalculaTara()
+{
+    Q_Tara->close();
+    Q_Tara->paramByName(QStringLiteral("p_codigo_produto")).setAsString(edtProduto->text().trimmed());
+    Q_Tara->paramByName(QStringLiteral("p_qtd_pc")).setAsInteger(1);
+    Q_Tara->paramByName(QStringLiteral("p_qtd_cx")).setAsInteger(1);
+    Q_Tara->open();
+
+    valor_tara = Q_Tara->fieldByName(QStringLiteral("tara_total")).asFloat();
+    if (valor_tara < 0) {
+        ModalRunner::warning(this, QStringLiteral(".:: Advertência ::."),
+                             QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto "
+                                            "as embalagens cadastradas, embalagem individual e coletiva"));
+        throw ExceptionHook::Abort();
+    }
+    tara_produto = valor_tara;
+    tara_caixa = Q_Tara->fieldByName(QStringLiteral("peso_embalagem")).asFloat();
+    tara_embalagem = Q_Tara->fieldByName(QStringLiteral("embalagem_individual")).asFloat()
+                     + Q_Tara->fieldByName(QStringLiteral("embalagem_coletiva")).asFloat();
+
+    p_pesoCarretilha = 0;
+    p_pesoGancheira = 0;
+    if (Q_Produto->fieldByName(QStringLiteral("TIPO_CLASSIFICACAO")).asString() == QLatin1String("CCO")) {
+        Query *par = F_Quarteio->Q_Parametros;
+        if (!par->isActive())
+            par->open();
+        p_pesoCarretilha = par->fieldByName(QStringLiteral("tara_carretilha")).asFloat();
+        if (Q_Produto->fieldByName(QStringLiteral("TARA_CARRETILHA")).asFloat() > 0)
+            p_pesoCarretilha = Q_Produto->fieldByName(QStringLiteral("TARA_CARRETILHA")).asFloat();
+        if (Q_Produto->fieldByName(QStringLiteral("UTILIZA_GANCHEIRA")).asInteger() == 1) {
+            p_pesoGancheira = par->fieldByName(QStringLiteral("tara_gancheira")).asFloat();
+            if (Q_Produto->fieldByName(QStringLiteral("TARA_GANCHEIRA")).asFloat() > 0)
+                p_pesoGancheira = Q_Produto->fieldByName(QStringLiteral("TARA_GANCHEIRA")).asFloat();
+        }
+    }
+    edtTara->setValue(valor_tara + p_pesoCarretilha + p_pesoGancheira);
+}
+
+void TF_QuarteioDetalhe::edtTaraExit()
+{
+    valor_tara = double(edtTara->Value());
+}

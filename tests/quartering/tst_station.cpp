@@ -1,0 +1,1142 @@
+// The weighing station on the demo plant: its start-up and messages, keys, opening and closing of the
+// weighing, the scale over TCP and over a pseudo-terminal with the arming cycle, the reader's routing,
+// the carcass label checks, the product with its tare, the address checks and the plan limit.
+#include "DBGrid.h"
+#include "DBLookupComboBox.h"
+#include "DateEdit.h"
+#include "ExceptionHook.h"
+#include "HabilitaControles.h"
+#include "ModalRunner.h"
+#include "NumEdit.h"
+#include "Panel.h"
+#include "Query.h"
+#include "TestPlant.h"
+#include "U_Datamodule_Library.h"
+#include "U_Mensagem.h"
+#include "U_MensagemPadrao.h"
+#include "U_Quarteio.h"
+#include "U_QuarteioDetalhe.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSerialPort>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolButton>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+using namespace U_QuarteioDetalhe;
+
+namespace {
+
+// One modal showing as the operator read it.
+struct Visto
+{
+    QString classe;
+    QString texto;
+    int tamanho = 0;
+};
+
+// Records every modal showing of the station and answers it with OK.
+class Mensagens
+{
+public:
+    Mensagens()
+        : m_scope([this](QDialog *d) { return responde(d); })
+    {
+    }
+    QList<Visto> vistos;
+    QStringList textos() const
+    {
+        QStringList t;
+        for (const Visto &v : vistos)
+            t << v.texto;
+        return t;
+    }
+
+private:
+    int responde(QDialog *d)
+    {
+        Visto v;
+        v.classe = QString::fromLatin1(d->metaObject()->className());
+        if (auto *m = qobject_cast<TF_Mensagem *>(d)) {
+            const bool painel = !m->Panel1->caption().isEmpty();
+            v.texto = painel ? m->Panel1->caption() : m->lblPnlMsg->caption();
+            v.tamanho = painel ? m->Panel1->font().pointSize() : m->lblPnlMsg->font().pointSize();
+        } else if (auto *p = qobject_cast<TF_MensagemPadrao *>(d)) {
+            v.texto = p->lblMsg->caption();
+            v.tamanho = p->lblMsg->font().pointSize();
+        } else if (auto *b = qobject_cast<QMessageBox *>(d)) {
+            v.texto = b->text();
+        }
+        vistos << v;
+        return qobject_cast<QMessageBox *>(d) ? int(QMessageBox::Ok) : int(QDialog::Accepted);
+    }
+    ScopedModalHandler m_scope;
+};
+
+QByteArray quadro(double kg, bool estavel)
+{
+    const QByteArray peso = QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0');
+    return QByteArray("\x02") + (estavel ? "S" : "M") + peso + "\x03";
+}
+
+const QString CR = QString(QChar(13));
+
+} // namespace
+
+class TstStation : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestPlant> m_plant;
+    std::unique_ptr<TDataModule_Library> m_dm;
+    std::unique_ptr<TF_Quarteio> m_lista;
+    std::unique_ptr<TF_QuarteioDetalhe> m_st;
+    std::unique_ptr<QTcpServer> m_servidor;
+    QPointer<QTcpSocket> m_balanca;
+
+    void exec(const QString &sql) { m_plant->exec(sql); }
+
+    // The list screen on line 1 with today's order, as the station reads it.
+    void abreLista()
+    {
+        m_lista = std::make_unique<TF_Quarteio>();
+        F_Quarteio = m_lista.get(); // as the module holds it
+        m_lista->show();
+        m_lista->id_tabela_pcp = 1001;
+        m_lista->ativa = true;
+        m_lista->id_familia = m_plant->scalar(QStringLiteral("SELECT id_familia FROM kelda_pcp.tabela_pcp WHERE id_tabela_pcp = 1001")).toInt();
+        m_lista->codigo_familia = QStringLiteral("QB");
+        m_lista->descricao_familia = QStringLiteral("QUARTEIO BOVINO");
+    }
+
+    // The station of line 1 shown, its scale a local TCP server.
+    TF_QuarteioDetalhe *abreEstacao()
+    {
+        abreLista();
+        m_st = std::make_unique<TF_QuarteioDetalhe>();
+        m_st->show();
+        m_st->activateWindow();
+        QTest::qWaitForWindowActive(m_st.get());
+        if (m_servidor->hasPendingConnections() || m_servidor->waitForNewConnection(2000))
+            m_balanca = m_servidor->nextPendingConnection();
+        return m_st.get();
+    }
+
+    void envia(const QByteArray &f)
+    {
+        QVERIFY(m_balanca);
+        m_balanca->write(f);
+        m_balanca->flush();
+        // One frame per arrival: wait for it to be taken before the next is sent.
+        QTest::qWait(60);
+    }
+
+    // Opens the weighing and reads the label through the reader, answering any message.
+    void abrePesagemELe(const QString &etiqueta)
+    {
+        if (!m_st->pesagemAberta())
+            m_st->btnAbrirPesagem->click();
+        m_st->ComDataPacketLeitorPacket(etiqueta);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void init()
+    {
+        qputenv("ClientName", "ESTACAO01");
+        m_plant = std::make_unique<TestPlant>(TestPlant::Engine::SQLite, TestPlant::Seed::Demo);
+        m_dm = std::make_unique<TDataModule_Library>();
+        m_dm->Database1->setParams({QStringLiteral("USER NAME=demo")});
+        m_dm->Database1->attach(m_plant->connection());
+        m_dm->SetEmpresa(1);
+        m_servidor = std::make_unique<QTcpServer>();
+        QVERIFY(m_servidor->listen(QHostAddress::LocalHost, 0));
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET ip_porta = %1").arg(m_servidor->serverPort()));
+    }
+
+    void cleanup()
+    {
+        ExceptionHook::clearHandler();
+        if (m_st)
+            m_st->close();
+        m_st.reset();
+        m_lista.reset();
+        delete m_balanca;
+        m_servidor.reset();
+        m_dm.reset();
+        m_plant.reset();
+    }
+
+    // --- Set-up ---------------------------------------------------------------------------------
+
+    void startsWithItsComponentsAndTheWeighingClosed()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QCOMPARE(msg.textos(), QStringList());
+        QVERIFY(m_balanca); // the TCP scale was connected
+        QCOMPARE(st->windowTitle(), QStringLiteral("Detalhes da Pesagem do Quarteio"));
+        const QList<std::tuple<QString, QString, QString>> botoes = {
+            {QStringLiteral("btnAbrirPesagem"), QStringLiteral("F1-&Abrir Pesagem"), QStringLiteral("Inicia Leitura de Pesos da Balança")},
+            {QStringLiteral("btnEstorno"), QStringLiteral("Ctrl+F2-&Estorno"), QStringLiteral("Estorna última Pesagem")},
+            {QStringLiteral("btnUltimaEtiqueta"), QStringLiteral("Ctrl+F3-&Última Etiqueta"), QStringLiteral("Última Etiqueta")},
+            {QStringLiteral("btnSegundaViaGarrao"), QStringLiteral("F10-2ª Via Etiq.&Garrão"), QStringLiteral("Segunda Via de Etiqueta Garrão")},
+            {QStringLiteral("btnSegundaVia"), QStringLiteral("F11-2ª &Via Etiq.Estoque"), QStringLiteral("Segunda Via Etiqueta Estoque")},
+            {QStringLiteral("btnImpressora"), QStringLiteral("&Impressora"), QStringLiteral("Configuração de Etiqueta")},
+        };
+        for (const auto &[nome, legenda, dica] : botoes) {
+            auto *b = st->findChild<QToolButton *>(nome);
+            QVERIFY2(b, qPrintable(nome));
+            QCOMPARE(b->text(), legenda);
+            QCOMPARE(b->toolTip(), dica);
+        }
+        for (const char *nome : {"pnlTopo", "grpEtiquetaCarcaca", "chkManual", "edtManualID", "grpPesagem", "txtOrdemProducao",
+                                 "cbxEnderecamento", "edtProduto", "btnProduto", "txtProduto", "chkPesagemAuto", "pnlPesagem",
+                                 "txtPesoBruto", "txtTara", "txtPesoLiquido", "lblPesagemDesativada", "edtTara", "btnConfirma",
+                                 "LedConfirma", "grdPesagemQuarteio", "pnlMensagem", "lblMensagem"})
+            QVERIFY2(st->findChild<QWidget *>(QLatin1String(nome)), nome);
+
+        QCOMPARE(st->txtOrdemProducao->text(), QStringLiteral("1001"));
+        QCOMPARE(st->cbxEnderecamento->keyValue().toInt(), 101);
+        QCOMPARE(st->codigo_almox, 10.0);
+        QCOMPARE(st->tipo_movimento_entrada, 101.0);
+        QCOMPARE(st->tipo_movimento_saida, 201.0);
+        QCOMPARE(st->id_layout, 1.0);
+        QCOMPARE(id_linha_producao, 1.0);
+        QVERIFY(st->ProcessoEtiqueta);
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(!st->chkPesagemAuto->isEnabled());
+        QVERIFY(!st->edtTara->isEnabled());
+        QVERIFY(st->chkManual->isChecked()); // keyboard reader
+        QVERIFY(!st->Pesando);
+        QVERIFY(!etiqueta_lida);
+        QCOMPARE(st->txtPesoBruto->text(), QStringLiteral("0.000"));
+        QVERIFY(st->edtProduto->isReadOnly());
+        QVERIFY(!st->btnProduto->isEnabled());
+        QCOMPARE(st->grdPesagemQuarteio->model()->columnCount(), 8);
+        QCOMPARE(st->grdPesagemQuarteio->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Produto"));
+        QCOMPARE(st->grdPesagemQuarteio->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Origem"));
+    }
+
+    void reportsEveryMissingSettingInOrder_data()
+    {
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("warehouse, address, limit, movements, layout")
+            << QStringList{QStringLiteral("UPDATE kelda_pcp.linha_producao SET codigo_almoxarifado_producao = NULL WHERE id_linha_producao = 1"),
+                           QStringLiteral("UPDATE kelda_mat.endereco_almoxarifado SET ativo = 0 WHERE id_endereco_almoxarifado = 101"),
+                           QStringLiteral("UPDATE kelda_pcp.parametros SET limite_peso_minimo_quarteio = 0, tipo_mov_quarteio_entrada = NULL, "
+                                          "tipo_mov_quarteio_saida = NULL, layout_quarteio = NULL")}
+            << QStringList{QStringLiteral("É necessário informar o Almoxarifado de Produção no Cadastro de Linha de Produção! "),
+                           QStringLiteral("Endereço do Almoxarifado Inválido"),
+                           QStringLiteral("Limite de Peso Mínimo muito baixo (0.00 %) informado nos Parâmetros de Produção(Pesagem Quarteio)!") + CR
+                               + QStringLiteral("A abertura de Novas Pesagens pode demorar mais tempo com valores baixos."),
+                           QStringLiteral("É necessário informar o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção! "),
+                           QStringLiteral("É necessário informar o Tipos de Movimento de Saída do Quarteio no Cadastro de Parâmetros de Produção! "),
+                           QStringLiteral("É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção! ")};
+        QTest::newRow("line address, inactive layout")
+            << QStringList{QStringLiteral("UPDATE kelda_pcp.linha_producao SET id_endereco_almoxarifado = NULL WHERE id_linha_producao = 1"),
+                           QStringLiteral("UPDATE kelda_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 1")}
+            << QStringList{QStringLiteral("É necessário informar o Endereço do Almoxarifado no Cadastro de Linha de Produção! "),
+                           QStringLiteral("O Layout (1) encontra-se inativo! Por favor, verifique! ")};
+    }
+
+    void reportsEveryMissingSettingInOrder()
+    {
+        QFETCH(QStringList, sql);
+        QFETCH(QStringList, esperadas);
+        for (const QString &s : sql)
+            exec(s);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QCOMPARE(msg.textos(), esperadas);
+        QVERIFY(st->isVisible()); // the station opens all the same
+        QCOMPARE(st->btnAbrirPesagem->text(), QStringLiteral("F1-&Abrir Pesagem"));
+    }
+
+    // --- Keys, opening and closing --------------------------------------------------------------
+
+    void f1OpensAndClosesTheWeighingTheSameWayTwice()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        for (int volta = 0; volta < 2; ++volta) {
+            st->edtManualID->setText(QStringLiteral("X"));
+            QTest::keyClick(st->edtManualID, Qt::Key_F1);
+            QCOMPARE(st->btnAbrirPesagem->text(), QStringLiteral("F1-E&ncerrar Pesagem"));
+            QVERIFY(st->pesagemAberta());
+            QVERIFY(st->Nova_Pesagem);
+            QVERIFY(!st->Pesando);
+            QVERIFY(!st->lblPesagemDesativada->isVisible());
+            QCOMPARE(st->lblPesoBruto->text(), QStringLiteral("Peso Bruto"));
+            QCOMPARE(st->txtPesoLiquido->text(), QStringLiteral("0.000"));
+            QCOMPARE(st->edtManualID->text(), QString());
+            QVERIFY(!st->edtManualID->isReadOnly()); // manual mode and open: the code can be typed
+            QVERIFY(st->chkPesagemAuto->isEnabled());
+            QVERIFY(st->edtTara->isEnabled());
+
+            st->edtManualID->setText(QStringLiteral("X"));
+            QTest::keyClick(st->edtManualID, Qt::Key_F1);
+            QCOMPARE(st->btnAbrirPesagem->text(), QStringLiteral("F1-&Abrir Pesagem"));
+            QVERIFY(!st->Nova_Pesagem);
+            QVERIFY(st->lblPesagemDesativada->isVisible());
+            QCOMPARE(st->lblPesagemDesativada->text(), QStringLiteral("Pesagem Desativada"));
+            QCOMPARE(st->lblPesoBruto->text(), QString());
+            QCOMPARE(st->txtPesoBruto->text(), QString());
+            QCOMPARE(st->edtManualID->text(), QString());
+            QVERIFY(st->edtManualID->isReadOnly());
+        }
+        QCOMPARE(msg.textos(), QStringList());
+    }
+
+    void functionKeysMoveTheFocusAndClick()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(st));
+        QSignalSpy confirma(st->btnConfirma, &QPushButton::clicked);
+
+        QTest::keyClick(st->edtManualID, Qt::Key_F1); // the tare can be typed once the weighing is open
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F4);
+        QCOMPARE(QApplication::focusWidget(), st->cbxEnderecamento);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F8);
+        QCOMPARE(QApplication::focusWidget(), st->edtTara);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F3);
+        QCOMPARE(QApplication::focusWidget(), st->edtProduto);
+
+        const bool manual = st->chkManual->isChecked();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(st->chkManual->isChecked(), !manual);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QCOMPARE(st->chkManual->isChecked(), manual);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5); // disabled: nothing
+        QCOMPARE(confirma.count(), 0);
+        st->btnConfirma->setEnabled(true);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QCOMPARE(confirma.count(), 1);
+        QCOMPARE(msg.textos(), QStringList());
+    }
+
+    void listScreenOpensTheStationEnabledByTheOrder_data()
+    {
+        QTest::addColumn<int>("linha");
+        QTest::addColumn<bool>("ativa");
+        QTest::newRow("line with an order") << 1 << true;
+        QTest::newRow("line without an order") << 2 << false;
+    }
+
+    // The list screen opens the station modally; the modal runner drives it as an operator would.
+    void listScreenOpensTheStationEnabledByTheOrder()
+    {
+        QFETCH(int, linha);
+        QFETCH(bool, ativa);
+        abreLista();
+        m_lista->cmbLinha->setKeyValue(linha);
+        QString legendaAposF1;
+        bool sairHabilitado = false;
+        bool chkManualHabilitado = false;
+        int estacoes = 0;
+        ScopedModalHandler modal([&](QDialog *d) -> int {
+            auto *st = qobject_cast<TF_QuarteioDetalhe *>(d);
+            if (!st)
+                return qobject_cast<QMessageBox *>(d) ? int(QMessageBox::Ok) : int(QDialog::Accepted);
+            ++estacoes;
+            if (!m_balanca && (m_servidor->hasPendingConnections() || m_servidor->waitForNewConnection(2000)))
+                m_balanca = m_servidor->nextPendingConnection();
+            st->btnAbrirPesagem->click();
+            legendaAposF1 = st->btnAbrirPesagem->text();
+            sairHabilitado = st->B_Sair->isEnabled();
+            chkManualHabilitado = st->chkManual->isEnabled();
+            st->B_Sair->click();
+            return int(QDialog::Rejected);
+        });
+        m_lista->btnPesagemClick();
+        QCOMPARE(estacoes, 1);
+        QCOMPARE(m_lista->ativa, ativa);
+        QCOMPARE(legendaAposF1, ativa ? QStringLiteral("F1-E&ncerrar Pesagem") : QStringLiteral("F1-&Abrir Pesagem"));
+        QVERIFY(sairHabilitado);
+        QCOMPARE(chkManualHabilitado, ativa); // an active station unlocks what the layout locks
+        QTRY_VERIFY(F_QuarteioDetalhe == nullptr);
+    }
+
+    void gridShowsTheFiftyNewestPiecesOfTheLineDayAndOrder()
+    {
+        const QString hoje = m_plant->scalar(QStringLiteral("SELECT sysdate() FROM dual")).toDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+        for (int i = 1; i <= 53; ++i) {
+            exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa, quantidade, id_tabela_pcp) "
+                                "VALUES (%1, 'CX%1', 1, %2)")
+                     .arg(80000 + i)
+                     .arg(i == 53 ? 999 : 1001)); // the last one belongs to another order
+            exec(QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_endereco_almoxarifado, sequencial_produto, data_movimentacao, "
+                                "peso, tara, id_linha_producao, origem, forma_pesagem, id_lote_entrada) "
+                                "VALUES (%1, 101, 3001, '%2 08:00:00', 50, 1, 1, 'Q', 'Q', %1)")
+                     .arg(80000 + i)
+                     .arg(hoje));
+        }
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QAbstractItemModel *m = st->grdPesagemQuarteio->model();
+        QCOMPARE(m->rowCount(), 50);
+        QCOMPARE(m->data(m->index(0, 4)).toString(), QStringLiteral("CX80052")); // newest of the order first
+        QCOMPARE(m->data(m->index(49, 4)).toString(), QStringLiteral("CX80003"));
+        QCOMPARE(m->data(m->index(0, 5)).toString(), QStringLiteral("Quarteio"));
+        QCOMPARE(m->data(m->index(0, 6)).toString(), QStringLiteral("TRILHO 01"));
+    }
+
+    // --- Scale and arming -----------------------------------------------------------------------
+
+    void scaleStringsAreIgnoredWithoutAPieceInProgress()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->btnAbrirPesagem->click();
+        envia(quadro(55.2, true));
+        envia(quadro(55.2, true));
+        QCOMPARE(st->txtPesoBruto->text(), QStringLiteral("0.000"));
+        QVERIFY(!st->btnConfirma->isEnabled());
+    }
+
+    void armingCycleOverTcp()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        QCOMPARE(msg.textos(), QStringList());
+        QVERIFY(st->Pesando);
+        const double minimo = double(st->PesoMinimoNovaPesagem);
+        QVERIFY(minimo > 20 && minimo < 40); // half the hindquarter's gross weight
+
+        // Armed: a stable weight above the minimum makes it ready.
+        envia(quadro(55.2, true));
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+        QVERIFY(st->LedConfirma->ligado());
+        QCOMPARE(st->txtTara->text(), QStringLiteral("-") + QString::number(double(st->edtTara->Value()), 'f', 3));
+        QCOMPARE(peso_liquido, 55.2 - double(st->edtTara->Value()));
+
+        // An unstable weight returns it to armed.
+        envia(quadro(40.0, false));
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("40.000"));
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(!st->LedConfirma->ligado());
+
+        // After a confirmation the piece must leave the scale first.
+        st->Nova_Pesagem = false;
+        envia(quadro(55.2, true));
+        envia(quadro(55.2, true));
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
+        QVERIFY(!st->btnConfirma->isEnabled());
+
+        // An unstable low weight re-arms without settling; the next stable piece is ready again.
+        envia(quadro(1.0, false));
+        QTRY_VERIFY(st->Nova_Pesagem);
+        QVERIFY(!st->btnConfirma->isEnabled());
+        envia(quadro(60.0, true));
+        envia(quadro(60.0, true));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+        QCOMPARE(msg.textos(), QStringList());
+    }
+
+    void stableWeightAtTheMinimumQualifiesAndBelowItDoesNot()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        QVERIFY(st->Pesando);
+        st->PesoMinimoNovaPesagem = 30;
+        envia(quadro(29.999, true));
+        envia(quadro(29.999, true));
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("29.999"));
+        QVERIFY(!st->btnConfirma->isEnabled());
+        envia(quadro(30.0, true));
+        envia(quadro(30.0, true));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+    }
+
+    void automaticWeighingConfirmsFromInsideTheScaleHandler()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        st->chkPesagemAuto->setChecked(true);
+        QSignalSpy confirma(st->btnConfirma, &QPushButton::clicked);
+        // The confirmation disarms the station, as a recorded piece does.
+        connect(st->btnConfirma, &QPushButton::clicked, st, [st] { st->Nova_Pesagem = false; });
+        envia(quadro(55.2, true));
+        envia(quadro(55.2, true));
+        envia(quadro(55.2, true));
+        QTRY_COMPARE(confirma.count(), 1); // once: the same piece is not confirmed twice
+        QTest::qWait(100);
+        QCOMPARE(confirma.count(), 1);
+    }
+
+    void tareAboveTheGrossGivesANegativeNet()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        st->edtTara->setValue(10);
+        envia(quadro(4.0, true));
+        QTRY_COMPARE(st->txtPesoLiquido->text(), QStringLiteral("-6.000"));
+        QCOMPARE(peso_liquido, -6.0);
+        QCOMPARE(st->txtTara->text(), QStringLiteral("-10.000"));
+    }
+
+    void scaleOverAPseudoTerminal()
+    {
+        const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(mestre >= 0);
+        QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
+        const QString escravo = QString::fromLocal8Bit(ptsname(mestre));
+        // The plant names the port COM7; this machine's settings map it to the pseudo-terminal.
+        QTemporaryDir pasta;
+        const QString ini = pasta.filePath(QStringLiteral("quarteio.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[devices]\nCOM7 = %1\n").arg(escravo).toUtf8());
+        }
+        qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
+        const auto restaura = qScopeGuard([] { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); });
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET porta = 'COM7'"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QVERIFY2(msg.textos().isEmpty(), qPrintable(msg.textos().join(QLatin1Char('|'))));
+        QVERIFY(st->ComPortBalanca->isOpen());
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        QVERIFY(st->Pesando);
+        // Noise and a frame cut in two: the framer hands over whole frames only.
+        const QByteArray dados = QByteArray("xx") + quadro(55.2, true) + quadro(55.2, true).left(4);
+        QCOMPARE(::write(mestre, dados.constData(), size_t(dados.size())), ssize_t(dados.size()));
+        const QByteArray resto = quadro(55.2, true).mid(4) + quadro(55.2, true);
+        QTest::qWait(50);
+        QCOMPARE(::write(mestre, resto.constData(), size_t(resto.size())), ssize_t(resto.size()));
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+        st->close();
+        m_st.reset();
+        ::close(mestre);
+    }
+
+    // --- Reader ---------------------------------------------------------------------------------
+
+    void readerRoutesProductCodesAndLabels_data()
+    {
+        QTest::addColumn<QString>("lido");
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<QString>("id");
+        QTest::newRow("product code") << QStringLiteral("P00012345") << QStringLiteral("12345") << QString();
+        QTest::newRow("product code with blanks") << QStringLiteral("  P0000003001  ") << QStringLiteral("3001") << QString();
+        QTest::newRow("plate without label") << QStringLiteral("PA") << QString() << QStringLiteral("PA");
+    }
+
+    void readerRoutesProductCodesAndLabels()
+    {
+        QFETCH(QString, lido);
+        QFETCH(QString, produto);
+        QFETCH(QString, id);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->btnAbrirPesagem->click();
+        st->ComDataPacketLeitorPacket(lido);
+        QCOMPARE(st->edtProduto->text(), produto);
+        QCOMPARE(st->edtManualID->text(), id);
+        QCOMPARE(msg.textos(), QStringList());
+        if (id == QLatin1String("PA")) {
+            QCOMPARE(tipo_peca, 9);
+            QVERIFY(etiqueta_lida);
+        }
+    }
+
+    void serialReaderOverAPseudoTerminal()
+    {
+        const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(mestre >= 0);
+        QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
+        QTemporaryDir pasta;
+        const QString ini = pasta.filePath(QStringLiteral("quarteio.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[devices]\nCOM8 = %1\n").arg(QString::fromLocal8Bit(ptsname(mestre))).toUtf8());
+        }
+        qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
+        const auto restaura = qScopeGuard([mestre] {
+            qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
+            ::close(mestre);
+        });
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
+                            "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QVERIFY2(msg.textos().isEmpty(), qPrintable(msg.textos().join(QLatin1Char('|'))));
+        QVERIFY(!st->chkManual->isChecked()); // a serial reader: no manual mode
+        QVERIFY(st->ComPortLeitor->isOpen());
+        st->btnAbrirPesagem->click();
+
+        auto le = [&](const QByteArray &codigo) { return ::write(mestre, codigo.constData(), size_t(codigo.size())) == codigo.size(); };
+        QVERIFY(le("P0000012345#"));
+        QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
+        QVERIFY(le("R0000000000101A3#"));
+        QTRY_COMPARE(st->edtManualID->text(), QStringLiteral("R0000000000101A3"));
+        QTRY_COMPARE(st->DBText5->text(), QStringLiteral("Dianteiro"));
+        QCOMPARE(st->edtProduto->text(), QStringLiteral("3003")); // a new kind of piece: the product is proposed again
+        QVERIFY(st->Pesando);
+        QCOMPARE(msg.textos(), QStringList());
+
+        // Manual mode closes the reader port; leaving it opens the port again.
+        st->chkManual->setChecked(true);
+        st->chkManualClick();
+        QVERIFY(!st->ComPortLeitor->isOpen());
+        st->chkManual->setChecked(false);
+        st->chkManualClick();
+        QVERIFY(st->ComPortLeitor->isOpen());
+        st->close();
+        m_st.reset();
+    }
+
+    void readerLabelRunsTheLabelCheckAndProposesTheProduct()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(st->edtManualID->text(), QStringLiteral("R0000000000101A1"));
+        QCOMPARE(st->DBText2->text(), QStringLiteral("1"));
+        QCOMPARE(st->DBText5->text(), QStringLiteral("Traseiro"));
+        QCOMPARE(st->edtProduto->text(), QStringLiteral("3001"));
+        QCOMPARE(st->txtProduto->text(), QStringLiteral("TRASEIRO SERROTE BOVINO"));
+        QVERIFY(!st->edtProduto->isReadOnly());
+        QVERIFY(st->btnProduto->isEnabled());
+        QVERIFY(st->Pesando);
+        QCOMPARE(st->lblMensagem->caption(), QString()); // the reader clears the bar after its code
+
+        // Typed, the same label leaves the operator the waiting message.
+        st->ReiniciaPesagem(true);
+        st->edtManualID->setText(QStringLiteral("R0000000000102A3"));
+        st->edtManualIDExit();
+        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(st->edtProduto->text(), QStringLiteral("3003"));
+        QCOMPARE(st->lblMensagem->caption(), QStringLiteral("Aguardando Pesagem Produto..."));
+    }
+
+    // --- Carcass label --------------------------------------------------------------------------
+
+    void manualCodesAreZeroFilled_data()
+    {
+        QTest::addColumn<QString>("digitado");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("no prefix") << QStringLiteral("101A1") << QStringLiteral("R0000000000101A1") << QStringList();
+        QTest::newRow("R prefix") << QStringLiteral("R101A1") << QStringLiteral("R0000000000101A1") << QStringList();
+        QTest::newRow("lower case") << QStringLiteral("r101b3") << QStringLiteral("R0000000000101B3") << QStringList();
+        QTest::newRow("A prefix is kept, then refused")
+            << QStringLiteral("A101A1") << QString()
+            << QStringList{CR + QStringLiteral("Operação não permitida! A Etiqueta Lida \"A0000000000101A1\" não é uma etiqueta de Rastreabilidade válida!")};
+        QTest::newRow("box number code is not filled")
+            << QStringLiteral("000000010070") << QString()
+            << QStringList{CR + QStringLiteral("Operação não permitida! A Etiqueta Lida \"000000010070\" não é uma etiqueta de Rastreabilidade válida!")};
+    }
+
+    void manualCodesAreZeroFilled()
+    {
+        QFETCH(QString, digitado);
+        QFETCH(QString, campo);
+        QFETCH(QStringList, mensagens);
+        // Box numbers of 12 digits are read as box-number codes.
+        exec(QStringLiteral("INSERT INTO kelda_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao) "
+                            "VALUES (2, 12, 'CAIXA DE 12')"));
+        exec(QStringLiteral("INSERT INTO kelda_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras, id_parametro_codigo_barras, "
+                            "coluna_relacionada, posicao, qtd_digitos) VALUES (99, 2, 'NUMERO_CAIXA', 1, 12)"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->btnAbrirPesagem->click();
+        QVERIFY(st->chkManual->isChecked());
+        st->edtManualID->setText(digitado.toUpper());
+        st->edtManualIDExit();
+        QCOMPARE(msg.textos(), mensagens);
+        QCOMPARE(st->edtManualID->text(), campo);
+        if (digitado == QLatin1String("000000010070")) {
+            QCOMPARE(tipo_peca, 0);
+            QVERIFY(etiqueta_lida);
+        }
+    }
+
+    void labelRefusals_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("prefix") << QStringLiteral("X0000000000101A1")
+                                << QStringList{CR + QStringLiteral("Operação não permitida! A Etiqueta Lida \"X0000000000101A1\" não é uma etiqueta de "
+                                                                   "Rastreabilidade válida!")};
+        QTest::newRow("half") << QStringLiteral("R0000000000101C1")
+                              << QStringList{CR + QStringLiteral("Operação não permitida! O código da Banda da carcaça informada está errado! São "
+                                                                 "aceitos somente os valores: 1 ou 2 ou A ou B")};
+        QTest::newRow("piece type") << QStringLiteral("R0000000000101A4")
+                                    << QStringList{CR + QStringLiteral("Operação não permitida! O tipo de carcaça informado está errado! São aceitos "
+                                                                       "somente os valores: 1, 2 ou 3 (Traseiro, PA ou Dianteiro)!")};
+        QTest::newRow("cold above hot") << QStringLiteral("R0000000000104B1")
+                                        << QStringList{CR + QStringLiteral("Atenção! Carcaça não pode ser quarteada pois esta com Peso Frio(133) maior "
+                                                                           "que o Peso Quente(130)!")};
+        QTest::newRow("no check-weighing") << QStringLiteral("R0000000000105A1")
+                                           << QStringList{CR + QStringLiteral("Atenção! Esta carcaça não pode ser quarteada pois não existe Pesagem de "
+                                                                              "Conferência para a mesma!")};
+    }
+
+    void labelRefusals()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(QStringList, mensagens);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(etiqueta);
+        QCOMPARE(msg.textos().mid(0, mensagens.size()), mensagens);
+        QCOMPARE(msg.vistos.first().classe, QStringLiteral("TF_Mensagem"));
+        QCOMPARE(msg.vistos.first().tamanho, 18);
+        // The station is reset for the next label: nothing of this one is left.
+        QCOMPARE(st->edtManualID->text(), QString());
+        QCOMPARE(st->edtProduto->text(), QString());
+        QVERIFY(st->edtProduto->isReadOnly());
+        QVERIFY(!st->btnProduto->isEnabled());
+        QVERIFY(!st->Pesando);
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(!st->Q_DadosEtiqueta->isActive());
+    }
+
+    void aRefusedSlaughterDateStillShowsTheCarcass()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->btnAbrirPesagem->click();
+        bool falha = false;
+        st->ValidaEtiquetaCarcaca(st->edtManualID, QStringLiteral("R0000000000106A1"), falha);
+        QVERIFY(falha);
+        QCOMPARE(msg.vistos.size(), 1);
+        QVERIFY2(msg.vistos.first().texto.startsWith(CR + QStringLiteral("Operação não permitida! A etiqueta lida pertence a ") + CR
+                                                     + QStringLiteral("data de abate 01/01/2000")),
+                 qPrintable(msg.vistos.first().texto));
+        QCOMPARE(st->DBText3->text(), QStringLiteral("01/01/2000")); // the panel shows the carcass anyway
+    }
+
+    void halfCharacterIsRewrittenToThePlantsStandard_data()
+    {
+        QTest::addColumn<QString>("padrao");
+        QTest::addColumn<QString>("lido");
+        QTest::addColumn<QString>("campo");
+        QTest::newRow("numeric") << QStringLiteral("N") << QStringLiteral("R0000000000101A3") << QStringLiteral("R000000000010113");
+        QTest::newRow("alphabetic") << QStringLiteral("A") << QStringLiteral("R000000000010123") << QStringLiteral("R0000000000101B3");
+    }
+
+    void halfCharacterIsRewrittenToThePlantsStandard()
+    {
+        QFETCH(QString, padrao);
+        QFETCH(QString, lido);
+        QFETCH(QString, campo);
+        exec(QStringLiteral("UPDATE kelda_pcp.parametros SET validar_padrao_etq_rastreab = 1, padrao_etq_rastreabilidade = '%1'").arg(padrao));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(lido);
+        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(st->edtManualID->text(), campo);
+        QCOMPARE(st->edtProduto->text(), QStringLiteral("3003"));
+    }
+
+    void slaughterFlagColumnComesFromAFixedList_data()
+    {
+        QTest::addColumn<QString>("caracteres");
+        QTest::addColumn<QString>("coluna");
+        for (const char *c : {"A1", "A2", "A3", "B1", "B2", "B3"})
+            QTest::newRow(c) << QString::fromLatin1(c) << QString::fromLatin1(c);
+        QTest::newRow("lower case") << QStringLiteral("b2") << QStringLiteral("B2");
+        QTest::newRow("numeric half") << QStringLiteral("12") << QString();
+        QTest::newRow("injection") << QStringLiteral("A1=1 OR 1") << QString();
+        QTest::newRow("other column") << QStringLiteral("DATA_ABATE") << QString();
+    }
+
+    void slaughterFlagColumnComesFromAFixedList()
+    {
+        QFETCH(QString, caracteres);
+        QFETCH(QString, coluna);
+        QCOMPARE(TF_QuarteioDetalhe::ColunaFlagRegistroAbate(caracteres), coluna);
+    }
+
+    void readingAtConfirmation_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("antes");
+        QTest::addColumn<QString>("depois");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("tamanho");
+        QTest::addColumn<bool>("erroCodigo");
+        const QString r101 = QStringLiteral("R0000000000101A1");
+        const QString jaLida = QStringLiteral("Esta Etiqueta já foi lida!");
+        QTest::newRow("accepted") << r101 << QString() << QString() << QString() << 0 << false;
+        QTest::newRow("flag of the half and piece") << r101 << QString() << QStringLiteral("UPDATE kelda_pec.registro_abate SET a1 = 1 WHERE id_registro_abate = 101")
+                                                    << jaLida << 28 << true;
+        QTest::newRow("flag of another piece") << r101 << QString() << QStringLiteral("UPDATE kelda_pec.registro_abate SET a2 = 1 WHERE id_registro_abate = 101")
+                                               << QString() << 0 << false;
+        QTest::newRow("already recorded")
+            << r101 << QString()
+            << QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, sequencial_produto, origem) "
+                              "VALUES (71001, 101, 1, 1, 3001, 'Q')")
+            << jaLida << 28 << true;
+        QTest::newRow("recorded and reversed") << r101 << QString()
+                                               << QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, "
+                                                                 "sequencial_produto, origem, data_estorno) VALUES (71001, 101, 1, 1, 3001, 'Q', sysdate())")
+                                               << QString() << 0 << false;
+        QTest::newRow("one day too old")
+            << r101 << QString()
+            << QStringLiteral("UPDATE kelda_pec.registro_abate SET data_abate = add_days(trunc_date(sysdate()), -6) WHERE id_registro_abate = 101")
+            << QStringLiteral("Essa carcaça foi abatida a (6) dias! Não é permitido quartear carcaças com mais de (5 ) dias de abate!") << 18 << true;
+        QTest::newRow("exactly the limit")
+            << r101 << QString()
+            << QStringLiteral("UPDATE kelda_pec.registro_abate SET data_abate = add_days(trunc_date(sysdate()), -5) WHERE id_registro_abate = 101")
+            << QString() << 0 << false;
+        QTest::newRow("no carcass weighing")
+            << r101 << QString() << QStringLiteral("UPDATE kelda_pec.registro_abate SET id_carcaca_pesagem = 999999 WHERE id_registro_abate = 101")
+            << QStringLiteral("Não foi encontrada a pesagem da carcaça para esta etiqueta lida!") << 18 << true;
+        QTest::newRow("reason not allowed") << QStringLiteral("R0000000000103A1") << QString() << QString()
+                                            << QStringLiteral("Operação não Permitida! Etiqueta lida Desclassificada com o Motivo CT, Motivo Desclassificação "
+                                                              "não permitido para este Produto, verifique os Parâmetros do Quarteio.")
+                                            << 24 << true;
+        QTest::newRow("reason allowed") << QStringLiteral("R0000000000103A1")
+                                        << QStringLiteral("INSERT INTO kelda_pcp.parametro_quarteio_motivo (sequencial_produto, sigla) VALUES (3001, 'CT')")
+                                        << QString() << QString() << 0 << false;
+        QTest::newRow("code too long") << r101 << QString() << QStringLiteral("-") << QStringLiteral("Código de Barras Inválido!") << 24 << false;
+    }
+
+    void readingAtConfirmation()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, antes);
+        QFETCH(QString, depois);
+        QFETCH(QString, mensagem);
+        QFETCH(int, tamanho);
+        QFETCH(bool, erroCodigo);
+        if (!antes.isEmpty())
+            exec(antes);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(etiqueta);
+        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(st->edtProduto->text(), QStringLiteral("3001"));
+        st->edtManualID->setText(depois == QLatin1String("-") ? etiqueta + QStringLiteral("1") : etiqueta);
+        if (!depois.isEmpty() && depois != QLatin1String("-"))
+            exec(depois);
+        st->Pesando = false;
+        etiqueta_lida = false;
+        st->LerEtiqueta();
+        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(st->erro, !mensagem.isEmpty());
+        QCOMPARE(st->erro_codigo_barras, erroCodigo);
+        if (mensagem.isEmpty()) {
+            QVERIFY(etiqueta_lida);
+            QVERIFY(st->Pesando);
+            QCOMPARE(id_registro_abate, etiqueta.mid(1, 13).toInt());
+            QCOMPARE(banda, 1);
+            QCOMPARE(tipo_peca, 1);
+            QVERIFY(id_carcaca_pesagem != 0);
+            QCOMPARE(sexo_carcaca, QStringLiteral("M"));
+        } else {
+            QCOMPARE(msg.vistos.first().tamanho, tamanho);
+            QCOMPARE(st->edtManualID->text(), QString());
+            // The duplicate test still runs after a refused reason and marks the label read; the error
+            // flag alone keeps the piece from being recorded.
+            QCOMPARE(etiqueta_lida, mensagem.contains(QLatin1String("Desclassificada")));
+        }
+    }
+
+    void hindquarterAndPlateOfOneHalf_data()
+    {
+        QTest::addColumn<QString>("gravado");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("meia");
+        QTest::addColumn<int>("produto");
+        QTest::addColumn<QString>("mensagem");
+        const QString traseiro = QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, sequencial_produto, origem, "
+                                                "data_estorno) VALUES (71001, 101, 1, 1, 3004, 'Q', sysdate())");
+        const QString pa = QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, sequencial_produto, origem) "
+                                          "VALUES (71001, 101, 1, 2, 3002, 'Q')");
+        QTest::newRow("plate after a reversed hindquarter")
+            << traseiro << 2 << 1 << 3002
+            << QStringLiteral("Operação não permitida! Etiqueta de P.A. já baixada, foi produzido o quarto traseiro dessa carcaça.");
+        QTest::newRow("plate without label after hindquarter")
+            << traseiro << 9 << 1 << 3002
+            << QStringLiteral("Operação não permitida! Etiqueta de P.A. já baixada, foi produzido o quarto traseiro dessa carcaça.");
+        QTest::newRow("plate of the other half") << traseiro << 2 << 2 << 3002 << QString();
+        QTest::newRow("whole hindquarter after plate")
+            << pa << 1 << 1 << 3004
+            << QStringLiteral("Operação não permitida! Não é possivel produzir quarto traseiro dessa carcaça pois a etiqueta de P.A já foi baixada");
+        QTest::newRow("plain hindquarter after plate") << pa << 1 << 1 << 3001 << QString();
+    }
+
+    void hindquarterAndPlateOfOneHalf()
+    {
+        QFETCH(QString, gravado);
+        QFETCH(int, tipo);
+        QFETCH(int, meia);
+        QFETCH(int, produto);
+        QFETCH(QString, mensagem);
+        exec(gravado);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QCOMPARE(st->ValidaQuartoTraseiroPA(tipo, meia, produto, 101), mensagem.isEmpty());
+        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    }
+
+    // --- Product and tare -----------------------------------------------------------------------
+
+    void productRefusals_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("tamanho");
+        QTest::newRow("another piece's product") << QStringLiteral("3003") << QStringLiteral("Produto não encontrado nesta ordem de produção!") << 24;
+        QTest::newRow("not an item of the order")
+            << QStringLiteral("2001")
+            << CR + QStringLiteral("Operação não permitida! O produto MEIA CARCACA BOVINA MACHO não está cadastrado na ") + CR + QStringLiteral("OP 1001!") << 18;
+    }
+
+    void productRefusals()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, mensagem);
+        QFETCH(int, tamanho);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        const double tara = double(st->edtTara->Value());
+        msg.vistos.clear();
+        st->edtProdutoEnter();
+        st->edtProduto->setText(codigo);
+        st->edtProdutoExit();
+        QCOMPARE(msg.textos(), QStringList{mensagem});
+        QCOMPARE(msg.vistos.last().tamanho, tamanho);
+        QCOMPARE(double(st->edtTara->Value()), tara); // the tare is left as it was
+        if (tamanho == 24) {
+            QVERIFY(st->erro);
+            QCOMPARE(st->txtProduto->text(), QString());
+        } else {
+            QCOMPARE(st->edtProduto->text(), QString()); // the label check cleared the product
+            QVERIFY(!st->Pesando);
+        }
+    }
+
+    void unchangedProductIsNotCheckedAgain()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        st->edtProdutoEnter();
+        exec(QStringLiteral("DELETE FROM kelda_pcp.item_tabela_pcp WHERE sequencial_produto = 3001"));
+        st->edtProdutoExit(); // same code: no check, no query
+        QCOMPARE(msg.textos(), QStringList());
+        QVERIFY(!st->erro);
+    }
+
+    void tareOfTheProduct_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<double>("carretilha");
+        QTest::addColumn<double>("gancheira");
+        QTest::newRow("trolley and hook from the company") << QStringLiteral("R0000000000101A1") << QString() << 1.8 << 0.6;
+        QTest::newRow("product's own trolley and hook")
+            << QStringLiteral("R0000000000101A1") << QStringLiteral("UPDATE kelda_ven.produto SET tara_carretilha = 2.5, tara_gancheira = 0.9 WHERE sequencial_produto = 3001")
+            << 2.5 << 0.9;
+        QTest::newRow("trolley without hook") << QStringLiteral("R0000000000101A3") << QString() << 1.8 << 0.0;
+        QTest::newRow("boxed plate") << QStringLiteral("R0000000000101A2") << QString() << 0.0 << 0.0;
+    }
+
+    void tareOfTheProduct()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, ajuste);
+        QFETCH(double, carretilha);
+        QFETCH(double, gancheira);
+        if (!ajuste.isEmpty())
+            exec(ajuste);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(etiqueta);
+        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(st->p_pesoCarretilha, carretilha);
+        QCOMPARE(st->p_pesoGancheira, gancheira);
+        const double pacote = m_plant->scalar(QStringLiteral("SELECT peso_bruto_produto(sequencial_produto, 0, 1, 1) FROM kelda_ven.produto "
+                                                             "WHERE codigo_produto = '%1'")
+                                                  .arg(st->edtProduto->text()))
+                                  .toDouble();
+        QCOMPARE(st->valor_tara, pacote);
+        QVERIFY(qAbs(double(st->edtTara->Value()) - (pacote + carretilha + gancheira)) < 1e-9);
+
+        // The operator's tare wins once the field is left.
+        st->edtTara->setValue(0.5);
+        st->edtTaraExit();
+        QCOMPARE(st->valor_tara, 0.5);
+    }
+
+    void minimumWeightIsThePercentageOfTheGross()
+    {
+        exec(QStringLiteral("UPDATE kelda_pcp.parametros SET limite_peso_minimo_quarteio = 50"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A2"));
+        const double bruto = m_plant->scalar(QStringLiteral("SELECT peso_bruto_produto(3002, 18) FROM dual")).toDouble();
+        QCOMPARE(double(st->PesoMinimoNovaPesagem), bruto / 2);
+    }
+
+    // --- Addresses and plan ---------------------------------------------------------------------
+
+    void blockedAddressIsRefused()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QVERIFY(!st->VerificaEnderecoBloqueado(104));
+        QCOMPARE(msg.textos(), QStringList{QStringLiteral("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"MANUTENCAO DO TRILHO\" !")});
+        QCOMPARE(msg.vistos.first().tamanho, 20);
+        QVERIFY(st->VerificaEnderecoBloqueado(101));
+        QVERIFY(st->VerificaEnderecoBloqueado(QVariant()));
+        exec(QStringLiteral("UPDATE kelda_mat.endereco_almoxarifado SET situacao = 'B' WHERE id_endereco_almoxarifado = 102"));
+        QVERIFY(st->VerificaEnderecoBloqueado(102)); // blocked without a block record: usable
+        QCOMPARE(msg.vistos.size(), 1);
+    }
+
+    void leavingABlockedAddressKeepsTheFocus()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(st));
+        st->btnAbrirPesagem->click();
+        st->cbxEnderecamento->setFocus();
+        QCOMPARE(QApplication::focusWidget(), st->cbxEnderecamento);
+        st->cbxEnderecamento->setKeyValue(104);
+        st->edtManualID->setFocus();
+        // The station's own focus: the message took the window's activation for a moment.
+        QTRY_COMPARE(st->focusWidget(), st->cbxEnderecamento);
+        QCOMPARE(msg.textos(), QStringList{QStringLiteral("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"MANUTENCAO DO TRILHO\" !")});
+        st->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(st));
+        st->cbxEnderecamento->setKeyValue(102);
+        st->edtManualID->setFocus();
+        QTRY_COMPARE(st->focusWidget(), st->edtManualID);
+        QCOMPARE(msg.vistos.size(), 1);
+    }
+
+    void addressCapacity_data()
+    {
+        QTest::addColumn<int>("endereco");
+        QTest::addColumn<int>("produto");
+        QTest::addColumn<QStringList>("sql");
+        QTest::addColumn<QString>("mensagem");
+        const QString peca = QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_endereco_almoxarifado, sequencial_produto, "
+                                            "data_movimentacao, peso, tara, id_linha_producao, origem, forma_pesagem) "
+                                            "VALUES (%1, %2, %3, add_days(sysdate(), -%4), 50, 1, 1, 'Q', 'Q')");
+        QTest::newRow("free collective") << 101 << 3001 << QStringList() << QString();
+        QTest::newRow("inactive") << 101 << 3001 << QStringList{QStringLiteral("UPDATE kelda_mat.endereco_almoxarifado SET ativo = 0 WHERE id_endereco_almoxarifado = 101")}
+                                  << QStringLiteral("Operação não permitida! Endereço não localizado ou não disponível!");
+        QTest::newRow("pallet") << 105 << 3001 << QStringList()
+                                << QStringLiteral("Não é permitido endereçar Caixas/Peças em Endereços configurados para Armazenar Pallets! Por favor, verifique!");
+        QTest::newRow("single taken") << 106 << 3001 << QStringList{peca.arg(70001).arg(106).arg(3001).arg(1)}
+                                      << QStringLiteral("Operação não permitida! O Endereço \"U01 - GANCHO UNICO 01\" é do tipo Único e já existe um Peças endereçado!");
+        QTest::newRow("single, piece of 11 days ago") << 106 << 3001 << QStringList{peca.arg(70001).arg(106).arg(3001).arg(11)} << QString();
+        QTest::newRow("single allocated") << 106 << 3001
+                                          << QStringList{QStringLiteral("UPDATE kelda_mat.endereco_almoxarifado SET alocado = 1 WHERE id_endereco_almoxarifado = 106")}
+                                          << QStringLiteral("Operação não permitida! Endereço já alocado!");
+        QTest::newRow("collective full") << 102 << 3001
+                                         << QStringList{QStringLiteral("UPDATE kelda_mat.endereco_almoxarifado SET numero_posicoes = 2 WHERE id_endereco_almoxarifado = 102"),
+                                                        peca.arg(70001).arg(102).arg(3001).arg(1), peca.arg(70002).arg(102).arg(3003).arg(2)}
+                                         << QStringLiteral("Operação não permitida! O Endereço \"T02 - TRILHO 02\" é do tipo Coletivo com Capacidade para 2 Peças, e já "
+                                                           "existem 2 Peças endereçadas!");
+        QTest::newRow("no mixing") << 103 << 3001 << QStringList{peca.arg(70001).arg(103).arg(3003).arg(20), peca.arg(70002).arg(103).arg(3003).arg(1)}
+                                   << QStringLiteral("Já existem 2 Peças do Produto 3003 - DIANTEIRO BOVINO endereçadas neste endereço, e não é permitido misturar "
+                                                     "Produtos! Por favor, verifique!");
+        QTest::newRow("same product where mixing is refused") << 103 << 3003 << QStringList{peca.arg(70001).arg(103).arg(3003).arg(1)} << QString();
+    }
+
+    void addressCapacity()
+    {
+        QFETCH(int, endereco);
+        QFETCH(int, produto);
+        QFETCH(QStringList, sql);
+        QFETCH(QString, mensagem);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        for (const QString &s : sql)
+            exec(s);
+        const bool cabe = st->VerificaCapacidadeEndereco(endereco, produto);
+        QCOMPARE(cabe, mensagem.isEmpty());
+        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        if (!mensagem.isEmpty())
+            QCOMPARE(msg.vistos.first().tamanho, 15);
+    }
+
+    void planLimit_data()
+    {
+        QTest::addColumn<QString>("unidade");
+        QTest::addColumn<double>("produzir");
+        QTest::addColumn<QList<double>>("lotes");
+        QTest::addColumn<bool>("esgotado");
+        QTest::newRow("units left") << QStringLiteral("U") << 3.0 << QList<double>{50, 50} << false;
+        QTest::newRow("units used up") << QStringLiteral("U") << 2.0 << QList<double>{50, 50} << true;
+        QTest::newRow("nothing planned") << QStringLiteral("U") << 0.0 << QList<double>{} << true;
+        QTest::newRow("kilograms left") << QStringLiteral("KG") << 100.0 << QList<double>{60, 39.5} << false;
+        QTest::newRow("kilograms used up") << QStringLiteral("KG") << 100.0 << QList<double>{60, 40} << true;
+    }
+
+    void planLimit()
+    {
+        QFETCH(QString, unidade);
+        QFETCH(double, produzir);
+        QFETCH(QList<double>, lotes);
+        QFETCH(bool, esgotado);
+        exec(QStringLiteral("UPDATE kelda_pcp.item_tabela_pcp SET tipo_unidade_medida = '%1', quantidade_produzir = %2 "
+                            "WHERE id_tabela_pcp = 1001 AND sequencial_produto = 3001")
+                 .arg(unidade)
+                 .arg(produzir));
+        exec(QStringLiteral("DELETE FROM kelda_pcp.lote_entrada WHERE id_tabela_pcp = 1001 AND sequencial_produto = 3001"));
+        for (int i = 0; i < lotes.size(); ++i)
+            exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, sequencial_produto, peso, quarteio, quantidade) "
+                                "VALUES (%1, 1001, 3001, %2, 1, 1)")
+                     .arg(60000 + i)
+                     .arg(lotes[i]));
+        // A lot of the product that is not a quartering lot does not count.
+        exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, sequencial_produto, peso, quarteio, quantidade) "
+                            "VALUES (69999, 1001, 3001, 500, 0, 1)"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->edtProduto->setText(QStringLiteral("3001"));
+        st->erro = false;
+        st->VerificaQuantidadePlano();
+        QCOMPARE(st->erro, esgotado);
+        if (esgotado) {
+            QCOMPARE(msg.textos(), QStringList{CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto \"3001\"") + CR
+                                               + QStringLiteral(" na OP 1001 foi esgotada!")});
+            QCOMPARE(msg.vistos.first().tamanho, 14);
+        } else {
+            QCOMPARE(msg.textos(), QStringList());
+        }
+    }
+};
+
+QTEST_MAIN(TstStation)
+#include "tst_station.moc"
