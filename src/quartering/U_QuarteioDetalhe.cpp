@@ -536,6 +536,8 @@ void TF_QuarteioDetalhe::montaTela()
     ComDataPacketBalanca->setObjectName(QStringLiteral("ComDataPacketBalanca"));
     ComDataPacketBalanca->setIncludeStrings(true);
     ComDataPacketBalanca->setComPort(ComPortBalanca);
+    framerBalancaTcp = new PacketFramer(this);
+    framerBalancaTcp->setIncludeStrings(true);
     ssClientBalanca = new QTcpSocket(this);
     ssClientBalanca->setObjectName(QStringLiteral("ssClientBalanca"));
     ComPortLeitor = new QSerialPort(this);
@@ -706,6 +708,8 @@ void TF_QuarteioDetalhe::FormShow()
     ConfiguraBalanca();
     ComDataPacketBalanca->setStartString(parametroPeriferico.CaracterInicio == 0 ? QString() : QString(QChar(parametroPeriferico.CaracterInicio)));
     ComDataPacketBalanca->setStopString(parametroPeriferico.CaracterFim == 0 ? QString() : QString(QChar(parametroPeriferico.CaracterFim)));
+    framerBalancaTcp->setStartString(ComDataPacketBalanca->startString());
+    framerBalancaTcp->setStopString(ComDataPacketBalanca->stopString());
 
     const bool etiquetas = (ProcessoEtiqueta || ProcessoEtiquetaProduto) && lista->ativa;
     for (QToolButton *b : {btnUltimaEtiqueta, btnSegundaVia, btnImpressora}) {

@@ -117,6 +117,8 @@ public:
     // Devices.
     QSerialPort *ComPortBalanca = nullptr;
     PacketFramer *ComDataPacketBalanca = nullptr;
+    // The same framing for the TCP scale: a frame can arrive in two segments, or two frames in one.
+    PacketFramer *framerBalancaTcp = nullptr;
     QTcpSocket *ssClientBalanca = nullptr;
     QSerialPort *ComPortLeitor = nullptr;
     PacketFramer *ComDataPacketLeitor = nullptr;

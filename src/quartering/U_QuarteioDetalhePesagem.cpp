@@ -81,9 +81,15 @@ void TF_QuarteioDetalhe::ComDataPacketBalancaPacket(const QString &Str)
 
 void TF_QuarteioDetalhe::ssClientBalancaRead()
 {
-    // TCP carries no framing: each arrival is one scale string.
     const QByteArray dados = ssClientBalanca->readAll();
-    ProcessaLeituraBalanca(QString::fromLatin1(dados));
+    // TCP keeps no frame boundaries: with start and end characters set, the frames are put back together
+    // as on the serial line, so half a frame is never read as a weight. Without them each arrival is one string.
+    if (framerBalancaTcp->startString().isEmpty() || framerBalancaTcp->stopString().isEmpty()) {
+        ProcessaLeituraBalanca(QString::fromLatin1(dados));
+        return;
+    }
+    for (const QByteArray &quadro : framerBalancaTcp->frame(dados))
+        ProcessaLeituraBalanca(QString::fromLatin1(quadro));
 }
 
 void TF_QuarteioDetalhe::ProcessaLeituraBalanca(const QString &texto)

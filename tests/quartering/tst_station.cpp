@@ -414,6 +414,25 @@ private slots:
         QVERIFY(!st->btnConfirma->isEnabled());
     }
 
+    void framesSplitOrJoinedOverTcp()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        QVERIFY(st->Pesando);
+        // Half a frame is not a weight: "\x02S0" alone would read as a stable zero and re-arm the station.
+        const QByteArray frame = quadro(55.2, true);
+        envia(frame.left(3));
+        QCOMPARE(st->txtPesoBruto->text(), QStringLiteral("0.000"));
+        envia(frame.mid(3));
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+        // Two frames in one segment: both are read, the last one shows.
+        envia(quadro(40.0, false) + quadro(41.5, true));
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("41.500"));
+        QVERIFY(st->btnConfirma->isEnabled());
+    }
+
     void armingCycleOverTcp()
     {
         Mensagens msg;
