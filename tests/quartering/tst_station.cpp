@@ -798,6 +798,30 @@ private slots:
         QCOMPARE(TF_QuarteioDetalhe::ColunaFlagRegistroAbate(caracteres), coluna);
     }
 
+    void demoCarcassesShowTheirCase_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::newRow("declassified, reason allowed") << QStringLiteral("R0000000000107A1") << QStringList();
+        QTest::newRow("already quartered") << QStringLiteral("R0000000000108A1") << QStringList{QStringLiteral("Esta Etiqueta já foi lida!")};
+    }
+    void demoCarcassesShowTheirCase()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(QStringList, mensagens);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(etiqueta);
+        QCOMPARE(msg.textos(), QStringList()); // both pass the checks of the reading
+        st->Pesando = false;
+        etiqueta_lida = false;
+        st->LerEtiqueta(); // the checks of the confirmation: declassification reason, pieces already read
+        QCOMPARE(msg.textos(), mensagens);
+        QCOMPARE(st->erro, !mensagens.isEmpty());
+        if (mensagens.isEmpty())
+            QCOMPARE(id_registro_abate, etiqueta.mid(1, 13).toInt());
+    }
+
     void readingAtConfirmation_data()
     {
         QTest::addColumn<QString>("etiqueta");

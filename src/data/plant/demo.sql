@@ -704,3 +704,55 @@ VALUES (1, 1, 1, 'BALANCA DO QUARTEIO', 1, 0,
         1, 0, 0, 0,
         0, 0, 0, 0, 'I',
         0, '127.0.0.1', 4001);
+
+-- ---------------------------------------------------------------------------
+-- Two more carcasses of today for trying the label checks at the station
+-- ---------------------------------------------------------------------------
+--   R0000000000107A1  carcass 107: declassified with AB, a reason the
+--       hindquarter 3001 allows: accepted, also by the confirmation's checks
+--   R0000000000108A1  carcass 108: its hindquarter of half A was already
+--       quartered: read, then refused by the confirmation's checks with
+--       "Esta Etiqueta já foi lida!"
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via)
+VALUES (107, 1, '{{TODAY}} 00:00:00', 7, '1007', 1, 1, 'M', 1, 1, 5107, 1, 0);
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via, a1)
+VALUES (108, 1, '{{TODAY}} 00:00:00', 8, '1008', 1, 1, 'M', 1, 1, 5108, 1, 0, 1);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5107, 107, 1, '{{NOW}}', 129.8, 130.4, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5108, 108, 1, '{{NOW}}', 133.1, 132.7, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (11, 5107, 107, 1, 128.1, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (12, 5107, 107, 2, 128.9, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (13, 5108, 108, 1, 131.2, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (14, 5108, 108, 2, 130.8, 'L', '{{NOW}}');
+
+INSERT INTO kelda_pec.historico_anomalia (id_historico_anomalia, id_registro_abate, motivo_desclassificacao, data)
+VALUES (2, 107, 'AB', '{{NOW}}');
