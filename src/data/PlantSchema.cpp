@@ -345,10 +345,65 @@ QString createOrUpgrade(QSqlDatabase &db)
     return QStringLiteral("upgraded plant database from version %1 to %2: %3").arg(before).arg(currentVersion).arg(log.join(QStringLiteral(", ")));
 }
 
+void advanceSequence(QSqlDatabase &db, const QString &name, qint64 value)
+{
+    QSqlQuery q(db);
+    q.prepare(engineOf(db) == Dialect::Engine::PostgreSQL ? QStringLiteral("SELECT setval(CAST(:nome AS regclass), :valor)")
+                                                          : QStringLiteral("UPDATE kelda.kelda_sequence SET value = :valor WHERE name = :nome"));
+    q.bindValue(QStringLiteral(":nome"), name);
+    q.bindValue(QStringLiteral(":valor"), value);
+    if (!q.exec())
+        throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), q.lastQuery());
+}
+
+namespace {
+
+// {{TODAY-N}} and {{TODAY+N}}: the date N days before or after today.
+QString replaceRelativeDates(QString script, const QDate &today)
+{
+    static const QRegularExpression re(QStringLiteral("\\{\\{TODAY([+-])(\\d+)\\}\\}"));
+    QRegularExpressionMatch m;
+    while ((m = re.match(script)).hasMatch()) {
+        const qint64 days = m.captured(2).toLongLong() * (m.captured(1) == QLatin1String("-") ? -1 : 1);
+        script.replace(m.capturedStart(), m.capturedLength(), today.addDays(days).toString(QStringLiteral("yyyy-MM-dd")));
+    }
+    return script;
+}
+
+// The demo rows carry explicit ids; the ids the station draws later must start after them.
+void advanceSequencesPastSeededRows(QSqlDatabase &db)
+{
+    struct Owner
+    {
+        const char *sequence;
+        const char *table;
+        const char *column;
+    };
+    // Box numbers of the demo lots are their lot ids, so the box-number sequence follows the lots.
+    static const Owner owners[] = {
+        {"kelda_pcp.sq_quarteio", "kelda_pcp.quarteio", "id_quarteio"},
+        {"kelda_pcp.sq_lote_entrada", "kelda_pcp.lote_entrada", "id_lote_entrada"},
+        {"kelda_pcp.sq_numero_caixa", "kelda_pcp.lote_entrada", "id_lote_entrada"},
+        {"kelda_pcp.sq_historico_horas_tabela_pcp", "kelda_pcp.historico_horas_tabela_pcp", "id_historico_horas_tabela_pcp"},
+        {"kelda_pcp.sq_conta_corrente_lote", "kelda_pcp.conta_corrente_lote", "id_conta_corrente_lote"},
+    };
+    for (const Owner &o : owners) {
+        QSqlQuery q(db);
+        const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(o.column), QLatin1String(o.table));
+        if (!q.exec(sql) || !q.next())
+            throw DataError(q.lastError().text(), sql);
+        const qint64 highest = q.value(0).toLongLong();
+        if (highest > 0)
+            advanceSequence(db, QLatin1String(o.sequence), highest);
+    }
+}
+
+} // namespace
+
 void seedDemo(QSqlDatabase &db, const QString &station, const QString &user)
 {
     const QDateTime now = QDateTime::currentDateTime();
-    QString script = resourceText(QStringLiteral("demo.sql"));
+    QString script = replaceRelativeDates(resourceText(QStringLiteral("demo.sql")), now.date());
     script.replace(QStringLiteral("{{TODAY}}"), now.date().toString(QStringLiteral("yyyy-MM-dd")));
     script.replace(QStringLiteral("{{NOW}}"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     script.replace(QStringLiteral("{{STATION}}"), QString(station).replace(QLatin1Char('\''), QStringLiteral("''")));
@@ -358,6 +413,7 @@ void seedDemo(QSqlDatabase &db, const QString &station, const QString &user)
     try {
         for (const QString &statement : splitStatements(script))
             exec(db, statement);
+        advanceSequencesPastSeededRows(db);
         if (!db.commit())
             throw DataError(QStringLiteral("Commit failed: %1").arg(db.lastError().text()));
     } catch (...) {

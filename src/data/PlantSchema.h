@@ -37,6 +37,9 @@ QString createOrUpgrade(QSqlDatabase &db);
 
 void seedDemo(QSqlDatabase &db, const QString &station, const QString &user);
 
+// Sets a sequence so that its next value is value + 1 (PostgreSQL's setval on both engines).
+void advanceSequence(QSqlDatabase &db, const QString &name, qint64 value);
+
 // Script handling, shared by the creator and its tests.
 QStringList splitStatements(const QString &script);
 QList<Table> tables(const QString &script);

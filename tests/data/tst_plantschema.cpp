@@ -102,6 +102,29 @@ private slots:
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 0);
     }
 
+    // The demo's dates follow the day it is seeded, and the ids the station draws next do not collide with
+    // the pieces and lots it ships with.
+    void demoSeedDatesAndSequences_data() { QUARTEIO_ENGINE_ROWS(); }
+    void demoSeedDatesAndSequences()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Demo);
+        QVERIFY(plant.isAvailable());
+        const QDate hoje = QDate::currentDate();
+        auto dia = [&](const QString &sql) { return plant.scalar(sql).toDateTime().date(); };
+        QCOMPARE(dia(QStringLiteral("SELECT data_abate FROM kelda_pec.registro_abate WHERE id_registro_abate = 101")), hoje);
+        QCOMPARE(dia(QStringLiteral("SELECT data_abate FROM kelda_pec.registro_abate WHERE id_registro_abate = 109")), hoje.addDays(-6));
+        QCOMPARE(dia(QStringLiteral("SELECT data_validade FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901")), hoje.addDays(29));
+        QVERIFY(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.quarteio")).toInt() > 0);
+        const qint64 quarteio = plant.scalar(QStringLiteral("SELECT MAX(id_quarteio) FROM kelda_pcp.quarteio")).toLongLong();
+        const qint64 lote = plant.scalar(QStringLiteral("SELECT MAX(id_lote_entrada) FROM kelda_pcp.lote_entrada")).toLongLong();
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT nextval('kelda_pcp.sq_quarteio') FROM dual")).toLongLong(), quarteio + 1);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT nextval('kelda_pcp.sq_lote_entrada') FROM dual")).toLongLong(), lote + 1);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT nextval('kelda_pcp.sq_numero_caixa') FROM dual")).toLongLong(), lote + 1);
+        // Sequences of tables the demo leaves empty start at 1.
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT nextval('kelda_pcp.sq_producao_automatica') FROM dual")).toLongLong(), 1);
+    }
+
     void refusesAForeignDatabase()
     {
         QTemporaryDir dir;

@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 #include "Dialect.h"
+#include "PlantSchema.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -34,15 +35,6 @@ void exec(QSqlDatabase &db, const QString &sql, const QVariantList &args = {})
     }
     if (!ok)
         throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), sql);
-}
-
-// Moves a sequence past the ids the generator took, so the station's next ids do not collide.
-void advanceSequence(QSqlDatabase &db, const QString &name, qint64 value)
-{
-    if (Dialect::engineOf(db) == Dialect::Engine::PostgreSQL)
-        exec(db, QStringLiteral("SELECT setval('%1', %2)").arg(name).arg(value));
-    else
-        exec(db, QStringLiteral("UPDATE kelda.kelda_sequence SET value = ? WHERE name = ?"), {value, name});
 }
 
 // The numbers a row is built from: i counts the records; every record is one piece in its own lot,
@@ -89,8 +81,9 @@ Result generate(QSqlDatabase &db, int records)
                            .arg(line)
                            .arg(loteBase)
                            .arg(product));
-        advanceSequence(db, QStringLiteral("kelda_pcp.sq_quarteio"), quarteioBase + records);
-        advanceSequence(db, QStringLiteral("kelda_pcp.sq_lote_entrada"), loteBase + records);
+        // The station's next ids must not collide with the generated ones.
+        PlantSchema::advanceSequence(db, QStringLiteral("kelda_pcp.sq_quarteio"), quarteioBase + records);
+        PlantSchema::advanceSequence(db, QStringLiteral("kelda_pcp.sq_lote_entrada"), loteBase + records);
         if (!db.commit())
             throw DataError(QStringLiteral("Commit failed: %1").arg(db.lastError().text()));
     } catch (...) {
