@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(tela.codigo_familia, QStringLiteral("QB"));
         QStringList grupos = tela.descricao_grupos.split(QLatin1Char(','));
         grupos.sort();
-        QCOMPARE(grupos, QStringList({"PA - PONTAS DE AGULHA", "QD - QUARTOS DIANTEIROS", "QT - QUARTOS TRASEIROS"}));
+        QCOMPARE(grupos, QStringList({"PA - PONTAS DE AGULHA", "QD - QUARTOS DIANTEIROS", "QS - QUARTOS PARA DESOSSA", "QT - QUARTOS TRASEIROS"}));
         QCOMPARE(tela.Q_Parametros->fieldByName(QStringLiteral("tara_carretilha")).asFloat(), 1.8);
         // The reversal rights the station reads.
         tela.Q_DireitosUsuarioEstorno->close();
@@ -336,7 +336,7 @@ private slots:
     void groupsAreCutAtAHundredCharacters()
     {
         QVERIFY(planta());
-        exec(QStringLiteral("INSERT INTO kelda_pcp.grupo (id_grupo, id_familia, codigo_grupo, descricao) VALUES (14, 10, 'XX', '%1')")
+        exec(QStringLiteral("INSERT INTO kelda_pcp.grupo (id_grupo, id_familia, codigo_grupo, descricao) VALUES (99, 10, 'XX', '%1')")
                  .arg(QString(90, QLatin1Char('G'))));
         ModalRecorder modal;
         TF_Quarteio tela;

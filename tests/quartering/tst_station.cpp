@@ -126,7 +126,8 @@ class TstStation : public QObject
         m_st = std::make_unique<TF_QuarteioDetalhe>();
         m_st->show();
         m_st->activateWindow();
-        QTest::qWaitForWindowActive(m_st.get());
+        // Not every test needs the focus; those that do check it themselves.
+        (void)QTest::qWaitForWindowActive(m_st.get());
         if (m_servidor->hasPendingConnections() || m_servidor->waitForNewConnection(2000))
             m_balanca = m_servidor->nextPendingConnection();
         return m_st.get();
@@ -719,6 +720,12 @@ private slots:
         QTest::newRow("no check-weighing") << QStringLiteral("R0000000000105A1")
                                            << QStringList{CR + QStringLiteral("Atenção! Esta carcaça não pode ser quarteada pois não existe Pesagem de "
                                                                               "Conferência para a mesma!")};
+        // Yesterday's carcass of the demo: order 1001 takes bovine carcasses of today only.
+        QTest::newRow("slaughtered yesterday")
+            << QStringLiteral("R0000000000111A2")
+            << QStringList{CR + QStringLiteral("Operação não permitida! A etiqueta lida pertence a ") + CR + QStringLiteral("data de abate ")
+                           + QDate::currentDate().addDays(-1).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(" não cadastrada na OP 1001") + CR
+                           + QStringLiteral(" para o produto MEIA CARCACA BOVINA MACHO")};
     }
 
     void labelRefusals()
@@ -804,6 +811,11 @@ private slots:
         QTest::addColumn<QStringList>("mensagens");
         QTest::newRow("declassified, reason allowed") << QStringLiteral("R0000000000107A1") << QStringList();
         QTest::newRow("already quartered") << QStringLiteral("R0000000000108A1") << QStringList{QStringLiteral("Esta Etiqueta já foi lida!")};
+        // Buffalo carcasses: order 1001 takes them from any slaughter date, so only the line's limit of 5 days applies.
+        QTest::newRow("six days old") << QStringLiteral("R0000000000109A1")
+                                      << QStringList{QStringLiteral("Essa carcaça foi abatida a (6) dias! Não é permitido quartear carcaças com mais de "
+                                                                    "(5 ) dias de abate!")};
+        QTest::newRow("five days old") << QStringLiteral("R0000000000110B3") << QStringList();
     }
     void demoCarcassesShowTheirCase()
     {
@@ -984,6 +996,34 @@ private slots:
         }
     }
 
+    // Product 3005 of the demo order is made from any piece type of the species it names.
+    void productOfAnyPieceType_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("hindquarter") << QStringLiteral("R0000000000101A1") << QString();
+        QTest::newRow("plate") << QStringLiteral("R0000000000101A2") << QString();
+        QTest::newRow("forequarter") << QStringLiteral("R0000000000101B3") << QString();
+        QTest::newRow("another species") << QStringLiteral("R0000000000110A1")
+                                         << CR + QStringLiteral("Operação não permitida! A espécie da matéria prima não esta cadastrada como espécie de gado "
+                                                                "permitida nos Parâmetros do Quarteio do Produto.");
+    }
+
+    void productOfAnyPieceType()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, mensagem);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(etiqueta);
+        QCOMPARE(msg.textos(), QStringList());
+        st->edtProdutoEnter();
+        st->edtProduto->setText(QStringLiteral("3005"));
+        st->edtProdutoExit();
+        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(st->edtProduto->text(), mensagem.isEmpty() ? QStringLiteral("3005") : QString());
+    }
+
     void unchangedProductIsNotCheckedAgain()
     {
         Mensagens msg;
@@ -1114,6 +1154,18 @@ private slots:
                                    << QStringLiteral("Já existem 2 Peças do Produto 3003 - DIANTEIRO BOVINO endereçadas neste endereço, e não é permitido misturar "
                                                      "Produtos! Por favor, verifique!");
         QTest::newRow("same product where mixing is refused") << 103 << 3003 << QStringList{peca.arg(70001).arg(103).arg(3003).arg(1)} << QString();
+        // The demo plant's addresses filled by yesterday's pieces, as shipped.
+        QTest::newRow("demo U02") << 107 << 3001 << QStringList()
+                                  << QStringLiteral("Operação não permitida! O Endereço \"U02 - GANCHO UNICO 02\" é do tipo Único e já existe um Peças endereçado!");
+        QTest::newRow("demo U03") << 108 << 3001 << QStringList() << QStringLiteral("Operação não permitida! Endereço já alocado!");
+        QTest::newRow("demo T05") << 109 << 3001 << QStringList()
+                                  << QStringLiteral("Operação não permitida! O Endereço \"T05 - TRILHO 05\" é do tipo Coletivo com Capacidade para 2 Peças, e já "
+                                                    "existem 2 Peças endereçadas!");
+        QTest::newRow("demo T06, one place left") << 110 << 3001 << QStringList() << QString();
+        QTest::newRow("demo T07") << 111 << 3001 << QStringList()
+                                  << QStringLiteral("Já existem 1 Peças do Produto 3003 - DIANTEIRO BOVINO endereçadas neste endereço, e não é permitido "
+                                                    "misturar Produtos! Por favor, verifique!");
+        QTest::newRow("demo T07, its own product") << 111 << 3003 << QStringList() << QString();
     }
 
     void addressCapacity()
@@ -1178,6 +1230,30 @@ private slots:
         } else {
             QCOMPARE(msg.textos(), QStringList());
         }
+    }
+
+    // The demo plant's order as shipped: 3005 is planned in units and both are made; 3001 has kilograms left.
+    void planOfTheDemoProducts_data()
+    {
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<bool>("esgotado");
+        QTest::newRow("3005, used up") << QStringLiteral("3005") << true;
+        QTest::newRow("3001, kilograms left") << QStringLiteral("3001") << false;
+    }
+
+    void planOfTheDemoProducts()
+    {
+        QFETCH(QString, produto);
+        QFETCH(bool, esgotado);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->edtProduto->setText(produto);
+        st->erro = false;
+        st->VerificaQuantidadePlano();
+        QCOMPARE(st->erro, esgotado);
+        QCOMPARE(msg.textos(), esgotado ? QStringList{CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto \"%1\"").arg(produto) + CR
+                                                       + QStringLiteral(" na OP 1001 foi esgotada!")}
+                                         : QStringList());
     }
 };
 

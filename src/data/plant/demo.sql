@@ -1,11 +1,13 @@
 -- Quarteio demo plant.
 --
 -- Runs after the schema, on SQLite and PostgreSQL. The seeder replaces
--- {{TODAY}} (YYYY-MM-DD), {{NOW}} (YYYY-MM-DD HH:MM:SS), {{STATION}} (this
--- work station's name, upper case) and {{USER}} (the demo database user).
+-- {{TODAY}} (YYYY-MM-DD), {{TODAY-N}} and {{TODAY+N}} (N days before or after
+-- today), {{NOW}} (YYYY-MM-DD HH:MM:SS), {{STATION}} (this work station's
+-- name, upper case) and {{USER}} (the demo database user), and afterwards
+-- moves the id sequences past the ids used here.
 --
 -- One company (1, FRIGORIFICO DEMONSTRACAO LTDA), quartering line 1 with the
--- active tendal order 1001 of today (family QUARTEIO BOVINO, items 3001 to
+-- active tendal order 1001, started yesterday (family QUARTEIO BOVINO, items 3001 to
 -- 3004), line 2 without an order, the production warehouse 10 and its
 -- addresses, a new-style quartering label layout (1) and a classification
 -- label layout (2), both with 203/300/600 dpi ZPL, and the station's scale:
@@ -32,6 +34,9 @@
 --   R0000000000105A1                      carcass 105: no check-weighing
 --   R0000000000106A1                      carcass 106, slaughtered on
 --       2000-01-01: not the slaughter date of order 1001
+--   R0000000000107A1, R0000000000108A1    see the end of this file
+--   R0000000000109A1, R0000000000110A1    buffalo carcasses of 6 and 5 days
+--       ago (see the end of this file)
 --   PA                                    a plate without a label
 -- Product 3004 (whole hindquarter with the plate) is chosen by hand for a
 -- hindquarter label; once it is weighed, the plate of that half is refused,
@@ -39,7 +44,8 @@
 --
 -- Storage addresses of warehouse 10: T01 (the line's default) and T02
 -- collective; T03 does not mix products; T04 is blocked; P01 is a pallet
--- address; U01 takes a single piece.
+-- address; U01 takes a single piece. U02, U03, T05, T06 and T07 are filled
+-- by yesterday's pieces (see the end of this file).
 --
 -- Box numbers: sequence value in eight digits followed by the factory code
 -- 007 (11 digits), which the bar-code parameter of length 11 decodes.
@@ -307,7 +313,7 @@ INSERT INTO kelda_pcp.motivo_segunda_via (id_motivo_segunda_via, descricao) VALU
 
 INSERT INTO kelda_pcp.tabela_pcp
        (id_tabela_pcp, codigo_empresa, id_linha_producao, id_familia, origem, data_programacao, descricao)
-VALUES (1001, 1, 1, 10, 'T', '{{TODAY}} 00:00:00', 'OP TENDAL DEMONSTRACAO');
+VALUES (1001, 1, 1, 10, 'T', '{{TODAY-1}} 00:00:00', 'OP TENDAL DEMONSTRACAO');
 
 -- Id 0: time records opened later draw their ids from a sequence that starts at 1.
 INSERT INTO kelda_pcp.historico_horas_tabela_pcp
@@ -756,3 +762,194 @@ VALUES (14, 5108, 108, 2, 130.8, 'L', '{{NOW}}');
 
 INSERT INTO kelda_pec.historico_anomalia (id_historico_anomalia, id_registro_abate, motivo_desclassificacao, data)
 VALUES (2, 107, 'AB', '{{NOW}}');
+
+-- ---------------------------------------------------------------------------
+-- Carcasses of earlier days: buffalo half-carcasses, which order 1001 takes
+-- from any slaughter date, so only the line's age limit (5 days) applies
+-- ---------------------------------------------------------------------------
+--   R0000000000109A1 .. B3  carcass 109, slaughtered 6 days ago: passes the
+--       label check, refused by the confirmation's checks for its age
+--   R0000000000110A1 .. B3  carcass 110, slaughtered 5 days ago: accepted
+
+INSERT INTO kelda_mat.material (codigo_material, descricao, codigo_almoxarifado)
+VALUES (2002, 'MEIA CARCACA BUBALINA', 10);
+
+INSERT INTO kelda_ven.produto
+       (sequencial_produto, codigo_produto, descricao, codigo_material, id_grupo, codigo_almoxarifado,
+        codigo_unidade_medida, tipo_peca, sexo, ignorar_sexo, tipo_classificacao, utiliza_gancheira,
+        tara_gancheira, tara_carretilha, dias_validade, quantidade_embalagem, peso_liquido,
+        quantidade_caixa_pallet, forma_movimentacao, imprime_etiqueta_quarteio, quarto_traseiro,
+        id_embalagem, embalagem_individual, embalagem_coletiva, limite_peso_minimo, limite_peso_maximo, ativo)
+VALUES (2002, '2002', 'MEIA CARCACA BUBALINA MACHO', 2002, NULL, 10, 'KG', NULL, 'M', 0, NULL, 0,
+        0, 0, 7, 1, 140, NULL, 'S', 0, 0, NULL, 0, 0, NULL, NULL, 1);
+
+INSERT INTO kelda_pec.especie_gado (id_especie_gado, descricao, sequencial_produto, sexo)
+VALUES (2, 'BUBALINO MACHO', 2002, 'M');
+
+INSERT INTO kelda_pcp.ordem_producao (id_ordem_producao, id_tabela_pcp, id_linha_producao, sequencial_produto, data_abate)
+VALUES (2, 1001, 1, 2002, NULL);
+
+INSERT INTO kelda_pcp.parametro_quarteio_especie (sequencial_produto, id_especie_gado)
+VALUES (3001, 2),
+       (3002, 2),
+       (3003, 2);
+
+INSERT INTO kelda_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, tipo_abate, id_entidade_proprietario)
+VALUES (4, 1, '{{TODAY-6}} 00:00:00', 'N', NULL),
+       (5, 1, '{{TODAY-5}} 00:00:00', 'N', NULL);
+
+INSERT INTO kelda_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, id_destino_abate, codigo_empresa, data_abate)
+VALUES (4, 4, 1, 1, '{{TODAY-6}} 00:00:00'),
+       (5, 5, 1, 1, '{{TODAY-5}} 00:00:00');
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via)
+VALUES (109, 1, '{{TODAY-6}} 00:00:00', 1, '1009', 4, 2, 'M', 2, 2, 5109, 1, 0),
+       (110, 1, '{{TODAY-5}} 00:00:00', 1, '1010', 5, 2, 'M', 2, 2, 5110, 1, 0);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5109, 109, 4, '{{TODAY-6}} 10:00:00', 141.2, 140.6, NULL, NULL),
+       (5110, 110, 5, '{{TODAY-5}} 10:00:00', 138.4, 139.0, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (15, 5109, 109, 1, 139.0, 'L', '{{TODAY-5}} 08:00:00'),
+       (16, 5109, 109, 2, 138.5, 'L', '{{TODAY-5}} 08:00:00'),
+       (17, 5110, 110, 1, 136.3, 'L', '{{TODAY-4}} 08:00:00'),
+       (18, 5110, 110, 2, 136.9, 'L', '{{TODAY-4}} 08:00:00');
+
+-- ---------------------------------------------------------------------------
+-- Yesterday's pieces of order 1001, still in the chamber, and the addresses
+-- they fill
+-- ---------------------------------------------------------------------------
+-- Storage addresses of warehouse 10 that the confirmation's checks refuse or
+-- nearly refuse:
+--   U02  single-piece address holding a piece of yesterday
+--   U03  single-piece address marked as taken (allocated)
+--   T05  collective address for 2 pieces, holding 2
+--   T06  collective address for 3 pieces, holding 2: one more fits
+--   T07  collective address that does not mix products, holding a
+--        forequarter (3003): any other product is refused there
+-- Product 3005 (a quarter for the boning room, any piece type) is planned in
+-- units: 2 pieces, both produced yesterday, so the order's plan for it is
+-- used up and the confirmation refuses a third.
+-- Carcasses 111 and 112, slaughtered yesterday, gave these pieces; their
+-- other labels are refused, their slaughter date not being order 1001's.
+
+INSERT INTO kelda_mat.endereco_almoxarifado
+       (id_endereco_almoxarifado, codigo_almoxarifado, id_camara, descricao, busca, situacao, tipo_endereco,
+        alocado, numero_posicoes, modo_armazenagem, permite_misturar_produtos, ativo)
+VALUES (107, 10, 1, 'GANCHO UNICO 02', 'U02', 'L', 'U', 0, 1, 'C', 1, 1),
+       (108, 10, 1, 'GANCHO UNICO 03', 'U03', 'L', 'U', 1, 1, 'C', 1, 1),
+       (109, 10, 1, 'TRILHO 05', 'T05', 'L', 'C', 0, 2, 'C', 1, 1),
+       (110, 10, 1, 'TRILHO 06', 'T06', 'L', 'C', 0, 3, 'C', 1, 1),
+       (111, 10, 1, 'TRILHO 07 - SO DIANTEIRO', 'T07', 'L', 'C', 0, 200, 'C', 0, 1);
+
+INSERT INTO kelda_mat.material (codigo_material, descricao, codigo_almoxarifado)
+VALUES (3005, 'QUARTO BOVINO PARA DESOSSA', 10);
+
+INSERT INTO kelda_pcp.grupo (id_grupo, id_familia, codigo_grupo, descricao)
+VALUES (14, 10, 'QS', 'QUARTOS PARA DESOSSA');
+
+INSERT INTO kelda_ven.produto
+       (sequencial_produto, codigo_produto, descricao, codigo_material, id_grupo, codigo_almoxarifado,
+        codigo_unidade_medida, tipo_peca, sexo, ignorar_sexo, tipo_classificacao, utiliza_gancheira,
+        tara_gancheira, tara_carretilha, dias_validade, quantidade_embalagem, peso_liquido,
+        quantidade_caixa_pallet, forma_movimentacao, imprime_etiqueta_quarteio, quarto_traseiro,
+        id_embalagem, embalagem_individual, embalagem_coletiva, limite_peso_minimo, limite_peso_maximo, ativo)
+VALUES (3005, '3005', 'QUARTO BOVINO PARA DESOSSA', 3005, 14, 10, 'KG', 6, 'M', 0, NULL, 0,
+        0, 0, 10, 1, 60, NULL, 'C', 1, 0, 1, 0.15, 0, 8, 120, 1);
+
+INSERT INTO kelda_ven.produto_pcp (sequencial_produto, id_idioma, descricao)
+VALUES (3005, 1, 'QUARTO BOVINO RESFRIADO PARA DESOSSA');
+
+-- Any piece type: the material belongs to the families of all three.
+INSERT INTO kelda_pcp.familia_materia_prima (id_familia_materia_prima, id_familia, codigo_material)
+VALUES (6, 1, 3005),
+       (7, 2, 3005),
+       (8, 3, 3005);
+
+INSERT INTO kelda_pcp.parametro_quarteio_especie (sequencial_produto, id_especie_gado) VALUES (3005, 1);
+
+INSERT INTO kelda_pcp.item_tabela_pcp
+       (id_item_tabela_pcp, id_tabela_pcp, sequencial_produto, id_parametro_lote, situacao, tipo_unidade_medida,
+        quantidade_produzir, quantidade_produzida, tolerancia, limite_minimo_peso, limite_maximo_peso)
+VALUES (10015, 1001, 3005, 1, 'A', 'U', 2, 2, 0, 8, 120);
+
+INSERT INTO kelda_pec.ordem_compra_gado (id_ordem_compra_gado, codigo_empresa, data_abate, tipo_abate, id_entidade_proprietario)
+VALUES (3, 1, '{{TODAY-1}} 00:00:00', 'N', NULL);
+
+INSERT INTO kelda_pec.lote_abate (id_lote_abate, id_ordem_compra_gado, id_destino_abate, codigo_empresa, data_abate)
+VALUES (3, 3, 1, 1, '{{TODAY-1}} 00:00:00');
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via, a1, a3, b1)
+VALUES (111, 1, '{{TODAY-1}} 00:00:00', 1, '1011', 3, 1, 'M', 1, 1, 5111, 1, 0, 1, 1, 1);
+
+-- The flags say which half and piece of a carcass was quartered: a1 a3 b1 of 111, a1 b1 b3 of 112.
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via, a1, b1, b3)
+VALUES (112, 1, '{{TODAY-1}} 00:00:00', 2, '1012', 3, 1, 'M', 1, 1, 5112, 1, 0, 1, 1, 1);
+
+INSERT INTO kelda_pec.carcaca_pesagem
+       (id_carcaca_pesagem, id_registro_abate, id_lote_abate, data_pesagem, peso1, peso2,
+        sequencial_produto_carcaca_1, sequencial_produto_carcaca_2)
+VALUES (5111, 111, 3, '{{TODAY-1}} 09:00:00', 130.2, 131.0, NULL, NULL),
+       (5112, 112, 3, '{{TODAY-1}} 09:05:00', 127.9, 128.3, NULL, NULL);
+
+INSERT INTO kelda_pec.carcaca_pesagem_conferencia
+       (id_carcaca_pesagem_conferencia, id_carcaca_pesagem, id_registro_abate, banda, peso_conferencia, situacao,
+        data_conferencia)
+VALUES (19, 5111, 111, 1, 128.6, 'L', '{{TODAY-1}} 12:00:00'),
+       (20, 5111, 111, 2, 129.3, 'L', '{{TODAY-1}} 12:00:00'),
+       (21, 5112, 112, 1, 126.1, 'L', '{{TODAY-1}} 12:00:00'),
+       (22, 5112, 112, 2, 126.5, 'L', '{{TODAY-1}} 12:00:00');
+
+-- One production lot (box) per piece; box number = lot id in eight digits + factory code 007.
+INSERT INTO kelda_pcp.lote_entrada
+       (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, tara_total, id_item_tabela_pcp,
+        id_endereco_almoxarifado, data_validade, data_etiqueta, data_criacao, usuario_criacao,
+        tipo_movimento, especie_movimento, id_parametro_lote, quantidade, producao, cancelado, id_tabela_pcp,
+        id_idioma, data_abate, sexo, id_linha_producao, nome_terminal, codigo_almoxarifado, id_camara, quarteio,
+        segunda_via)
+VALUES (901, '00000901007', '{{TODAY-1}} 14:02:10', 3001, 56.350, 2.550, 10011,
+        107, '{{TODAY+29}} 00:00:00', '{{TODAY-1}} 14:02:10', '{{TODAY-1}} 14:02:10', '{{USER}}',
+        101, 'PRD', 1, 1, 1, 0, 1001, 1, '{{TODAY-1}} 00:00:00', 'M', 1, '{{STATION}}', 10, 1, 1, 0),
+       (902, '00000902007', '{{TODAY-1}} 14:03:40', 3001, 55.900, 2.550, 10011,
+        109, '{{TODAY+29}} 00:00:00', '{{TODAY-1}} 14:03:40', '{{TODAY-1}} 14:03:40', '{{USER}}',
+        101, 'PRD', 1, 1, 1, 0, 1001, 1, '{{TODAY-1}} 00:00:00', 'M', 1, '{{STATION}}', 10, 1, 1, 0),
+       (903, '00000903007', '{{TODAY-1}} 14:06:05', 3001, 54.720, 2.550, 10011,
+        109, '{{TODAY+29}} 00:00:00', '{{TODAY-1}} 14:06:05', '{{TODAY-1}} 14:06:05', '{{USER}}',
+        101, 'PRD', 1, 1, 1, 0, 1001, 1, '{{TODAY-1}} 00:00:00', 'M', 1, '{{STATION}}', 10, 1, 1, 0),
+       (904, '00000904007', '{{TODAY-1}} 14:04:55', 3003, 61.480, 1.950, 10013,
+        111, '{{TODAY+29}} 00:00:00', '{{TODAY-1}} 14:04:55', '{{TODAY-1}} 14:04:55', '{{USER}}',
+        101, 'PRD', 1, 1, 1, 0, 1001, 1, '{{TODAY-1}} 00:00:00', 'M', 1, '{{STATION}}', 10, 1, 1, 0),
+       (905, '00000905007', '{{TODAY-1}} 14:07:30', 3005, 55.100, 0.150, 10015,
+        110, '{{TODAY+9}} 00:00:00', '{{TODAY-1}} 14:07:30', '{{TODAY-1}} 14:07:30', '{{USER}}',
+        101, 'PRD', 1, 1, 1, 0, 1001, 1, '{{TODAY-1}} 00:00:00', 'M', 1, '{{STATION}}', 10, 1, 1, 0),
+       (906, '00000906007', '{{TODAY-1}} 14:08:45', 3005, 60.240, 0.150, 10015,
+        110, '{{TODAY+9}} 00:00:00', '{{TODAY-1}} 14:08:45', '{{TODAY-1}} 14:08:45', '{{USER}}',
+        101, 'PRD', 1, 1, 1, 0, 1001, 1, '{{TODAY-1}} 00:00:00', 'M', 1, '{{STATION}}', 10, 1, 1, 0);
+
+INSERT INTO kelda_pcp.quarteio
+       (id_quarteio, id_lote_entrada, id_endereco_almoxarifado, sequencial_produto, data_movimentacao, peso, tara,
+        id_registro_abate, id_carcaca_pesagem, banda, tipo_peca,
+        codigo_almoxarifado, usuario_criacao, id_linha_producao, forma_pesagem, origem, nome_terminal, id_tabela_pcp)
+VALUES (901, 901, 107, 3001, '{{TODAY-1}} 14:02:10', 56.350, 2.550,
+        111, 5111, 1, 1, 10, '{{USER}}', 1, 'Q', 'Q', '{{STATION}}', 1001),
+       (902, 902, 109, 3001, '{{TODAY-1}} 14:03:40', 55.900, 2.550,
+        111, 5111, 2, 1, 10, '{{USER}}', 1, 'Q', 'Q', '{{STATION}}', 1001),
+       (903, 903, 109, 3001, '{{TODAY-1}} 14:06:05', 54.720, 2.550,
+        112, 5112, 1, 1, 10, '{{USER}}', 1, 'Q', 'Q', '{{STATION}}', 1001),
+       (904, 904, 111, 3003, '{{TODAY-1}} 14:04:55', 61.480, 1.950,
+        111, 5111, 1, 3, 10, '{{USER}}', 1, 'Q', 'Q', '{{STATION}}', 1001),
+       (905, 905, 110, 3005, '{{TODAY-1}} 14:07:30', 55.100, 0.150,
+        112, 5112, 2, 1, 10, '{{USER}}', 1, 'Q', 'Q', '{{STATION}}', 1001),
+       (906, 906, 110, 3005, '{{TODAY-1}} 14:08:45', 60.240, 0.150,
+        112, 5112, 2, 3, 10, '{{USER}}', 1, 'Q', 'Q', '{{STATION}}', 1001);
