@@ -24,6 +24,8 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,6 +33,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QToolButton>
@@ -71,14 +74,48 @@ QLabel *rotulo(QWidget *parent, const QString &name, const QString &text)
     return l;
 }
 
+constexpr int kPesoPontosMaximo = 30;
+constexpr int kPesoPontosMinimo = 16;
+
+// Width of the widest weight the display shows, at a given size.
+int larguraPeso(QFont f, int pontos)
+{
+    f.setPointSize(pontos);
+    return QFontMetrics(f).horizontalAdvance(QStringLiteral("-9999.999")) + 8;
+}
+
+// A weight as large as its cell allows: 30 points on a wide screen, never below 16, so the three weights
+// stay apart and whole on a 1024-pixel terminal too.
+class PesoGrande : public QLabel
+{
+public:
+    using QLabel::QLabel;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        int pontos = kPesoPontosMaximo;
+        while (pontos > kPesoPontosMinimo && larguraPeso(font(), pontos) > contentsRect().width())
+            --pontos;
+        if (font().pointSize() == pontos)
+            return;
+        QFont f = font();
+        f.setPointSize(pontos);
+        setFont(f);
+    }
+};
+
 QLabel *valorPeso(QWidget *parent, const QString &name)
 {
-    auto *l = rotulo(parent, name, QStringLiteral("0.000"));
+    auto *l = new PesoGrande(QStringLiteral("0.000"), parent);
+    l->setObjectName(name);
     QFont f = l->font();
-    f.setPointSize(30);
+    f.setPointSize(kPesoPontosMaximo);
     f.setBold(true);
     l->setFont(f);
-    l->setMinimumWidth(QFontMetrics(f).horizontalAdvance(QStringLiteral("-9999.999")) + 8);
+    l->setMinimumWidth(larguraPeso(f, kPesoPontosMinimo));
+    l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     l->setStyleSheet(QStringLiteral("color: #00ff00;"));
     return l;
@@ -377,33 +414,36 @@ void TF_QuarteioDetalhe::montaTela()
     auto *pes = new QVBoxLayout(grpPesagem);
     pnlPesagemTopo = new QFrame(grpPesagem);
     pnlPesagemTopo->setObjectName(QStringLiteral("pnlPesagemTopo"));
-    auto *pt = new QHBoxLayout(pnlPesagemTopo);
+    // Two rows, so the address keeps a usable width on a 1024-pixel terminal: order and product above,
+    // the address below.
+    auto *pt = new QGridLayout(pnlPesagemTopo);
     pt->setContentsMargins(0, 0, 0, 0);
-    pt->addWidget(new QLabel(QStringLiteral("Ordem Produção:"), pnlPesagemTopo));
+    pt->addWidget(new QLabel(QStringLiteral("Ordem Produção:"), pnlPesagemTopo), 0, 0);
     txtOrdemProducao = rotulo(pnlPesagemTopo, QStringLiteral("txtOrdemProducao"), QString());
     QFont negrito = legivel;
     negrito.setBold(true);
     txtOrdemProducao->setFont(negrito);
     txtOrdemProducao->setMinimumWidth(70);
-    pt->addWidget(txtOrdemProducao);
+    pt->addWidget(txtOrdemProducao, 0, 1);
     auto *lblEnd = new QLabel(QStringLiteral("&Endereçamento <F4>:"), pnlPesagemTopo);
-    pt->addWidget(lblEnd);
+    pt->addWidget(lblEnd, 1, 0);
     cbxEnderecamento = new DBLookupComboBox(Q_Enderecamento, QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), QStringLiteral("DESCRICAO"), pnlPesagemTopo);
     cbxEnderecamento->setObjectName(QStringLiteral("cbxEnderecamento"));
     cbxEnderecamento->setMinimumWidth(200);
     lblEnd->setBuddy(cbxEnderecamento);
-    pt->addWidget(cbxEnderecamento, 1);
-    pt->addWidget(new QLabel(QStringLiteral("Produto <F3>:"), pnlPesagemTopo));
+    pt->addWidget(cbxEnderecamento, 1, 1, 1, 5);
+    pt->setColumnStretch(2, 1);
+    pt->addWidget(new QLabel(QStringLiteral("Produto <F3>:"), pnlPesagemTopo), 0, 3);
     edtProduto = new QLineEdit(pnlPesagemTopo);
     edtProduto->setObjectName(QStringLiteral("edtProduto"));
     edtProduto->setFixedWidth(110);
     edtProduto->setFont(negrito);
-    pt->addWidget(edtProduto);
+    pt->addWidget(edtProduto, 0, 4);
     btnProduto = new QToolButton(pnlPesagemTopo);
     btnProduto->setObjectName(QStringLiteral("btnProduto"));
     btnProduto->setText(QStringLiteral("..."));
     btnProduto->setFocusPolicy(Qt::NoFocus);
-    pt->addWidget(btnProduto);
+    pt->addWidget(btnProduto, 0, 5);
     pes->addWidget(pnlPesagemTopo);
 
     pnlPesagemMeio = new QFrame(grpPesagem);
@@ -434,7 +474,7 @@ void TF_QuarteioDetalhe::montaTela()
     pnlPesagem->setStyleSheet(QStringLiteral("QFrame#pnlPesagem { background-color: black; border-radius: 6px; }"));
     pnlPesagem->setMinimumHeight(110);
     auto *pp = new QGridLayout(pnlPesagem);
-    pp->setContentsMargins(12, 8, 20, 8);
+    pp->setContentsMargins(10, 8, 10, 8);
     lblPesoBruto = tituloPeso(pnlPesagem, QStringLiteral("lblPesoBruto"), QStringLiteral("Peso Bruto"));
     lblTara = tituloPeso(pnlPesagem, QStringLiteral("lblTara"), QStringLiteral("Tara"));
     lblPesoLiquido = tituloPeso(pnlPesagem, QStringLiteral("lblPesoLiquido"), QStringLiteral("Líquido"));
@@ -447,6 +487,8 @@ void TF_QuarteioDetalhe::montaTela()
     pp->addWidget(txtPesoBruto, 1, 0);
     pp->addWidget(txtTara, 1, 1);
     pp->addWidget(txtPesoLiquido, 1, 2);
+    for (int coluna = 0; coluna < 3; ++coluna)
+        pp->setColumnStretch(coluna, 1);
     lblPesagemDesativada = new QLabel(QString(), pnlPesagem);
     lblPesagemDesativada->setObjectName(QStringLiteral("lblPesagemDesativada"));
     lblPesagemDesativada->setAlignment(Qt::AlignCenter);
@@ -549,7 +591,9 @@ void TF_QuarteioDetalhe::montaTela()
     ComDataPacketLeitor->setIncludeStrings(false);
     ComDataPacketLeitor->setComPort(ComPortLeitor);
 
+    // The station fills the terminal's screen; the size below is what it returns to when restored.
     resize(1280, 800);
+    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TF_QuarteioDetalhe::ligaEventos()

@@ -193,6 +193,7 @@ private slots:
         QCOMPARE(msg.textos(), QStringList());
         QVERIFY(m_balanca); // the TCP scale was connected
         QCOMPARE(st->windowTitle(), QStringLiteral("Detalhes da Pesagem do Quarteio"));
+        QVERIFY(st->windowState() & Qt::WindowMaximized);
         const QList<std::tuple<QString, QString, QString>> botoes = {
             {QStringLiteral("btnAbrirPesagem"), QStringLiteral("F1-&Abrir Pesagem"), QStringLiteral("Inicia Leitura de Pesos da Balança")},
             {QStringLiteral("btnEstorno"), QStringLiteral("Ctrl+F2-&Estorno"), QStringLiteral("Estorna última Pesagem")},
@@ -233,6 +234,43 @@ private slots:
         QCOMPARE(st->grdPesagemQuarteio->model()->columnCount(), 8);
         QCOMPARE(st->grdPesagemQuarteio->model()->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Produto"));
         QCOMPARE(st->grdPesagemQuarteio->model()->headerData(7, Qt::Horizontal).toString(), QStringLiteral("Origem"));
+    }
+
+    // Nothing is cut on a 1024-pixel terminal: the weights shrink to fit side by side (never below 16 points),
+    // and stay large where there is room.
+    void fitsTheTerminalsScreen_data()
+    {
+        QTest::addColumn<int>("largura");
+        QTest::addColumn<int>("altura");
+        QTest::addColumn<int>("pontos"); // the least size of the weights
+        QTest::newRow("1024 x 768") << 1024 << 740 << 16;
+        QTest::newRow("1280 x 800") << 1280 << 770 << 24;
+    }
+
+    void fitsTheTerminalsScreen()
+    {
+        QFETCH(int, largura);
+        QFETCH(int, altura);
+        QFETCH(int, pontos);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QVERIFY(st->minimumSizeHint().width() <= largura);
+        st->setWindowState(Qt::WindowNoState);
+        st->resize(largura, altura);
+        QTRY_COMPARE(st->size(), QSize(largura, altura));
+        QApplication::processEvents();
+        const QList<QLabel *> pesos{st->txtPesoBruto, st->txtTara, st->txtPesoLiquido};
+        for (int i = 0; i < pesos.size(); ++i) {
+            QLabel *l = pesos[i];
+            QVERIFY2(l->font().pointSize() >= pontos, qPrintable(QString::number(l->font().pointSize())));
+            QVERIFY2(QFontMetrics(l->font()).horizontalAdvance(QStringLiteral("-9999.999")) <= l->contentsRect().width(), qPrintable(l->objectName()));
+            if (i > 0)
+                QVERIFY(pesos[i - 1]->geometry().right() < l->geometry().left());
+        }
+        for (QWidget *w : QList<QWidget *>{st->cbxEnderecamento, st->edtProduto, st->btnProduto, st->edtTara, st->btnConfirma, st->edtManualID}) {
+            const QRect onde(w->mapTo(st, QPoint(0, 0)), w->size());
+            QVERIFY2(st->rect().contains(onde), qPrintable(w->objectName()));
+        }
     }
 
     void reportsEveryMissingSettingInOrder_data()
