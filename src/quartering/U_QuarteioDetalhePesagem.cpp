@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <QThread>
@@ -157,36 +158,51 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
     }
 }
 
+namespace {
+
+// A reader's packet without the blanks and control characters (a stray NUL, STX or ETX) around the code.
+QString semBrancosNasPontas(const QString &texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= ' ')
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= ' ')
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+} // namespace
+
 void TF_QuarteioDetalhe::ComDataPacketLeitorPacket(const QString &Str)
 {
-    CodBarra = Str.trimmed();
+    CodBarra = semBrancosNasPontas(Str);
     if (CodBarra.isEmpty())
         return;
     const bool serial = parametroPeriferico.TipoLeitor == QLatin1String("S");
-    // The reader stays quiet while its code is handled; whatever arrives meanwhile is dropped.
+    // The reader stays quiet while its code is handled; whatever arrives meanwhile is dropped. However the
+    // handling ends (a refusal, a conversion or database error), it listens again afterwards.
     if (serial)
         ComDataPacketLeitor->setComPort(nullptr);
+    const auto liberaLeitor = qScopeGuard([this, serial] {
+        if (!serial)
+            return;
+        ComPortLeitor->clear();
+        ComDataPacketLeitor->clear();
+        ComDataPacketLeitor->setComPort(ComPortLeitor);
+    });
 
     if (CodBarra.startsWith(QLatin1Char('P')) && CodBarra.mid(1, 1) != QLatin1String("A")) {
         bool ok = false;
         const qint64 codigo = CodBarra.mid(2, 10).toLongLong(&ok);
-        if (!ok) {
-            if (serial)
-                ComDataPacketLeitor->setComPort(ComPortLeitor);
+        if (!ok)
             throw std::runtime_error(("'" + CodBarra.mid(2, 10) + "' is not a valid integer value").toStdString());
-        }
         edtProduto->setText(QString::number(codigo));
     } else {
         edtManualID->setText(CodBarra);
         edtManualIDExit();
     }
     focusNextChild();
-
-    if (serial) {
-        ComPortLeitor->clear();
-        ComDataPacketLeitor->clear();
-        ComDataPacketLeitor->setComPort(ComPortLeitor);
-    }
     lblMensagem->setCaption(QString());
 }
 
