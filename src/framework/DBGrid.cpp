@@ -106,6 +106,13 @@ int QueryModel::columnCount(const QModelIndex &parent) const
     return m_columns.isEmpty() ? int(m_fields.size()) : int(m_columns.size());
 }
 
+void QueryModel::setFieldDisplayFormat(const QString &field, const QString &format)
+{
+    m_fieldFormats.insert(field.toUpper(), format);
+    if (!m_rows.empty())
+        emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1), {Qt::DisplayRole});
+}
+
 QString QueryModel::display(const GridColumn &column, const QVariant &v) const
 {
     if (v.isNull())
@@ -115,8 +122,9 @@ QString QueryModel::display(const GridColumn &column, const QVariant &v) const
         return d.time() == QTime(0, 0) ? d.toString(QStringLiteral("dd/MM/yyyy")) : d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
     }
     if (v.metaType().id() == QMetaType::Double) {
-        if (!column.displayFormat.isEmpty())
-            return FormatFloat(column.displayFormat, v.toDouble());
+        const QString format = column.displayFormat.isEmpty() ? m_fieldFormats.value(column.field.toUpper()) : column.displayFormat;
+        if (!format.isEmpty())
+            return FormatFloat(format, v.toDouble());
         return QLocale().toString(v.toDouble(), 'g', 15);
     }
     return v.toString();

@@ -2,6 +2,7 @@
 
 #include <QAbstractTableModel>
 #include <QColor>
+#include <QHash>
 #include <QLabel>
 #include <QList>
 #include <QStringList>
@@ -42,6 +43,8 @@ public:
     // Columns shown; with none given, every field of the result in its order.
     void setColumns(const QList<GridColumn> &columns);
     QList<GridColumn> columns() const { return m_columns; }
+    // A field's own number format, used where its column names none (a column's format comes first).
+    void setFieldDisplayFormat(const QString &field, const QString &format);
 
     // Takes the query's current rows (call after every opening); the query's cursor goes to the first row.
     void reload();
@@ -71,6 +74,7 @@ private:
 
     Query *m_query;
     QList<GridColumn> m_columns;
+    QHash<QString, QString> m_fieldFormats; // upper-case field name -> format
     QStringList m_fields;
     std::vector<QVariantList> m_rows;
 };

@@ -204,7 +204,7 @@ void TF_QuarteioDetalhe::montaConsultas()
         QStringLiteral("   AND L.id_tabela_pcp = :id_tabela_pcp"),
         QStringLiteral("   AND Q.origem = 'Q'"),
         QStringLiteral(" ORDER BY Q.id_quarteio DESC"),
-        QStringLiteral(") X LIMIT 50"),
+        QStringLiteral(") X ORDER BY X.id_quarteio DESC LIMIT 50"),
     };
 
     Q_ParametroNumeroEtiqueta->sql() = {
@@ -977,13 +977,8 @@ void TF_QuarteioDetalhe::Atualiza_Grids()
 
 void TF_QuarteioDetalhe::Q_PesagemQuarteioAfterOpen()
 {
-    // The weight field of the grid's query is shown with one decimal once opened.
-    QList<GridColumn> cols = grdPesagemQuarteio->queryModel()->columns();
-    for (GridColumn &c : cols) {
-        if (c.field.compare(QLatin1String("PESO"), Qt::CaseInsensitive) == 0)
-            c.displayFormat = QStringLiteral("##,###,##0.0");
-    }
-    grdPesagemQuarteio->queryModel()->setColumns(cols);
+    // The weight field's own format; the grid's weight column keeps its three decimals over it.
+    grdPesagemQuarteio->queryModel()->setFieldDisplayFormat(QStringLiteral("PESO"), QStringLiteral("##,###,##0.0"));
 }
 
 // Messages ------------------------------------------------------------------------------------------
