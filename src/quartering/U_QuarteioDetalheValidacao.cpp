@@ -25,6 +25,26 @@ using namespace U_QuarteioDetalhe;
 
 namespace {
 
+// Digits of a label read as a number: anything else is a conversion error, which ends the operation through
+// the exception dialog instead of checking a registration the label does not hold.
+int inteiroDaEtiqueta(const QString &texto)
+{
+    bool ok = false;
+    const int v = texto.trimmed().toInt(&ok);
+    if (!ok)
+        throw std::runtime_error(("'" + texto + "' is not a valid integer value").toStdString());
+    return v;
+}
+
+double numeroDaEtiqueta(const QString &texto)
+{
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    if (!ok || !qIsFinite(v))
+        throw std::runtime_error(("'" + texto + "' is not a valid floating point value").toStdString());
+    return v;
+}
+
 const QString kAbrir = QStringLiteral("F1-&Abrir Pesagem");
 const QChar CR = QChar(13);
 const QChar DQ = QLatin1Char('"');
@@ -211,7 +231,7 @@ void TF_QuarteioDetalhe::ValidaEtiquetaCarcaca(QWidget *Sender, const QString &E
         }
     }
 
-    const double registro = texto.mid(1, 13).trimmed().toDouble();
+    const double registro = numeroDaEtiqueta(texto.mid(1, 13));
 
     // 8. Check-weighing release.
     const qint64 regra = par->fieldByName(QStringLiteral("bloqueia_quarteio_pesagem_conf")).asInteger();
@@ -581,14 +601,6 @@ void TF_QuarteioDetalhe::MensagemLinhaPlano(const QString &texto)
 namespace {
 
 // A digit where the label must hold one; anything else ends the confirmation as a conversion error.
-int inteiroDaEtiqueta(const QString &texto)
-{
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(("'" + texto + "' is not a valid integer value").toStdString());
-    return v;
-}
 
 } // namespace
 
@@ -637,11 +649,14 @@ void TF_QuarteioDetalhe::LerEtiqueta()
 
     bool formaValida = false;
     if (CodBarra.size() == 16) {
-        bool ok = false;
-        const int tipo16 = CodBarra.mid(15, 1).toInt(&ok);
-        formaValida = CodBarra.left(1).trimmed() == QLatin1String("R") || (ok && tipo16 >= 1 && tipo16 <= 3)
-                      || (Q_ParametoCodigoBarras->isActive() && !Q_ParametoCodigoBarras->isEmpty()
-                          && Q_ParametoCodigoBarras->fieldByName(QStringLiteral("QTD_DIGITOS")).asInteger() == 16);
+        // Without the prefix the 16th character must be a digit: a letter there is a conversion error.
+        formaValida = CodBarra.left(1).trimmed() == QLatin1String("R");
+        if (!formaValida) {
+            const int tipo16 = inteiroDaEtiqueta(CodBarra.mid(15, 1));
+            formaValida = (tipo16 >= 1 && tipo16 <= 3)
+                          || (Q_ParametoCodigoBarras->isActive() && !Q_ParametoCodigoBarras->isEmpty()
+                              && Q_ParametoCodigoBarras->fieldByName(QStringLiteral("QTD_DIGITOS")).asInteger() == 16);
+        }
     }
     if (!formaValida) {
         MensagemPainel(QStringLiteral("Código de Barras Inválido!"), 24);
@@ -868,10 +883,11 @@ bool TF_QuarteioDetalhe::ValidaQuartoTraseiroPA(int tipoPeca, int bandaNumero, d
 
 void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
 {
-    const QString codigo = edtProduto->text().trimmed();
-    if (!Q_Produto->isActive() && !codigo.isEmpty())
+    if (!Q_Produto->isActive() && !edtProduto->text().trimmed().isEmpty())
         edtProdutoExit();
 
+    // Read after the exit handler: a product its label check refused has been cleared.
+    const QString codigo = edtProduto->text().trimmed();
     if (SequencialProduto(codigo) < 1) {
         if (Q_Produto->isActive() && !Q_Produto->isEmpty())
             ExibeMensagemPadrao(QStringLiteral("Produto sem permissão nos Parâmetros de Quarteio para produzir na operação!"), 24, true);

@@ -437,6 +437,7 @@ private slots:
         QCOMPARE(m->data(m->index(0, 4)).toString(), QStringLiteral("CX80052")); // newest of the order first
         QCOMPARE(m->data(m->index(49, 4)).toString(), QStringLiteral("CX80003"));
         QCOMPARE(m->data(m->index(0, 5)).toString(), QStringLiteral("Quarteio"));
+        QCOMPARE(m->data(m->index(0, 3)).toString(), QStringLiteral("50.000")); // the column's three decimals
         QCOMPARE(m->data(m->index(0, 6)).toString(), QStringLiteral("TRILHO 01"));
     }
 
@@ -660,6 +661,16 @@ private slots:
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3003")); // a new kind of piece: the product is proposed again
         QVERIFY(st->Pesando);
         QCOMPARE(msg.textos(), QStringList());
+
+        // A code that ends in an error (its registration is not a number) leaves the reader listening,
+        // and a blank or control character around a code is not part of it.
+        QVERIFY(le("RABCDEFGHIJKLMA1#"));
+        QTRY_COMPARE(msg.vistos.size(), 1);
+        QCOMPARE(msg.vistos.first().classe, QStringLiteral("QMessageBox"));
+        QVERIFY(le(QByteArray("\x00R0000000000102A3 #", 19)));
+        QTRY_COMPARE(st->edtManualID->text(), QStringLiteral("R0000000000102A3"));
+        QTRY_COMPARE(st->DBText6->text(), QStringLiteral("2"));
+        QCOMPARE(msg.vistos.size(), 1);
 
         // Manual mode closes the reader port; leaving it opens the port again.
         st->chkManual->setChecked(true);
@@ -958,6 +969,36 @@ private slots:
         }
     }
 
+    // Digits the label must hold: anything else is a conversion error that ends the check through the
+    // exception dialog, before a registration the label does not hold is looked up.
+    void labelDigitsThatAreNotNumbers_data()
+    {
+        QTest::addColumn<bool>("confirmacao");
+        QTest::addColumn<QString>("etiqueta");
+        QTest::newRow("registration, label check") << false << QStringLiteral("RABCDEFGHIJKLMA1");
+        QTest::newRow("registration, reading") << true << QStringLiteral("R00000000001O1A1");
+        QTest::newRow("half, reading") << true << QStringLiteral("R0000000000101C1");
+        QTest::newRow("piece type without the prefix, reading") << true << QStringLiteral("X0000000000101AZ");
+    }
+
+    void labelDigitsThatAreNotNumbers()
+    {
+        QFETCH(bool, confirmacao);
+        QFETCH(QString, etiqueta);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->btnAbrirPesagem->click();
+        st->chkManual->setChecked(false);
+        st->edtManualID->setText(etiqueta);
+        bool falha = false;
+        if (confirmacao)
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, st->LerEtiqueta());
+        else
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, st->ValidaEtiquetaCarcaca(st->edtManualID, etiqueta, falha));
+        QCOMPARE(msg.textos(), QStringList());
+        QVERIFY(!etiqueta_lida);
+    }
+
     void hindquarterAndPlateOfOneHalf_data()
     {
         QTest::addColumn<QString>("gravado");
@@ -994,6 +1035,72 @@ private slots:
         TF_QuarteioDetalhe *st = abreEstacao();
         QCOMPARE(st->ValidaQuartoTraseiroPA(tipo, meia, produto, 101), mensagem.isEmpty());
         QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+    }
+
+    void productAgainstTheCarcass_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<QString>("ajuste");
+        QTest::addColumn<QString>("produto");
+        QTest::addColumn<bool>("semEtiqueta");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("tamanho");
+        const QString semFamilia = QStringLiteral("DELETE FROM kelda_pcp.familia_materia_prima WHERE codigo_material = %1");
+        QTest::newRow("accepted") << QStringLiteral("R0000000000101A1") << QString() << QString() << false << QString() << 0;
+        QTest::newRow("hindquarter outside its family")
+            << QStringLiteral("R0000000000101A1") << semFamilia.arg(3001) << QString() << false
+            << QStringLiteral("Produto não pertence a família do Traseiro!. Verifique no Parâmetros de Rendimento!!") << 13;
+        QTest::newRow("plate outside its family")
+            << QStringLiteral("R0000000000101A2") << semFamilia.arg(3002) << QString() << false
+            << QStringLiteral("Produto não pertence a família do PA!. Verifique no Parâmetros de Rendimento!!") << 13;
+        QTest::newRow("forequarter outside its family")
+            << QStringLiteral("R0000000000101A3") << semFamilia.arg(3003) << QString() << false
+            << QStringLiteral("Produto não pertence a família do Dianteiro!. Verifique no Parâmetros de Rendimento!!") << 13;
+        QTest::newRow("female carcass, male product")
+            << QStringLiteral("R0000000000101A1") << QStringLiteral("UPDATE kelda_pec.registro_abate SET sexo = 'F' WHERE id_registro_abate = 101")
+            << QString() << false << QStringLiteral("O Sexo do produto informado não confere com o sexo da carcaça!") << 15;
+        QTest::newRow("female carcass, destination without the sex rule")
+            << QStringLiteral("R0000000000101A1")
+            << QStringLiteral("UPDATE kelda_pec.registro_abate SET sexo = 'F' WHERE id_registro_abate = 101; "
+                              "UPDATE kelda_pec.destino_abate SET validar_sexo_carcaca_quarteio = 0")
+            << QString() << false << QString() << 0;
+        QTest::newRow("unknown product") << QStringLiteral("R0000000000101A1") << QString() << QStringLiteral("9999") << false
+                                         << QStringLiteral("Produto sem permissão nos Parâmetros de Quarteio para produzir na operação!") << 24;
+        QTest::newRow("no label") << QStringLiteral("R0000000000101A1") << QString() << QString() << true
+                                  << QStringLiteral("É necessário informar o Código de Barras da Carcaça!") << 20;
+    }
+
+    void productAgainstTheCarcass()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, ajuste);
+        QFETCH(QString, produto);
+        QFETCH(bool, semEtiqueta);
+        QFETCH(QString, mensagem);
+        QFETCH(int, tamanho);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(etiqueta);
+        QCOMPARE(msg.textos(), QStringList());
+        for (const QString &sql : ajuste.split(QStringLiteral("; "), Qt::SkipEmptyParts))
+            exec(sql);
+        etiqueta_lida = false;
+        st->LerEtiqueta();
+        QCOMPARE(msg.textos(), QStringList());
+        if (!produto.isEmpty())
+            st->edtProduto->setText(produto);
+        if (semEtiqueta) {
+            st->edtManualID->clear();
+            etiqueta_lida = false;
+        }
+        st->ValidaProdutoCarcaca();
+        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(st->erro, !mensagem.isEmpty());
+        if (!mensagem.isEmpty()) {
+            QCOMPARE(msg.vistos.first().tamanho, tamanho);
+            // An unknown product leaves the label; a product that does not suit the carcass (or no label) clears it.
+            QCOMPARE(st->edtManualID->text().isEmpty(), tamanho != 24);
+        }
     }
 
     // --- Product and tare -----------------------------------------------------------------------
