@@ -386,13 +386,18 @@ void TF_QuarteioDetalhe::CalculaTara()
     Q_Tara->paramByName(QStringLiteral("p_qtd_cx")).setAsInteger(1);
     Q_Tara->open();
 
-    valor_tara = Q_Tara->fieldByName(QStringLiteral("tara_total")).asFloat();
-    if (valor_tara < 0) {
+    const double tara = Q_Tara->fieldByName(QStringLiteral("tara_total")).asFloat();
+    if (tara < 0) {
+        // The product cannot be weighed: the station stops weighing rather than confirm the new product
+        // with the tare of the one before, and the tare it would record stays the shown one.
+        Pesando = false;
+        lblMensagem->setCaption(QString());
         ModalRunner::warning(this, QStringLiteral(".:: Advertência ::."),
                              QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto "
                                             "as embalagens cadastradas, embalagem individual e coletiva"));
         throw ExceptionHook::Abort();
     }
+    valor_tara = tara;
     tara_produto = valor_tara;
     tara_caixa = Q_Tara->fieldByName(QStringLiteral("peso_embalagem")).asFloat();
     tara_embalagem = Q_Tara->fieldByName(QStringLiteral("embalagem_individual")).asFloat()

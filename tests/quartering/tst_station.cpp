@@ -1222,6 +1222,31 @@ private slots:
         QCOMPARE(st->valor_tara, 0.5);
     }
 
+    // A product whose packaging gives a negative tare is refused with a warning; the station keeps the tare it
+    // shows and stops weighing, so the piece on the scale is not confirmed with the previous product's tare.
+    void negativeTareStopsTheProductChoice()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        QCOMPARE(st->edtProduto->text(), QStringLiteral("3001"));
+        QVERIFY(st->Pesando);
+        const double tara = double(st->edtTara->Value());
+        const double taraProduto = st->valor_tara;
+        exec(QStringLiteral("UPDATE kelda_ven.embalagem SET peso = -5 WHERE id_embalagem = 1"));
+        st->edtProdutoEnter();
+        st->edtProduto->setText(QStringLiteral("3004"));
+        QVERIFY_THROWS_EXCEPTION(ExceptionHook::Abort, st->edtProdutoExit());
+        QCOMPARE(msg.textos(), QStringList{QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no "
+                                                          "cadastro do produto as embalagens cadastradas, embalagem individual e coletiva")});
+        QCOMPARE(double(st->edtTara->Value()), tara);
+        QCOMPARE(st->valor_tara, taraProduto);
+        QVERIFY(!st->Pesando);
+        envia(quadro(58.4, true));
+        QTest::qWait(300);
+        QVERIFY(!st->btnConfirma->isEnabled());
+    }
+
     void minimumWeightIsThePercentageOfTheGross()
     {
         exec(QStringLiteral("UPDATE kelda_pcp.parametros SET limite_peso_minimo_quarteio = 50"));
