@@ -62,24 +62,35 @@ void ordena(QStringList &linhas, const QString &campo)
 
 } // namespace PesquisaSql
 
+TopoPesquisa montaTopoPesquisa(QWidget *form)
+{
+    form->setWindowTitle(QStringLiteral("Pesquisa "));
+    form->resize(720, 460);
+    TopoPesquisa topo;
+    topo.layout = new QVBoxLayout(form);
+    topo.layout->setContentsMargins(0, 0, 0, 0);
+    topo.layout->setSpacing(0);
+    ToolbarStrip strip;
+    strip.build(form, topo.layout, 70, 26);
+    topo.Panel_ToolBar = strip.Panel_ToolBar;
+    topo.ToolBar1 = strip.ToolBar1;
+    topo.B_OK = addSpeedButton(topo.ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
+    topo.B_Cancela = addSpeedButton(topo.ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),
+                                    QStyle::SP_DialogCancelButton);
+    return topo;
+}
+
 TF_PesquisaComum::TF_PesquisaComum(const Variante &variante, QWidget *parent)
     : Form(parent), m_variante(variante)
 {
-    setWindowTitle(QStringLiteral("Pesquisa "));
     setKeyPreview(true);
     Query = new ::Query(QStringLiteral("Data_Base"));
-    resize(720, 460);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ToolbarStrip strip;
-    strip.build(this, layout, 70, 26);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    ToolBar1 = strip.ToolBar1;
-    B_OK = addSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    B_Cancela = addSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),
-                               QStyle::SP_DialogCancelButton);
+    const TopoPesquisa topo = montaTopoPesquisa(this);
+    auto *layout = topo.layout;
+    Panel_ToolBar = topo.Panel_ToolBar;
+    ToolBar1 = topo.ToolBar1;
+    B_OK = topo.B_OK;
+    B_Cancela = topo.B_Cancela;
     B_Localiza = addSpeedButton(ToolBar1, variante.botaoPesquisa, variante.legendaPesquisa,
                                 QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
     B_Tabela = addSpeedButton(ToolBar1, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), QString(),

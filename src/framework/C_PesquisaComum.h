@@ -38,6 +38,19 @@ void ordena(QStringList &linhas, const QString &campo);
 
 } // namespace PesquisaSql
 
+class QVBoxLayout;
+
+// The top every lookup window shares: title, size, the toolbar strip and its OK and Cancel buttons.
+struct TopoPesquisa
+{
+    QVBoxLayout *layout = nullptr;
+    QFrame *Panel_ToolBar = nullptr;
+    QFrame *ToolBar1 = nullptr;
+    QToolButton *B_OK = nullptr;
+    QToolButton *B_Cancela = nullptr;
+};
+TopoPesquisa montaTopoPesquisa(QWidget *form);
+
 // What the lookups of the family share: the search panel (text, column, comparison, letter case), the
 // grid on the wrapped query, OK / Cancela / search buttons and the menu keys. Each member sets its own
 // comparison order and its differences.

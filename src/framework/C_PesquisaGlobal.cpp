@@ -23,21 +23,14 @@ TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : Form(parent)
 {
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
     setKeyPreview(true);
     Query = new ::Query(QStringLiteral("Data_Base"));
-    resize(720, 460);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    ToolbarStrip strip;
-    strip.build(this, layout, 70, 26);
-    Panel_ToolBar = strip.Panel_ToolBar;
-    ToolBar1 = strip.ToolBar1;
-    B_OK = addSpeedButton(ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    B_Cancela = addSpeedButton(ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),
-                               QStyle::SP_DialogCancelButton);
+    const TopoPesquisa topo = montaTopoPesquisa(this);
+    auto *layout = topo.layout;
+    Panel_ToolBar = topo.Panel_ToolBar;
+    ToolBar1 = topo.ToolBar1;
+    B_OK = topo.B_OK;
+    B_Cancela = topo.B_Cancela;
     B_Pesquisa = addSpeedButton(ToolBar1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), QString(),
                                 QStyle::SP_FileDialogContentsView);
 
