@@ -1,6 +1,7 @@
 // Stands in for the suite's host application: opens the plant database, writes its session parameters
 // the way the suite does, loads the quartering library and calls its three operations in order.
 #include "HostSession.h"
+#include "QuarteioVersion.h"
 
 #include "DataError.h"
 #include "PlantConnection.h"
@@ -10,12 +11,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFileInfo>
 #include <QLibrary>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <memory>
 
 namespace {
 
@@ -28,9 +31,20 @@ QString defaultDemoFolder()
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quarteio/demo-plant");
 }
 
+// The library by its name: next to the host (the build tree), in the library folder of the
+// installation the host runs from, or in the one it was configured for; else the system's search.
 QString defaultLibrary()
 {
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../lib/libquarteio.so"));
+    const QString name = QStringLiteral("libquarteio.so");
+    const QDir here(QCoreApplication::applicationDirPath());
+    const QStringList folders{here.path(), here.filePath(QStringLiteral(QUARTEIO_LIBDIR_FROM_BINDIR)),
+                              QStringLiteral(QUARTEIO_INSTALL_LIBDIR)};
+    for (const QString &folder : folders) {
+        const QString candidate = QDir(folder).filePath(name);
+        if (QFileInfo::exists(candidate))
+            return QDir::cleanPath(candidate);
+    }
+    return name;
 }
 
 // The demo's scale: the simulator on the port the demo plant configures, with its window so a person
@@ -61,19 +75,26 @@ int fail(const QString &message)
 
 int main(int argc, char **argv)
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quarteio"));
+    // --help and --version are answered without the widgets' application object: no display needed.
+    std::unique_ptr<QCoreApplication> app;
+    if (quarteioAsksHelpOrVersion(argc, argv))
+        app = std::make_unique<QCoreApplication>(argc, argv);
+    else
+        app = std::make_unique<QApplication>(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("Quarteio"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUARTEIO_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Host of the quartering module"));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOption({QStringLiteral("db"), QStringLiteral("Plant database: sqlite:FOLDER or postgresql://..."), QStringLiteral("address")});
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Create (first time) and use the demo plant")});
     parser.addOption({QStringLiteral("language"), QStringLiteral("1 Portuguese, 2 Spanish, 3 English"), QStringLiteral("n"), QStringLiteral("1")});
     parser.addOption({QStringLiteral("user"), QStringLiteral("Database user of the session (SQLite default: demo)"), QStringLiteral("name"), QStringLiteral("demo")});
     parser.addOption({QStringLiteral("modeless"), QStringLiteral("Open the list screen modelessly")});
     parser.addOption({QStringLiteral("library"), QStringLiteral("Path of libquarteio"), QStringLiteral("path")});
-    parser.process(app);
+    parser.process(*app);
 
     QString address = parser.value(QStringLiteral("db"));
     if (address.isEmpty())
@@ -116,7 +137,7 @@ int main(int argc, char **argv)
         exQuarteio(nullptr, modeless ? 0 : 1);
         int rc = 0;
         if (modeless && !QApplication::topLevelWidgets().isEmpty())
-            rc = app.exec();
+            rc = QApplication::exec();
         libExit();
         library.unload();
         return rc;

@@ -1,23 +1,22 @@
 // The module's whole boundary: three undecorated C functions the host looks up by name.
 #include "Quarteio.h"
+#include "quarteio_export.h"
 
 #include <QCoreApplication>
 #include <QSqlDatabase>
 
-#define QUARTEIO_EXPORT extern "C" __attribute__((visibility("default")))
-
 // Only the second argument is used: the host's open connection (a QSqlDatabase it owns).
-QUARTEIO_EXPORT void DBSync(void *, void *handle, void *)
+extern "C" QUARTEIO_EXPORT void DBSync(void *, void *handle, void *)
 {
     Quarteio::DBSync(static_cast<QSqlDatabase *>(handle));
 }
 
-QUARTEIO_EXPORT void Ex_F_Quarteio(void *, unsigned char modal)
+extern "C" QUARTEIO_EXPORT void Ex_F_Quarteio(void *, unsigned char modal)
 {
     Quarteio::ExFQuarteio(modal != 0);
 }
 
-QUARTEIO_EXPORT void LibExit()
+extern "C" QUARTEIO_EXPORT void LibExit()
 {
     Quarteio::LibExit();
 }
@@ -30,7 +29,7 @@ struct LoadTimeStartup
     LoadTimeStartup()
     {
         if (QCoreApplication::instance())
-            Quarteio::Startup();
+            Quarteio::StartupAtLoad();
     }
 } loadTimeStartup;
 } // namespace

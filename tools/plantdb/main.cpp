@@ -5,6 +5,7 @@
 #include "PlantConnection.h"
 #include "PlantSchema.h"
 #include "ProductionYear.h"
+#include "QuarteioVersion.h"
 #include "RotinasBD.h"
 
 #include <QCommandLineParser>
@@ -43,9 +44,11 @@ void setRolePassword(QSqlDatabase &db, const QString &role, const QString &passw
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUARTEIO_VERSION));
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Creates and upgrades the plant database"));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("address"), QStringLiteral("sqlite:FOLDER or postgresql://user@host:port/db"));
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Seed the demo plant (only into a new database)")});
     parser.addOption({QStringLiteral("station"), QStringLiteral("Work station name of the demo's devices"), QStringLiteral("name")});

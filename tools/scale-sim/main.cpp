@@ -2,6 +2,7 @@
 // over TCP (it listens) and/or a serial line (a pseudo-terminal whose device it prints), and takes
 // commands on its standard input or from its window.
 
+#include "QuarteioVersion.h"
 #include "ScaleCheck.h"
 #include "ScaleCommands.h"
 #include "ScaleEmitter.h"
@@ -95,17 +96,20 @@ int main(int argc, char **argv)
         && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> app;
-    if (windowless && !check)
+    // --help and --version are answered without a window, so without a display.
+    if ((windowless && !check) || quarteioAsksHelpOrVersion(argc, argv))
         app = std::make_unique<QCoreApplication>(argc, argv);
     else
         app = std::make_unique<QApplication>(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("quarteio-scale-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUARTEIO_VERSION));
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
         "Scale indicator simulator. Commands on standard input, one per line:\n"
         "  place <kg> | remove | show <kg> [stable|unstable] | noise [bytes] | overload [frames] | split [frames] | fps <n> | quit"));
     parser.addHelpOption();
+    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("tcp"), QStringLiteral("Listen for the station on this TCP port (0: any free port)."), QStringLiteral("port")},
         {QStringLiteral("bind"), QStringLiteral("Address to listen on (default 127.0.0.1)."), QStringLiteral("address"), QStringLiteral("127.0.0.1")},
