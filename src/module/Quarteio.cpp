@@ -16,6 +16,8 @@
 #include <QLocale>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <exception>
+#include <utility>
 
 namespace Quarteio {
 
@@ -24,8 +26,18 @@ std::function<QDateTime()> localClock = [] { return QDateTime::currentDateTime()
 namespace {
 State g_state = State::Released;
 bool g_started = false;
+// A start-up that failed while the library was being loaded, kept for the first export to raise.
+std::exception_ptr g_loadFailure;
 // List screens opened modelessly: they live until the module goes.
 QList<QPointer<TF_Quarteio>> g_modeless;
+
+// Creates the instance unless an earlier, failed start-up already did.
+template<typename T>
+void create(T *&instance)
+{
+    if (!instance)
+        instance = new T();
+}
 
 template<typename T>
 void destroy(T *&instance)
@@ -53,20 +65,32 @@ bool startedUp()
     return g_started;
 }
 
+void StartupAtLoad() noexcept
+{
+    try {
+        Startup();
+    } catch (...) {
+        g_loadFailure = std::current_exception();
+    }
+}
+
 void Startup()
 {
+    if (g_loadFailure)
+        std::rethrow_exception(std::exchange(g_loadFailure, nullptr));
     if (g_started)
         return;
     // The lookup dialogs and the error dialog come first, then the data module; no database work yet.
-    // The dialogs are windows, so they need the widgets' application object.
+    // The dialogs are windows, so they need the widgets' application object. A retry after a failure
+    // creates only what is still missing.
     if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
-        F_PesquisaGlobal = new TF_PesquisaGlobal();
-        F_PesquisaGlobal2 = new TF_PesquisaGlobal2();
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5();
-        F_PesquisaGlobal5Report = new TF_PesquisaGlobal5Report();
-        F_Erro = new TF_Erro();
+        create(F_PesquisaGlobal);
+        create(F_PesquisaGlobal2);
+        create(F_PesquisaGlobal5);
+        create(F_PesquisaGlobal5Report);
+        create(F_Erro);
     }
-    DataModule_Library = new TDataModule_Library();
+    create(DataModule_Library);
     setShortDateFormat();
     g_started = true;
     g_state = State::Loaded;
@@ -128,8 +152,7 @@ void ExFQuarteio(bool modal)
 
 void LibExit()
 {
-    if (!g_started)
-        return;
+    // Also after a failed start-up: what it did create goes.
     destroy(F_PesquisaGlobal);
     destroy(F_PesquisaGlobal2);
     destroy(F_PesquisaGlobal5);
@@ -144,6 +167,8 @@ void LibExit()
     F_Quarteio = nullptr;
     g_started = false;
     g_state = State::Released;
+    if (g_loadFailure)
+        std::rethrow_exception(std::exchange(g_loadFailure, nullptr));
 }
 
 } // namespace Quarteio

@@ -13,6 +13,9 @@ namespace Quarteio {
 enum class State { Loaded, Attached, Released };
 
 void Startup();
+// The start-up as the library's loading runs it: a failure never leaves it (it would end the host's
+// process); it is kept and raised by the first export.
+void StartupAtLoad() noexcept;
 void DBSync(QSqlDatabase *handle);
 void ExFQuarteio(bool modal);
 void LibExit();

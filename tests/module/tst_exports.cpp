@@ -1,9 +1,9 @@
 // The shared library as the host uses it: loaded at run time, its three operations found by their
 // plain names and called in the host's order on a real plant database.
-#include "PlantConnection.h"
 #include "TestPlant.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
@@ -15,6 +15,40 @@ class TstExports : public QObject
 
 private slots:
     void initTestCase() { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); }
+
+    // The library loaded next to a translation file it cannot read (a folder by that name): the load
+    // itself survives, the first export raises the failure, and once the file is fixed the next export
+    // starts the module, making each long-lived window once.
+    void unreadableTranslationFileAtLoad()
+    {
+        QTemporaryDir exeDir;
+        QVERIFY(QDir(exeDir.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
+        qputenv("QUARTEIO_EXE_DIR", exeDir.path().toUtf8());
+        TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Empty);
+
+        void *lib = dlopen(QUARTEIO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(lib, dlerror());
+        auto dbSync = reinterpret_cast<void (*)(void *, void *, void *)>(dlsym(lib, "DBSync"));
+        auto libExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
+        QVERIFY(dbSync && libExit);
+        try {
+            dbSync(nullptr, &plant.connection(), nullptr);
+            QFAIL("the failed start-up must reach the host");
+        } catch (const std::exception &e) {
+            QVERIFY2(QString::fromUtf8(e.what()).contains(QStringLiteral("traducaodevexpress.ini")), e.what());
+        }
+
+        QVERIFY(QDir(exeDir.path()).rmdir(QStringLiteral("traducaodevexpress.ini")));
+        dbSync(nullptr, &plant.connection(), nullptr);
+        QMap<QString, int> windows;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            ++windows[QString::fromLatin1(w->metaObject()->className())];
+        QCOMPARE(windows.value(QStringLiteral("TF_PesquisaGlobal")), 1);
+        QCOMPARE(windows.value(QStringLiteral("TF_Erro")), 1);
+        libExit();
+        qunsetenv("QUARTEIO_EXE_DIR");
+        QCOMPARE(dlclose(lib), 0);
+    }
 
     void hostCallsTheExportsInOrder()
     {

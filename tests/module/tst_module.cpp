@@ -1,6 +1,8 @@
 // The module's lifecycle: the host's session hand-over, the language, the clock check before the
 // list screen, and the connection the module makes by itself when no host has attached one.
+#include "C_PesquisaGlobal.h"
 #include "DataError.h"
+#include "ModalRecorder.h"
 #include "ModalRunner.h"
 #include "PasswordHash.h"
 #include "Query.h"
@@ -8,9 +10,12 @@
 #include "RotinasBD.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
+#include "U_Erro.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
@@ -71,6 +76,48 @@ private slots:
         QCOMPARE(QLocale().dateFormat(QLocale::ShortFormat), QStringLiteral("dd/MM/yyyy"));
         Quarteio::LibExit();
         QVERIFY(!DataModule_Library);
+    }
+
+    // A translation file that is there but cannot be read (a folder of that name cannot be read even
+    // by root) fails the start-up at load: the failure waits for the first export, and the retry
+    // completes the start-up without making a second copy of what the failed one made.
+    void unreadableTranslationFileAtLoad()
+    {
+        QTemporaryDir exeDir;
+        QVERIFY(QDir(exeDir.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
+        qputenv("QUARTEIO_EXE_DIR", exeDir.path().toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("QUARTEIO_EXE_DIR"); });
+        TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Empty);
+
+        Quarteio::StartupAtLoad(); // as the library's loading runs it: nothing escapes
+        QVERIFY(!DataModule_Library);
+        TF_PesquisaGlobal *const lookup = F_PesquisaGlobal;
+        TF_Erro *const errorDialog = F_Erro;
+        QVERIFY(lookup && errorDialog);
+        QVERIFY_THROWS_EXCEPTION(DataError, Quarteio::DBSync(&plant.connection()));
+
+        QVERIFY(QDir(exeDir.path()).rmdir(QStringLiteral("traducaodevexpress.ini")));
+        Quarteio::DBSync(&plant.connection());
+        QCOMPARE(Quarteio::state(), Quarteio::State::Attached);
+        QCOMPARE(F_PesquisaGlobal, lookup);
+        QCOMPARE(F_Erro, errorDialog);
+        int lookups = 0;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            lookups += qobject_cast<TF_PesquisaGlobal *>(w) != nullptr;
+        QCOMPARE(lookups, 1);
+    }
+
+    // A failed load that no export got to see is still reported, by LibExit, after it freed what
+    // the start-up made.
+    void failedLoadReportedByLibExit()
+    {
+        QTemporaryDir exeDir;
+        QVERIFY(QDir(exeDir.path()).mkdir(QStringLiteral("traducaodevexpress.ini")));
+        qputenv("QUARTEIO_EXE_DIR", exeDir.path().toUtf8());
+        const auto restore = qScopeGuard([] { qunsetenv("QUARTEIO_EXE_DIR"); });
+        Quarteio::StartupAtLoad();
+        QVERIFY_THROWS_EXCEPTION(DataError, Quarteio::LibExit());
+        QVERIFY(!F_PesquisaGlobal && !F_Erro && !DataModule_Library);
     }
 
     void sessionHandOver_data()
@@ -170,23 +217,23 @@ private slots:
         Quarteio::Startup();
         Quarteio::DBSync(&plant.connection());
         Quarteio::localClock = [offsetSeconds] { return QDateTime::currentDateTime().addSecs(offsetSeconds); };
-        QStringList warnings;
-        ScopedModalHandler handler([&](QDialog *d) -> int {
-            if (auto *box = qobject_cast<QMessageBox *>(d)) {
-                warnings << box->text();
-                if (box->icon() != QMessageBox::Warning)
-                    warnings << QStringLiteral("(not a warning icon)");
-                return int(QMessageBox::Ok);
+        {
+            ModalRecorder modal; // the list screen, if shown, is closed at once
+            Quarteio::ExFQuarteio(true);
+            // Either the warning alone, with no list screen after it, or the list screen alone.
+            if (warned) {
+                QCOMPARE(modal.classes(), QStringList{QStringLiteral("QMessageBox")});
+                QCOMPARE(modal.texts(), QStringList{Quarteio::kClockWarning});
+                QCOMPARE(modal.shown.first().icon, QMessageBox::Warning);
+            } else {
+                QCOMPARE(modal.classes(), QStringList{QStringLiteral("TF_Quarteio")});
             }
-            return int(QDialog::Rejected); // the list screen, closed at once
-        });
-        Quarteio::ExFQuarteio(true);
-        QCOMPARE(warnings, warned ? QStringList{Quarteio::kClockWarning} : QStringList{});
+        }
         // The module stays usable for the next call.
         Quarteio::localClock = [] { return QDateTime::currentDateTime(); };
-        warnings.clear();
+        ModalRecorder modal;
         Quarteio::ExFQuarteio(true);
-        QCOMPARE(warnings, QStringList{});
+        QCOMPARE(modal.classes(), QStringList{QStringLiteral("TF_Quarteio")});
     }
 
     void serverClockFailureRaisesToTheHost()
