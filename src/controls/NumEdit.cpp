@@ -1,6 +1,9 @@
 #include "NumEdit.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QLocale>
 #include <QPainter>
@@ -8,6 +11,7 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <cmath>
+#include <memory>
 
 namespace {
 quint64 g_beeps = 0;
@@ -139,8 +143,57 @@ void TNumEdit::refuse()
     SystemBeep();
 }
 
+void TNumEdit::typeText(const QString &text)
+{
+    for (const QChar c : text) {
+        if (!c.isPrint()) {
+            refuse();
+            continue;
+        }
+        QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        if (!handleCharacter(&key))
+            insert(QString(c));
+    }
+}
+
+QMenu *TNumEdit::numericContextMenu()
+{
+    QMenu *menu = createStandardContextMenu();
+    for (QAction *action : menu->actions()) {
+        if (!action->text().startsWith(QLineEdit::tr("&Paste")))
+            continue;
+        action->setObjectName(QStringLiteral("edit-paste"));
+        action->disconnect(SIGNAL(triggered(bool)));
+        connect(action, &QAction::triggered, this, [this] { typeText(QGuiApplication::clipboard()->text()); });
+    }
+    return menu;
+}
+
+void TNumEdit::contextMenuEvent(QContextMenuEvent *event)
+{
+    std::unique_ptr<QMenu> menu(numericContextMenu());
+    menu->exec(event->globalPos());
+}
+
+void TNumEdit::dropEvent(QDropEvent *event)
+{
+    if (!event->mimeData()->hasText() || isReadOnly()) {
+        event->ignore();
+        return;
+    }
+    deselect();
+    setCursorPosition(cursorPositionAt(event->position().toPoint()));
+    typeText(event->mimeData()->text());
+    event->acceptProposedAction();
+}
+
 void TNumEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        if (!isReadOnly())
+            typeText(QGuiApplication::clipboard()->text());
+        return;
+    }
     if (!handleCharacter(event))
         QLineEdit::keyPressEvent(event);
 }
@@ -254,12 +307,22 @@ void TNumEdit::focusOutEvent(QFocusEvent *event)
 
 void TNumEdit::mousePressEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::MiddleButton)
+        return; // a paste of the selection, done on release
     m_selectOnRelease = !hasFocus();
     QLineEdit::mousePressEvent(event);
 }
 
 void TNumEdit::mouseReleaseEvent(QMouseEvent *event)
 {
+    // The middle button pastes the selection where the system has one: same rules as any paste.
+    if (event->button() == Qt::MiddleButton) {
+        if (QGuiApplication::clipboard()->supportsSelection() && !isReadOnly() && rect().contains(event->position().toPoint())) {
+            setCursorPosition(cursorPositionAt(event->position().toPoint()));
+            typeText(QGuiApplication::clipboard()->text(QClipboard::Selection));
+        }
+        return;
+    }
     QLineEdit::mouseReleaseEvent(event);
     if (m_selectOnRelease)
         selectAll();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QLineEdit>
+#include <QMenu>
 #include <functional>
 
 // The system's default beep. Counted, so a screen's check can tell that it sounded.
@@ -44,6 +45,12 @@ public:
     static long double parse(const QString &text, const QString &decimalSeparator);
     static QString decimalSeparator();
 
+    // Text brought in from outside (pasted, dropped) goes in character by character through the rules
+    // of typing, so it can hold nothing that typing could not.
+    void typeText(const QString &text);
+    // The standard context menu, its paste going through typeText.
+    QMenu *numericContextMenu();
+
 protected:
     void keyPressEvent(QKeyEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
@@ -51,6 +58,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     QString fixedText(long double value) const;

@@ -1,8 +1,11 @@
 // The numeric edit box: how it reads a text, what typing does, how it paints and the range it guards.
 #include "NumEdit.h"
 
+#include <QClipboard>
 #include <QHBoxLayout>
 #include <QLocale>
+#include <QMenu>
+#include <QMimeData>
 #include <QtTest>
 
 class TstNumEdit : public QObject
@@ -122,6 +125,68 @@ private slots:
             QTest::keyClicks(j.edit, keys);
         QCOMPARE(j.edit->text(), after);
         QCOMPARE(j.edit->cursorPosition(), caretAfter);
+        QCOMPARE(SystemBeepCount() > beeps, beeped);
+    }
+
+    // Text pasted (Ctrl+V, Shift+Insert, the context menu) or dropped goes through the typing rules:
+    // it can hold nothing that typing could not.
+    void pasting_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("pasted"); // at the start of the text
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<bool>("beeped");
+        for (const char *how : {"ctrl-v", "shift-insert", "menu", "drop"}) {
+            auto row = [how](const char *name) -> QTestData & { return QTest::addRow("%s: %s", how, name); };
+            row("letters refused") << how << 2 << "" << "abc" << "" << true;
+            row("digits kept, letters dropped") << how << 2 << "" << "12a3" << "123" << true;
+            row("decimals held to the limit") << how << 2 << "" << "3.14159" << "3.14" << true;
+            row("no decimals: separator refused") << how << 0 << "" << "7,5" << "75" << true;
+            row("minus of zero changes nothing") << how << 2 << "" << "-5" << "5" << false;
+            row("nothing in front of the minus") << how << 2 << "-12" << "7" << "-12" << true;
+            row("line breaks refused") << how << 2 << "" << "1\n2" << "12" << true;
+        }
+    }
+    void pasting()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, decimals);
+        QFETCH(QString, text);
+        QFETCH(QString, pasted);
+        QFETCH(QString, after);
+        QFETCH(bool, beeped);
+        useLocale(QStringLiteral("en_US"));
+        Janela j;
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.edit->setFocus();
+        j.edit->setDecimals(decimals);
+        j.edit->setText(text);
+        j.edit->setCursorPosition(0);
+        QGuiApplication::clipboard()->setText(pasted);
+        const quint64 beeps = SystemBeepCount();
+        if (how == QLatin1String("ctrl-v")) {
+            QTest::keyClick(j.edit, Qt::Key_V, Qt::ControlModifier);
+        } else if (how == QLatin1String("shift-insert")) {
+            QTest::keyClick(j.edit, Qt::Key_Insert, Qt::ShiftModifier);
+        } else if (how == QLatin1String("menu")) {
+            std::unique_ptr<QMenu> menu(j.edit->numericContextMenu());
+            QAction *paste = nullptr;
+            for (QAction *a : menu->actions())
+                paste = a->text().startsWith(QLineEdit::tr("&Paste")) ? a : paste;
+            QVERIFY(paste);
+            paste->trigger();
+        } else {
+            QMimeData data;
+            data.setText(pasted);
+            const QPoint start(1, j.edit->height() / 2);
+            QDragEnterEvent enter(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(j.edit, &enter);
+            QDropEvent drop(start, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(j.edit, &drop);
+        }
+        QCOMPARE(j.edit->text(), after);
         QCOMPARE(SystemBeepCount() > beeps, beeped);
     }
 
