@@ -98,6 +98,28 @@ class TstQuarteio : public QObject
                  .arg(origem, lote, estornada ? QStringLiteral("'") + quando + QStringLiteral("'") : QStringLiteral("NULL")));
     }
 
+    // Company 2: a quartering line of the user's (line 3), its own warehouse and production parameters,
+    // no scale parameters for this work station. The session stays on company 1.
+    void segundaEmpresa()
+    {
+        exec(QStringLiteral("INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social, nome_fantasia, cnpj, sif) "
+                            "VALUES (2, 'FRIGORIFICO FILIAL LTDA', 'FILIAL', '12.345.678/0002-71', '4322')"));
+        // The demo user, as the demo plant wrote it for the engine.
+        exec(QStringLiteral("INSERT INTO kelda.usuario_empresa (usuario, codigo_empresa) SELECT usuario, 2 FROM kelda.usuario_empresa"));
+        exec(QStringLiteral("INSERT INTO kelda_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa, id_entidade_relacionada) "
+                            "VALUES (20, 'ALMOXARIFADO FILIAL', 2, NULL)"));
+        exec(QStringLiteral("INSERT INTO kelda_pcp.linha_producao (id_linha_producao, codigo_empresa, descricao, codigo_fabrica, "
+                            "codigo_almoxarifado_producao, id_endereco_almoxarifado, dias_limite_data_abate, ativa, tipo_processo) "
+                            "VALUES (3, 2, 'QUARTEIO LINHA 03', '8', 20, NULL, 5, 1, 'T')"));
+        exec(QStringLiteral("INSERT INTO kelda_pcp.usuario_linha_producao (id_linha_producao, usuario) "
+                            "SELECT 3, usuario FROM kelda_pcp.usuario_linha_producao WHERE id_linha_producao = 1"));
+        exec(QStringLiteral("INSERT INTO kelda_pcp.parametros (codigo_empresa, tipo_mov_quarteio_entrada, tipo_mov_quarteio_saida, "
+                            "tara_carretilha, tara_gancheira, limite_peso_minimo_quarteio, layout_quarteio, utiliza_bloq_mot_desclas_quart, "
+                            "imprime_etiq_estoque_quartos, validar_padrao_etq_rastreab, padrao_etq_rastreabilidade, "
+                            "bloqueia_quarteio_pesagem_conf, limite_tempo_estorno_etiqueta) "
+                            "VALUES (2, 101, 201, 2.5, 0.9, 40, 2, 0, 1, 0, 'A', 1, 30)"));
+    }
+
     // Answers every standard message (recording it) and every other box with OK.
     static void respondePadroes(ModalRecorder &modal, QList<Padrao> &padroes, int quantas)
     {
@@ -233,6 +255,40 @@ private slots:
         QCOMPARE(tela.cmbLinha->count(), 1);
         QCOMPARE(tela.cmbLinha->currentIndex(), -1); // nothing selected
         QCOMPARE(grade(tela.grdQuarteio), QList<QStringList>({{"3002", "PONTA DE AGULHA BOVINA", "1,0", "20,000", "20,000"}}));
+    }
+
+    // The list, the scale-parameter check and the station's parameters follow the chosen line's
+    // company; the default line and the graphics upload follow the session's.
+    void theLinesCompanyAndTheSessionsCompany_data() { QUARTEIO_ENGINE_ROWS(); }
+    void theLinesCompanyAndTheSessionsCompany()
+    {
+        QVERIFY(planta());
+        segundaEmpresa();
+        pesagem(1, 3001, 40, QStringLiteral("0.5"), 0, m_hoje + QStringLiteral(" 08:00:00"), 3);
+        exec(QStringLiteral("UPDATE kelda_pcp.quarteio SET codigo_almoxarifado = 20 WHERE id_quarteio = 1")); // company 2's stock
+        pesagem(2, 3003, 30, QStringLiteral("0"), 0, m_hoje + QStringLiteral(" 09:00:00"), 3); // company 1's stock
+        ModalRecorder modal;
+        TF_Quarteio tela;
+        F_Quarteio = &tela; // the station reads its line and order through the list screen
+        tela.show();
+        QCOMPARE(tela.cmbLinha->count(), 3);
+        QCOMPARE(tela.cmbLinha->currentText(), QStringLiteral("QUARTEIO LINHA 01"));
+        QCOMPARE(tela.Q_Parametros->fieldByName(QStringLiteral("layout_quarteio")).asInteger(), 1);
+        QCOMPARE(modal.shown.size(), 0);
+
+        tela.cmbLinha->activated(2);
+        QCOMPARE(tela.Q_Linha->fieldByName(QStringLiteral("id_linha_producao")).asInteger(), 3);
+        QCOMPARE(grade(tela.grdQuarteio), QList<QStringList>({{"3001", "TRASEIRO SERROTE BOVINO", "1,0", "40,500", "40,000"}}));
+        // This work station has scale parameters for company 1 only.
+        QCOMPARE(modal.texts(), QStringList{QStringLiteral("Terminal: ESTACAO01. É necessário parametrizar a Balança / Leitor para esta estação!")});
+
+        tela.btnPesagem->click();
+        QCOMPARE(tela.Q_Parametros->fieldByName(QStringLiteral("tara_carretilha")).asFloat(), 2.5);
+        QCOMPARE(tela.Q_Parametros->fieldByName(QStringLiteral("limite_tempo_estorno_etiqueta")).asInteger(), 30);
+
+        tela.B_CarregarGRF->click();
+        QCOMPARE(tela.Q_Parametros->fieldByName(QStringLiteral("layout_quarteio")).asInteger(), 1);
+        QCOMPARE(m_plant->scalar(QStringLiteral("SELECT numero FROM kelda.clausula_in WHERE chave = 99")).toDouble(), 1.0);
     }
 
     void scaleParametersMissingForThisStation_data() { QUARTEIO_ENGINE_ROWS(); }
