@@ -363,6 +363,8 @@ private slots:
         QCOMPARE(m.showModal(), int(QDialog::Accepted));
         QCOMPARE(visiveis, QStringList({"SpeedButton1", "Panel1"}));
         QCOMPARE(tamanho, 20);
+        QCOMPARE(modal.shown.first().text, QStringLiteral("Produto não pertence à ordem!\rVerifique."));
+        QCOMPARE(modal.shown.first().fontSize, 20);
         QVERIFY(ficouAposEsc);
         QCOMPARE(m.SpeedButton1->text(), QStringLiteral("&Ok <F5>"));
         QCOMPARE(m.SpeedButton1->font().pointSize(), 10); // the buttons keep their size
@@ -400,22 +402,18 @@ private slots:
         const quint64 beeps = SystemBeepCount();
         ModalRecorder modal;
         QStringList visiveis;
-        QString texto;
-        int tamanho = 0;
         modal.answerNext([&](QDialog *d) {
             if (!ativa(d))
                 return -1;
             visiveis = botoesVisiveis(d, {"SpeedButton1", "btnOkMsg", "pnlMsgLinhas", "Panel1"});
-            texto = F_Mensagem->lblPnlMsg->caption();
-            tamanho = F_Mensagem->lblPnlMsg->font().pointSize();
             QTest::keyClick(d, Qt::Key_F5); // F5 with the lines in front: OK, like btnOkMsg
             return d->isVisible() ? -1 : d->result();
         });
         ExibeMensagem(QStringLiteral("Balança não configurada.\rVerifique os parâmetros da estação."), 18);
         QCOMPARE(modal.shown.size(), 1);
         QCOMPARE(visiveis, QStringList({"btnOkMsg", "pnlMsgLinhas"}));
-        QCOMPARE(texto, QStringLiteral("Balança não configurada.\rVerifique os parâmetros da estação."));
-        QCOMPARE(tamanho, 18);
+        QCOMPARE(modal.shown.first().text, QStringLiteral("Balança não configurada.\rVerifique os parâmetros da estação."));
+        QCOMPARE(modal.shown.first().fontSize, 18);
         QVERIFY(!F_Mensagem); // released
         QCOMPARE(SystemBeepCount(), beeps + 1);
     }
@@ -447,16 +445,12 @@ private slots:
         const quint64 beeps = SystemBeepCount();
         ModalRecorder modal;
         QStringList visiveis;
-        QString texto;
-        int tamanho = 0;
         bool noTopo = false;
         modal.answerNext([&](QDialog *d) {
             auto *f = qobject_cast<TF_MensagemPadrao *>(d);
             if (!f || !ativa(d))
                 return -1;
             visiveis = botoesVisiveis(d, {"btnSim", "btnOk", "btnNao"});
-            texto = f->lblMsg->caption();
-            tamanho = f->lblMsg->font().pointSize();
             noTopo = d->windowFlags() & Qt::WindowStaysOnTopHint;
             QTest::keyClick(f->btnOk, Qt::Key_Return);
             return d->isVisible() ? -1 : d->result();
@@ -465,8 +459,8 @@ private slots:
         QCOMPARE(modal.shown.size(), 1);
         QCOMPARE(modal.shown.first().caption, QStringLiteral("Mensagem"));
         QCOMPARE(visiveis, QStringList{QStringLiteral("btnOk")});
-        QCOMPARE(texto, QStringLiteral("Não é possível iniciar a pesagem! \rInforme uma Data de Movimento!"));
-        QCOMPARE(tamanho, 27);
+        QCOMPARE(modal.shown.first().text, QStringLiteral("Não é possível iniciar a pesagem! \rInforme uma Data de Movimento!"));
+        QCOMPARE(modal.shown.first().fontSize, 27);
         QVERIFY(noTopo);
         QCOMPARE(SystemBeepCount(), beeps + (som ? 1 : 0));
     }
