@@ -5,6 +5,7 @@
 #include "FuzzInput.h"
 #include "PlantConnection.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -22,8 +23,10 @@ QString password(FuzzInput &in)
 
 void mustNotShow(const QString &message, const QString &secret)
 {
-    if (message.contains(secret))
-        std::abort();
+    if (!message.contains(secret))
+        return;
+    std::fprintf(stderr, "the password %s shows in: %s\n", qPrintable(secret), qPrintable(message));
+    std::abort();
 }
 
 } // namespace
