@@ -11,6 +11,7 @@
 #include <QStyleOptionFrame>
 #include <QTimer>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 namespace {
@@ -66,6 +67,9 @@ long double TNumEdit::parse(const QString &text, const QString &separator)
         }
     }
     long double v = acc.toDouble(); // "." as written above, whatever the C locale
+    // Too many digits for a double: the largest one, never infinity, which the box could not write back.
+    if (std::isinf(double(v)))
+        v = std::numeric_limits<double>::max();
     if (acc != QLatin1String("0") && text.indexOf(QLatin1Char('-')) == 0)
         v = -v;
     return v;

@@ -7,6 +7,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QtTest>
+#include <limits>
 
 class TstNumEdit : public QObject
 {
@@ -57,6 +58,21 @@ private slots:
         TNumEdit e;
         e.setText(text);
         QCOMPARE(double(e.Value()), value);
+    }
+
+    // More digits than a double holds: the largest double, and the box writes it back as a number
+    // when it gets the focus (infinity would come back as the text "inf", read as 0).
+    void aNumberTooLongForADouble()
+    {
+        useLocale(QStringLiteral("en_US"));
+        Janela j;
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.edit->setText(QString(400, QLatin1Char('9')));
+        QCOMPARE(double(j.edit->Value()), std::numeric_limits<double>::max());
+        j.edit->setFocus();
+        QVERIFY(j.edit->hasFocus());
+        QCOMPARE(double(j.edit->Value()), std::numeric_limits<double>::max());
+        QVERIFY(!j.edit->paintedText().contains(QLatin1String("inf")));
     }
 
     void designTimeTextReadsZero()
