@@ -29,25 +29,38 @@ void mustNotShow(const QString &message, const QString &secret)
     std::abort();
 }
 
+// The user part: any text but the characters that would end it (so the password stays a password).
+QString userPart(const QString &text)
+{
+    QString user;
+    for (const QChar c : text) {
+        if (!QStringLiteral("/?#@:[]\\").contains(c))
+            user += c;
+    }
+    return user;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     FuzzInput in(data, size);
+    const QString scheme = in.byte() & 1 ? QStringLiteral("postgres://") : QStringLiteral("postgresql://");
     const QString secret = password(in);
-    // The rest: what comes before the password and what follows it, split at the first newline.
+    // The rest: the user, then (after the first newline) whatever follows the password: host, port,
+    // database, query, or anything else.
     const QString rest = QString::fromUtf8(in.bytes(in.remaining()));
     const qsizetype cut = rest.indexOf(QLatin1Char('\n'));
-    const QString before = cut < 0 ? QStringLiteral("postgresql://user") : rest.left(cut);
+    const QString user = userPart(cut < 0 ? QString() : rest.left(cut));
     const QString after = cut < 0 ? rest : rest.mid(cut + 1);
-    if (before.contains(secret) || after.contains(secret))
+    if (user.contains(secret) || after.contains(secret))
         return 0; // the "password" is also plain text of the address
-    const QString address = before + QLatin1Char(':') + secret + QLatin1Char('@') + after;
+    const QString address = scheme + user + QLatin1Char(':') + secret + QLatin1Char('@') + after;
 
     mustNotShow(PlantConnection::describe(address), secret);
     try {
         const PlantConnection::Address a = PlantConnection::parse(address);
-        if (a.engine != QLatin1String("sqlite") && a.engine != QLatin1String("postgresql"))
+        if (a.engine != QLatin1String("postgresql"))
             std::abort();
     } catch (const DataError &e) {
         mustNotShow(e.message(), secret);
