@@ -53,7 +53,6 @@ public:
             t << s.className;
         return t;
     }
-    int count(const char *className) const { return int(classes().count(QString::fromLatin1(className))); }
 
 private:
     // The module's message windows: a panel message is the caption of Panel1; a line message sits in
