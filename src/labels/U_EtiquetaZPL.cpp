@@ -367,8 +367,10 @@ QChar escapeDoCampo(QString &texto, int inicioCampo, int &inicioDados, int fimDa
         return (c == QLatin1Char('^') || c == QLatin1Char('~')) ? QLatin1Char('_') : c;
     }
     const QString dados = texto.mid(inicioDados, fimDados - inicioDados);
-    for (char c = '!'; c <= '}'; ++c) {
-        const QChar candidato = QLatin1Char(c == '!' ? '_' : c);
+    QString candidatos = QStringLiteral("_#%&|@");
+    for (char c = '!'; c <= '}'; ++c)
+        candidatos += QLatin1Char(c);
+    for (const QChar candidato : std::as_const(candidatos)) {
         if (candidato == QLatin1Char('^') || dados.contains(candidato))
             continue;
         texto.insert(inicioDados, kHexaCampo + candidato);
