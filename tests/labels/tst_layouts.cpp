@@ -477,6 +477,31 @@ private slots:
         QVERIFY2(!zpl.contains("<<"), qPrintable(zpl));
     }
 
+    void demoStockLabelSameBytesOnBothEngines()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("QUARTEIO_TEST_PG is not set");
+        QStringList labels;
+        for (TestPlant::Engine e : engines()) {
+            QVERIFY(m_env.open(e, TestPlant::Seed::Demo));
+            executa(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
+            for (const double lote : {901.0, 904.0, 905.0}) {
+                TEtiqueta etq;
+                etq.idLoteEntrada = lote;
+                TParametrosEtiquetaList lista;
+                lista.Add(parametro("ID_LOTE_ENTRADA", FieldType::Float, lote));
+                Envio envio;
+                for (const char *resolucao : {"1", "2", "3"})
+                    ImprimeEtiquetaZPL(lista, "P", QString(), resolucao, 1, envio.funcao());
+                labels << envio.textos.join(QStringLiteral("\n--\n"));
+            }
+            m_env.reset();
+        }
+        QCOMPARE(labels.size(), 6);
+        for (int i = 0; i < 3; ++i)
+            QCOMPARE(labels.at(i + 3), labels.at(i));
+    }
+
     // ---- Old-style rendering -------------------------------------------------------------------
 
     void columnExpressions_data()
