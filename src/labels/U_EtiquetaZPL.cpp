@@ -166,10 +166,13 @@ void MontaParametrosEtiqueta(TParametrosEtiquetaList &lista, const QStringList &
         const QString nome = QLatin1String(p.nome);
         if (!oferecido(p.oferta, contexto) || !parametrosSql.contains(nome, Qt::CaseInsensitive))
             continue;
+        QVariant valor = p.valor(contexto);
         FieldType tipo = p.tipo;
-        if (!novoLayout && nome == QLatin1String("DATA_VALIDADE"))
-            tipo = FieldType::Date;
-        adicionaParametro(lista, nome, tipo, p.valor(contexto));
+        if (!novoLayout && nome == QLatin1String("DATA_VALIDADE")) {
+            tipo = FieldType::Date; // the day alone
+            valor = valor.isNull() ? valor : QVariant(valor.toDateTime().date().startOfDay());
+        }
+        adicionaParametro(lista, nome, tipo, valor);
     }
     if (novoLayout)
         adicionaParametrosAdicionais(lista, etiqueta.Q_ParametrosAdicionais);
@@ -490,7 +493,7 @@ QString MontaExpressaoColuna(const QString &tipoCampo, TipoColunaLayout tipoColu
     if (variavel)
         modelo += QStringLiteral("{S}");
     const QHash<QChar, QString> valores{
-        {QLatin1Char('D'), QLatin1Char('"') + conteudo + QLatin1Char('"')},
+        {QLatin1Char('D'), QLatin1Char('"') + QString(conteudo).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"')},
         {QLatin1Char('Q'), literalSql(conteudo)},
         {QLatin1Char('F'), literalSql(formato)},
         {QLatin1Char('T'), tamanho},

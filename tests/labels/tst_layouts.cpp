@@ -237,6 +237,10 @@ private slots:
         QVERIFY(antigo.GetParam("DATA") == nullptr);             // new-style only
         QVERIFY(antigo.GetParam("RASTREABILIDADE") == nullptr);  // new-style only
         QCOMPARE(antigo.GetParam("DATA_VALIDADE")->tipoDados, FieldType::Date);
+        etq.dataValidade = QDateTime(QDate(2026, 4, 5), QTime(17, 45));
+        TParametrosEtiquetaList soDia;
+        MontaParametrosEtiqueta(soDia, sql, etq, false);
+        QCOMPARE(soDia.GetParam("DATA_VALIDADE")->valor.toDateTime(), QDateTime(QDate(2026, 4, 5), QTime(0, 0)));
     }
 
     void companyOfTheLine_data() { QUARTEIO_ENGINE_ROWS(); }
@@ -545,6 +549,11 @@ private slots:
         QFETCH(bool, apara);
         QFETCH(QString, expressao);
         QCOMPARE(MontaExpressaoColuna(tipo, TipoColunaLayout(coluna), fixo, apara, "it's", "990D00", "10", "3"), expressao);
+    }
+
+    void doubleQuoteInAColumnNameStaysInside()
+    {
+        QCOMPARE(MontaExpressaoColuna("V", TipoColunaLayout::Texto, false, false, "a\"b", "", "", "1"), QStringLiteral(" \"a\"\"b\" AS X1"));
     }
 
     void oldStyleLines_data() { QUARTEIO_ENGINE_ROWS(); }
