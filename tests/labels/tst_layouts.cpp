@@ -441,6 +441,16 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(DataError, ImprimeEtiquetaZPL(lista, "P", QString(), "1", 64, envio.funcao()));
         QVERIFY_THROWS_EXCEPTION(DataError, ImprimeEtiquetaZPL(lista, "P", "SELEC 1", "1", 64, envio.funcao()));
         QVERIFY(envio.textos.isEmpty());
+        // A failed send reaches the caller as it was raised, and the layout is not marked.
+        const QString falha = QStringLiteral("Problemas ao abrir conexão com a porta P da impressora !");
+        try {
+            ImprimeEtiquetaZPL(lista, "P", "SELECT 1 AS A FROM dual", "1", 64,
+                               [&](const QString &, const QString &) { throw DataError(falha); });
+            QFAIL("no failure");
+        } catch (const DataError &e) {
+            QCOMPARE(e.message(), falha);
+        }
+        QVERIFY(valor("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 64").isEmpty());
     }
 
     void databaseTextIsNeverAPrinterCommand_data() { QUARTEIO_ENGINE_ROWS(); }
