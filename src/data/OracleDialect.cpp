@@ -295,6 +295,24 @@ const Function kFunctions[] = {
     {"lpad", 2, fnLpad},      {"lpad", 3, fnLpad},      {"nvl", 2, fnNvl},
 };
 
+const char *postgresType(FieldType type)
+{
+    switch (type) {
+    case FieldType::String: return "VARCHAR";
+    case FieldType::Integer: return "BIGINT";
+    case FieldType::Float:
+    case FieldType::Currency: return "NUMERIC";
+    case FieldType::DateTime:
+    case FieldType::Date: return "TIMESTAMP";
+    default: return nullptr;
+    }
+}
+
+bool isNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
 } // namespace
 
 bool formatNumber(double value, const QString &format, const QString &nls, QString &out, QString *error)
@@ -401,6 +419,36 @@ QString derivedTable(Dialect::Engine engine, const QString &statement, const QSt
     for (QString n : oracleNames)
         quoted.append(QLatin1Char('"') + n.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'));
     return table + QStringLiteral(" oracle_base(") + quoted.join(QStringLiteral(", ")) + QLatin1Char(')');
+}
+
+// Placeholders are found as the data layer finds them: not inside quotes, not the second colon of "::".
+QString typedParameters(Dialect::Engine engine, const QString &statement, const QHash<QString, FieldType> &upperNameTypes)
+{
+    if (engine != Dialect::Engine::PostgreSQL)
+        return statement;
+    QString out;
+    QChar quote;
+    const int n = int(statement.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = statement.at(i);
+        if (!quote.isNull() || c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            quote = quote.isNull() ? c : (c == quote ? QChar() : quote);
+            out += c;
+            continue;
+        }
+        int j = i + 1;
+        while (c == QLatin1Char(':') && j < n && isNameChar(statement.at(j)))
+            ++j;
+        const bool cast = j > i + 1 && (i == 0 || statement.at(i - 1) != QLatin1Char(':'));
+        const char *type = cast ? postgresType(upperNameTypes.value(statement.mid(i + 1, j - i - 1).toUpper(), FieldType::Unknown)) : nullptr;
+        if (!type) {
+            out += c;
+            continue;
+        }
+        out += QStringLiteral("CAST(") + statement.mid(i, j - i) + QStringLiteral(" AS ") + QLatin1String(type) + QLatin1Char(')');
+        i = j - 1;
+    }
+    return out;
 }
 
 void registerSqlite(sqlite3 *db)

@@ -4,6 +4,9 @@
 #include <QStringList>
 
 #include "Dialect.h"
+#include "Query.h"
+
+#include <QHash>
 
 struct sqlite3;
 class QDateTime;
@@ -30,5 +33,10 @@ QStringList columnNames(const QStringList &engineNames, const QString &statement
 // "(statement)" as a derived table whose columns carry the given (Oracle) names, so that quoted
 // references to them resolve the same on both engines.
 QString derivedTable(Dialect::Engine engine, const QString &statement, const QStringList &oracleNames);
+
+// The statement with each named parameter of a known type written as a typed value. PostgreSQL types an
+// untyped parameter from its surroundings (":PESO * 2" would take PESO as an integer); Oracle takes the
+// type the value was bound with. SQLite needs nothing: the statement comes back as it was.
+QString typedParameters(Dialect::Engine engine, const QString &statement, const QHash<QString, FieldType> &upperNameTypes);
 
 } // namespace OracleDialect

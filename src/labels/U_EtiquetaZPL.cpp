@@ -277,7 +277,7 @@ bool valorConverte(const QVariant &valor, FieldType tipo)
         return true;
     bool ok = true;
     switch (tipo) {
-    case FieldType::Integer: valor.toString().trimmed().toDouble(&ok); break;
+    case FieldType::Integer:
     case FieldType::Float:
     case FieldType::Currency: valor.toString().trimmed().toDouble(&ok); break;
     case FieldType::Date:
@@ -295,7 +295,22 @@ void AtribuiParametro(Param &param, const TParametrosEtiqueta &item)
     QVariant valor = item.valor;
     if (!valor.isNull() && (item.tipoDados == FieldType::Float || item.tipoDados == FieldType::Currency))
         valor = valor.toString().trimmed().toDouble();
+    if (!valor.isNull() && item.tipoDados == FieldType::Integer)
+        valor = qRound64(valor.toString().trimmed().toDouble());
     param.setValue(item.tipoDados, valor);
+}
+
+QHash<QString, FieldType> tiposParametros(const TParametrosEtiquetaList &lista)
+{
+    QHash<QString, FieldType> tipos;
+    for (int i = lista.Count() - 1; i >= 0; --i) // the first of a name wins
+        tipos.insert(lista.Get(i)->nome.toUpper(), lista.Get(i)->tipoDados);
+    return tipos;
+}
+
+Dialect::Engine engineOf(const Query &q)
+{
+    return q.database().dialect().engine();
 }
 
 void ConfereEAtribuiParametros(Query &dados, const TParametrosEtiquetaList &lista, double idLayout)
@@ -317,8 +332,10 @@ bool ImprimeEtiquetaZPL(TParametrosEtiquetaList &lista, const QString &porta, co
 {
     const LayoutNovo layout = LeLayoutNovo(idLayout, resolucao.isEmpty() ? ResolucaoEstacao() : resolucao);
     Query dados(QStringLiteral("Data_Base"));
-    dados.setSql(sql.isEmpty() ? layout.sql : sql);
+    const QString sqlDados = sql.isEmpty() ? layout.sql : sql;
+    dados.setSql(sqlDados);
     ConfereEAtribuiParametros(dados, lista, idLayout);
+    dados.setSql(OracleDialect::typedParameters(engineOf(dados), sqlDados, tiposParametros(lista)));
     dados.open();
     const QStringList colunas = OracleDialect::columnNames(dados.fieldNames(), dados.text());
     for (dados.first(); !dados.eof(); dados.next()) {
@@ -651,12 +668,13 @@ void GravaArquivoEtiqueta(const QString &arquivo, const QStringList &linhas, con
 
 namespace {
 
-void AtribuiParametrosAntigos(Query &dados, const TEtiqueta &etiqueta)
+QHash<QString, FieldType> AtribuiParametrosAntigos(Query &dados, const TEtiqueta &etiqueta)
 {
     TParametrosEtiquetaList lista;
     MontaParametrosEtiqueta(lista, dados.paramNames(), etiqueta, false);
     for (int i = 0; i < lista.Count(); ++i)
         AtribuiParametro(dados.paramByName(lista.Get(i)->nome), *lista.Get(i));
+    return tiposParametros(lista);
 }
 
 QStringList ExpressoesLayout(double idLayout, const QString &databaseName, const TColunasDados &colunas, bool &unicode)
@@ -690,16 +708,19 @@ void CopiaParametros(Query &de, Query &para, QList<QPair<QString, QString>> &lis
 TEtiquetaAntiga MontaEtiquetaAntiga(const TEtiqueta &etiqueta, const QString &sqlLayout, double idLayout, const QString &databaseName)
 {
     const bool sqlFixa = !etiqueta.sqlFixaImpressao.trimmed().isEmpty();
+    const QString sqlDados = sqlFixa ? etiqueta.sqlFixaImpressao : sqlLayout;
     Query dados(databaseName);
-    dados.setSql(sqlFixa ? etiqueta.sqlFixaImpressao : sqlLayout);
-    AtribuiParametrosAntigos(dados, etiqueta);
+    dados.setSql(sqlDados);
+    const QHash<QString, FieldType> tipos = AtribuiParametrosAntigos(dados, etiqueta);
+    const Dialect::Engine engine = engineOf(dados);
+    dados.setSql(OracleDialect::typedParameters(engine, sqlDados, tipos));
     dados.open();
     const TColunasDados colunas = ColunasDados(dados);
     TEtiquetaAntiga resultado;
     const QStringList expressoes = ExpressoesLayout(idLayout, databaseName, colunas, resultado.unicode);
     Query rotulo(databaseName);
-    rotulo.setSql(MontaSqlEtiqueta(expressoes, sqlFixa ? etiqueta.sqlFixaImpressao.trimmed() : sqlLayout, colunas.nomes,
-                                   dados.database().dialect().engine()));
+    const QString base = sqlFixa ? etiqueta.sqlFixaImpressao.trimmed() : sqlLayout;
+    rotulo.setSql(MontaSqlEtiqueta(expressoes, OracleDialect::typedParameters(engine, base, tipos), colunas.nomes, engine));
     CopiaParametros(dados, rotulo, resultado.parametros);
     rotulo.open();
     resultado.vazia = rotulo.isEmpty();

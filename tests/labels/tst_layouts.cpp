@@ -191,6 +191,16 @@ private slots:
                  (QStringList{"NUMERO_CAIXA", "Peso", "PESO_X", "lower"}));
     }
 
+    void typedParametersOnPostgres()
+    {
+        const QHash<QString, FieldType> tipos{{"PESO", FieldType::Float}, {"DATA", FieldType::DateTime}, {"CAIXA", FieldType::String}};
+        const QString sql = "SELECT :peso * 2, ':PESO', \":DATA\", x::int, :DATA, :caixa, :outro FROM dual";
+        QCOMPARE(OracleDialect::typedParameters(Dialect::Engine::PostgreSQL, sql, tipos),
+                 QStringLiteral("SELECT CAST(:peso AS NUMERIC) * 2, ':PESO', \":DATA\", x::int, CAST(:DATA AS TIMESTAMP), "
+                                "CAST(:caixa AS VARCHAR), :outro FROM dual"));
+        QCOMPARE(OracleDialect::typedParameters(Dialect::Engine::SQLite, sql, tipos), sql);
+    }
+
     // ---- Parameters ----------------------------------------------------------------------------
 
     void parameterListMatchesNamesIgnoringCaseFirstWins()
@@ -356,6 +366,20 @@ private slots:
         QVERIFY(ImprimeEtiquetaZPL(lista, "LPT1", "SELECT 1 AS CODIGO, 2 AS CAIXA FROM dual WHERE 1 = 0", QString(), 50, nada.funcao()));
         QVERIFY(nada.textos.isEmpty());
         QVERIFY(valor("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 50").isEmpty());
+    }
+
+    void valuesBindAsTheirTypes_data() { QUARTEIO_ENGINE_ROWS(); }
+    void valuesBindAsTheirTypes()
+    {
+        QVERIFY(attach());
+        novoLayout(52, "SELECT :NUMERO_LOTE * 2 AS A, :BANDA + 1 AS B, :NUMERO_CAIXA AS C FROM dual", "<<A>>|<<B>>|<<C>>");
+        TParametrosEtiquetaList lista;
+        lista.Add(parametro("NUMERO_LOTE", FieldType::Float, " 12.5 "));
+        lista.Add(parametro("BANDA", FieldType::Integer, "2.6"));
+        lista.Add(parametro("NUMERO_CAIXA", FieldType::String, QVariant()));
+        Envio envio;
+        ImprimeEtiquetaZPL(lista, "P", QString(), "1", 52, envio.funcao());
+        QCOMPARE(envio.textos, QStringList{"25|4|"});
     }
 
     void resolutionChoosesTheTemplate_data() { QUARTEIO_ENGINE_ROWS(); }
