@@ -378,14 +378,19 @@ void campoEm(const QString &texto, int at, int &inicioCampo, int &inicioDados, i
         fimDados = int(texto.size());
 }
 
-// The ^FH escape character of the field, inserting ^FH with one that its data does not hold yet.
-QChar escapeDoCampo(QString &texto, int inicioCampo, int &inicioDados, int fimDados)
+// The escape character of the field's own ^FH; none when the field has no ^FH.
+QChar escapeExistente(const QString &texto, int inicioCampo, int inicioDados)
 {
     const int fh = int(texto.indexOf(kHexaCampo, inicioCampo, Qt::CaseInsensitive));
-    if (fh >= 0 && fh < inicioDados) {
-        const QChar c = texto.at(fh + 3);
-        return (c == QLatin1Char('^') || c == QLatin1Char('~')) ? QLatin1Char('_') : c;
-    }
+    if (fh < 0 || fh >= inicioDados)
+        return QChar();
+    const QChar c = texto.at(fh + 3);
+    return (c == QLatin1Char('^') || c == QLatin1Char('~')) ? QLatin1Char('_') : c;
+}
+
+// Puts ^FH before the field's ^FD with an escape character its data does not hold yet.
+QChar insereEscape(QString &texto, int &inicioDados, int fimDados)
+{
     const QString dados = texto.mid(inicioDados, fimDados - inicioDados);
     QString candidatos = QStringLiteral("_#%&|@");
     for (char c = '!'; c <= '}'; ++c)
@@ -422,14 +427,16 @@ int substituiEm(QString &texto, int at, int tamanho, const QString &valor)
     int fimDados = 0;
     campoEm(texto, at, inicioCampo, inicioDados, fimDados);
     QString seguro = valor;
-    if (inicioDados < 0) {
-        seguro.remove(QLatin1Char('^')).remove(QLatin1Char('~')); // not printed text: no commands either
-    } else {
+    QChar escape = inicioDados < 0 ? QChar() : escapeExistente(texto, inicioCampo, inicioDados);
+    if (inicioDados >= 0 && escape.isNull() && temComandoZPL(valor)) {
         const int antes = inicioDados;
-        const QChar escape = escapeDoCampo(texto, inicioCampo, inicioDados, fimDados);
+        escape = insereEscape(texto, inicioDados, fimDados);
         at += inicioDados - antes;
-        seguro = escape.isNull() ? QString(valor).remove(QLatin1Char('^')).remove(QLatin1Char('~')) : escapaValor(valor, escape);
     }
+    if (!escape.isNull())
+        seguro = escapaValor(valor, escape);
+    else
+        seguro.remove(QLatin1Char('^')).remove(QLatin1Char('~')); // outside printed text, or no escape left: no commands
     texto.replace(at, tamanho, seguro);
     return at + int(seguro.size());
 }

@@ -323,6 +323,8 @@ private slots:
                                                                  << "^FH#^FDa_#5E^FS";
         QTest::newRow("later values of an escaped field") << "^FD<<X>> <<Y>>^FS" << QStringList{"X", "Y"} << QStringList{"^", "a_b"}
                                                           << "^FH_^FD_5E a_5Fb^FS";
+        QTest::newRow("a plain field stays plain") << "^FH\\^FD<<X>>^FS^FD<<Y>>^FS" << QStringList{"X", "Y"} << QStringList{"a", "b_c"}
+                                                   << "^FH\\^FDa^FS^FDb_c^FS";
         QTest::newRow("outside field data: no commands") << "^PQ<<Q>>,0^FD<<Q>>^FS" << QStringList{"Q"} << QStringList{"1^XZ"}
                                                          << "^PQ1XZ,0^FH_^FD1_5EXZ^FS";
     }
