@@ -86,6 +86,8 @@ private slots:
     void unsafeBoxNumberIsRefused();
     void elevenTakenNamesStopTheLabel();
     void printFileIsWrittenInTheCodePage();
+    void codePageIsAStationSetting_data();
+    void codePageIsAStationSetting();
     void textReachesThePort_data();
     void textReachesThePort();
     void printFileReachesThePortAsOneLine_data();
@@ -230,6 +232,32 @@ void tst_Output::printFileIsWrittenInTheCodePage()
     QVERIFY(!GravaArquivoImpressao(nome, {QStringLiteral("other")}));
     QCOMPARE(leArquivo(nome), kArquivoTresLinhas);
     QFile::remove(nome);
+}
+
+void tst_Output::codePageIsAStationSetting_data()
+{
+    QTest::addColumn<QString>("pagina");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("default Windows-1252") << QString() << QStringLiteral("ção €") << QByteArray("\xE7\xE3o \x80");
+    QTest::newRow("IBM 850") << QStringLiteral("IBM 850") << QStringLiteral("ção") << QByteArray("\x87\xC6o");
+}
+
+void tst_Output::codePageIsAStationSetting()
+{
+    QFETCH(QString, pagina);
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, bytes);
+    QSettings ini(QString::fromLocal8Bit(qgetenv("QUARTEIO_SETTINGS")), QSettings::IniFormat);
+    if (!pagina.isEmpty())
+        ini.setValue(QStringLiteral("printing/ansi_codepage"), pagina);
+    ini.sync();
+    const auto restore = qScopeGuard([&ini] {
+        ini.remove(QStringLiteral("printing/ansi_codepage"));
+        ini.sync();
+    });
+    QCOMPARE(CodificaAnsi(texto), bytes);
+    QCOMPARE(DecodificaAnsi(bytes), texto);
 }
 
 void tst_Output::textReachesThePort_data()

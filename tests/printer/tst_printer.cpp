@@ -95,6 +95,7 @@ private slots:
     void boxesHomeAndReverse();
     void textEncodingsDrawTheSameLabel_data();
     void textEncodingsDrawTheSameLabel();
+    void typesetOriginIsTheBaseline();
     void fieldBlockCentresItsLines();
     void rotatedFieldStaysRightOfItsOrigin();
     void barcodesUseTheModuleWidth_data();
@@ -248,24 +249,26 @@ void tst_Printer::textEncodingsDrawTheSameLabel_data()
                                                      << QByteArray("^XA^FO10,10^A0N,40,40^FDA\xE7\xE3o^FS^XZ");
     QTest::newRow("^FH hexadecimal and plain") << QByteArray("^XA^FO10,10^A0N,40,40^FH^FD_41_42C^FS^XZ")
                                                << QByteArray("^XA^FO10,10^A0N,40,40^FDABC^FS^XZ");
-    QTest::newRow("^FT baseline and ^FO top") << QByteArray("^XA^CF0,40^FT10,60^FDHxH^FS^XZ")
-                                              << QByteArray("^XA^CF0,40^FO10,@^FDHxH^FS^XZ");
 }
 
 void tst_Printer::textEncodingsDrawTheSameLabel()
 {
     QFETCH(QByteArray, a);
     QFETCH(QByteArray, b);
-    if (b.contains('@')) {
-        // ^FO puts the top of the text where ^FT puts its baseline minus the font's ascent.
-        QFont font(QStringLiteral("DejaVu Sans"));
-        font.setBold(true);
-        font.setPixelSize(int(40 * 0.82));
-        b.replace('@', QByteArray::number(60 - QFontMetrics(font).ascent()));
-    }
     const QImage first = one(a);
     QVERIFY(!inked(first).isNull());
     QCOMPARE(first, one(b));
+}
+
+void tst_Printer::typesetOriginIsTheBaseline()
+{
+    // Capitals without descenders sit on the baseline that ^FT gives; ^FO gives their top instead.
+    const QRect typeset = inked(one("^XA^PW400^LL200^FT20,100^A0N,40,40^FDHEH^FS^XZ"));
+    QVERIFY(!typeset.isNull());
+    QVERIFY2(qAbs(typeset.bottom() - 99) <= 1, qPrintable(QString::number(typeset.bottom())));
+    const QRect top = inked(one("^XA^PW400^LL200^FO20,100^A0N,40,40^FDHEH^FS^XZ"));
+    QVERIFY(top.top() > 100);
+    QVERIFY(top.top() < 100 + 20);
 }
 
 void tst_Printer::fieldBlockCentresItsLines()

@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStringList>
+#include <cstring>
 #include <functional>
 #include <zint.h>
 
@@ -437,17 +438,34 @@ void closeField(Label &label)
     label.field = next;
 }
 
+// A thermal printer's dot is burnt or not: the preview is one bit per dot.
+QImage toMono(const QImage &gray)
+{
+    QImage mono(gray.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *in = gray.constScanLine(y);
+        uchar *out = mono.scanLine(y);
+        std::memset(out, 0, size_t(mono.bytesPerLine()));
+        for (int x = 0; x < gray.width(); ++x) {
+            if (in[x] < 128)
+                out[x >> 3] |= uchar(0x80 >> (x & 7));
+        }
+    }
+    return mono;
+}
+
 QImage paint(const Label &label)
 {
     const int width = qBound(1, label.width > 0 ? label.width : 4 * label.dpi, kMaxDots);
     const int length = qBound(1, label.length > 0 ? label.length : 6 * label.dpi, kMaxDots);
-    QImage image(width, length, QImage::Format_RGB32);
-    image.fill(Qt::white);
+    QImage image(width, length, QImage::Format_Grayscale8);
+    image.fill(255);
     QPainter p(&image);
     for (const Op &op : label.ops)
         op(p);
     p.end();
-    return image.convertToFormat(QImage::Format_Grayscale8);
+    return toMono(image);
 }
 
 void applyLayout(Label &label, const Command &c, const QList<QByteArray> &p)
