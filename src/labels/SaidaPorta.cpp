@@ -129,7 +129,16 @@ bool SaidaPorta::abreArquivo(const DestinoPorta &destino)
         return false;
     }
     struct stat st{};
-    if (::fstat(m_fd, &st) == 0 && S_ISREG(st.st_mode) && destino.tipo != DestinoPorta::Arquivo && ::ftruncate(m_fd, 0) != 0) {
+    if (::fstat(m_fd, &st) != 0) {
+        m_erro = erroSistema();
+        return false;
+    }
+    // A typed device must still be one when opened; a map entry may name a file, which is rewritten.
+    if (destino.tipo == DestinoPorta::Dispositivo && !S_ISCHR(st.st_mode)) {
+        m_erro = QStringLiteral("not a device");
+        return false;
+    }
+    if (destino.tipo == DestinoPorta::Mapeado && S_ISREG(st.st_mode) && ::ftruncate(m_fd, 0) != 0) {
         m_erro = erroSistema();
         return false;
     }
