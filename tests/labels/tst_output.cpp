@@ -17,6 +17,9 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -80,6 +83,7 @@ class tst_Output : public QObject
 
 private slots:
     void initTestCase();
+    void cleanupTestCase();
     void printFileName_data();
     void printFileName();
     void unsafeBoxNumberIsRefused_data();
@@ -96,12 +100,14 @@ private slots:
     void missingPrintFileFailsWithoutMessage();
     void badPortEndsInItsMessage_data();
     void badPortEndsInItsMessage();
+    void silentTcpPrinterEndsAfterTheWait_data();
     void silentTcpPrinterEndsAfterTheWait();
     void spoolerWithoutSchedulerEndsInItsMessage();
     void spoolerRoutes();
 
 private:
     void writeSettings();
+    quint16 listenWithoutAnswer();
     bool startScheduler();
     QString novoArquivo(const QByteArray &bytes);
 
@@ -111,6 +117,8 @@ private:
     VirtualPrinter m_printer;
     QTcpServer m_silent;
     quint16 m_closedPort = 0;
+    quint16 m_unansweredPort = 0;
+    QList<int> m_sockets;
     int m_jobs = 0;
 };
 
@@ -132,7 +140,37 @@ void tst_Output::initTestCase()
     QVERIFY(closed.listen(QHostAddress::LocalHost));
     m_closedPort = closed.serverPort();
     closed.close();
+    m_unansweredPort = listenWithoutAnswer();
+    QVERIFY(m_unansweredPort != 0);
     writeSettings();
+}
+
+void tst_Output::cleanupTestCase()
+{
+    for (int fd : std::as_const(m_sockets))
+        ::close(fd);
+}
+
+// A printer that never answers a connection: its queue of connections is full, so the kernel drops
+// every further request and the caller is left waiting.
+quint16 tst_Output::listenWithoutAnswer()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(listener, 0) != 0
+        || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+        return 0;
+    m_sockets << listener;
+    for (int i = 0; i < 3; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(filler, reinterpret_cast<sockaddr *>(&address), size);
+        m_sockets << filler;
+    }
+    QTest::qWait(200);
+    return ntohs(address.sin_port);
 }
 
 void tst_Output::writeSettings()
@@ -145,6 +183,7 @@ void tst_Output::writeSettings()
     ini.setValue(QStringLiteral("LPT2"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_printer.tcpPort()));
     ini.setValue(QStringLiteral("LPT3"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_closedPort));
     ini.setValue(QStringLiteral("LPT4"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_silent.serverPort()));
+    ini.setValue(QStringLiteral("LPT5"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_unansweredPort));
     ini.setValue(QStringLiteral("COM8"), QStringLiteral("/sys/kernel/uevent_seqnum"));
     ini.endGroup();
     ini.beginGroup(QStringLiteral("printing"));
@@ -374,15 +413,26 @@ void tst_Output::badPortEndsInItsMessage()
     }
 }
 
+void tst_Output::silentTcpPrinterEndsAfterTheWait_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<QString>("mensagemArquivo");
+    // More than the connection's buffers hold: the printer must read for the label to leave.
+    QTest::newRow("takes the connection, never reads") << QStringLiteral("LPT4") << 24 * 1024 * 1024 << kEnviar;
+    QTest::newRow("never answers the connection") << QStringLiteral("LPT5") << 100 << abrir(QStringLiteral("LPT5"));
+}
+
 void tst_Output::silentTcpPrinterEndsAfterTheWait()
 {
-    // More than the connection's buffers hold: the printer must read for the label to leave.
-    const QString texto(24 * 1024 * 1024, QLatin1Char('A'));
-    QCOMPARE(erroDe(texto, QStringLiteral("LPT4")), conexao(QStringLiteral("LPT4")));
-    const QString arquivo = novoArquivo(texto.toLatin1());
-    const RetornoEnvioPorta r = EnviaArquivoPorta(arquivo, QStringLiteral("LPT4"));
+    QFETCH(QString, porta);
+    QFETCH(int, tamanho);
+    QFETCH(QString, mensagemArquivo);
+    const QString texto(tamanho, QLatin1Char('A'));
+    QCOMPARE(erroDe(texto, porta), conexao(porta));
+    const RetornoEnvioPorta r = EnviaArquivoPorta(novoArquivo(texto.toLatin1()), porta);
     QVERIFY(r.falhou);
-    QCOMPARE(descreve(r.mensagens).value(0), QStringLiteral("20|1|") + kEnviar);
+    QCOMPARE(descreve(r.mensagens).value(0), QStringLiteral("20|1|") + mensagemArquivo);
 }
 
 void tst_Output::spoolerWithoutSchedulerEndsInItsMessage()
