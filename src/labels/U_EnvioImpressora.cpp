@@ -310,6 +310,20 @@ RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &i
     return r;
 }
 
+RetornoEnvioPorta EnviaArquivoImpressao(const QString &arquivo, const QString &porta, bool usaSpoolImpressora)
+{
+    RetornoEnvioPorta r;
+    if (usaSpoolImpressora) {
+        const RetornoEnvioSpooler s = EnviaArquivoSpooler(arquivo, QString());
+        r.falhou = s.codigo != 0;
+        r.mensagens = s.mensagens;
+    } else {
+        r = EnviaArquivoPorta(arquivo, porta);
+    }
+    QFile::remove(arquivo);
+    return r;
+}
+
 void MostraMensagensImpressao(const QList<MensagemImpressao> &mensagens)
 {
     for (const MensagemImpressao &m : mensagens)

@@ -80,5 +80,10 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
 // Queues a print file, its bytes as they are, as a job of the printer (empty: the current printer).
 RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &impressora);
 
+// A label's print file to its printer: as a spool job of the current printer when the request uses the
+// spooler, else to the port; the file is deleted afterwards, sent or not. falhou: not sent (the label
+// is then cancelled by the worker).
+RetornoEnvioPorta EnviaArquivoImpressao(const QString &arquivo, const QString &porta, bool usaSpoolImpressora);
+
 // Shows a route's messages in order with the standard message dialog (GUI thread only).
 void MostraMensagensImpressao(const QList<MensagemImpressao> &mensagens);

@@ -96,6 +96,8 @@ private slots:
     void textReachesThePort();
     void printFileReachesThePortAsOneLine_data();
     void printFileReachesThePortAsOneLine();
+    void printFileIsDeletedAfterSending_data();
+    void printFileIsDeletedAfterSending();
     void blankTextIsNotSent();
     void missingPrintFileFailsWithoutMessage();
     void badPortEndsInItsMessage_data();
@@ -347,6 +349,35 @@ void tst_Output::printFileReachesThePortAsOneLine()
     QVERIFY(!r.falhou);
     const QByteArray esperado = kArquivoUmaLinha + "\r\n";
     QCOMPARE(arquivo.isEmpty() ? m_printer.waitJob(++m_jobs) : leArquivo(arquivo), esperado);
+}
+
+void tst_Output::printFileIsDeletedAfterSending_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<bool>("spool");
+    QTest::addColumn<bool>("falhou");
+    QTest::newRow("sent to a port") << QStringLiteral("LPT2") << false << false;
+    QTest::newRow("port fails") << QStringLiteral("COM9") << false << true;
+    QTest::newRow("spooler without a printer fails") << QStringLiteral("LPT2") << true << true;
+}
+
+void tst_Output::printFileIsDeletedAfterSending()
+{
+    QFETCH(QString, porta);
+    QFETCH(bool, spool);
+    QFETCH(bool, falhou);
+    const QByteArray servidor = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QFile::encodeName(m_tmp.filePath(QStringLiteral("no-scheduler.sock"))));
+    SpoolerCups::DefineImpressoraAtual(QString());
+    const QString arquivo = NomeArquivoImpressao(QStringLiteral("9001"));
+    QVERIFY(GravaArquivoImpressao(arquivo, {QStringLiteral("^XA^FO10,10^FDAção^FS"), QStringLiteral("^FO10,60^FD12,5 kg^FS"), QStringLiteral("^XZ")}));
+    const RetornoEnvioPorta r = EnviaArquivoImpressao(arquivo, porta, spool);
+    servidor.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", servidor);
+    QCOMPARE(r.falhou, falhou);
+    QCOMPARE(r.mensagens.isEmpty(), !falhou);
+    QVERIFY(!QFile::exists(arquivo));
+    if (!falhou)
+        QCOMPARE(m_printer.waitJob(++m_jobs), kArquivoUmaLinha + "\r\n");
 }
 
 void tst_Output::blankTextIsNotSent()
