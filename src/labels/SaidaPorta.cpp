@@ -109,7 +109,7 @@ bool SaidaPorta::abre(const DestinoPorta &destino)
     case DestinoPorta::Arquivo:
         return abreArquivo(destino);
     default:
-        m_erro = QStringLiteral("port refused");
+        m_erro = QStringLiteral("refused: neither a device-map entry, a device node nor a file in an allowed folder (printing/file_folders)");
         return false;
     }
 }

@@ -10,12 +10,16 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// The operator sees the module's message; the technician finds the system's reason here.
+Q_LOGGING_CATEGORY(lcImpressao, "quarteio.labels.output")
 
 namespace {
 
@@ -59,6 +63,8 @@ public:
         : m_porta(porta), m_texto(dispositivoTexto), m_configuracao(configuracao), m_saida(configuracao.esperaMs)
     {
     }
+
+    QString erro() const { return m_texto ? QStringLiteral("spooler text printing on \"%1\"").arg(m_impressora) : m_saida.erro(); }
 
     bool abre()
     {
@@ -180,14 +186,18 @@ void EnviaTextoImpressora(const QString &texto, const QString &porta)
     }
     // Each level's message gives way to the one around it: the caller receives the outermost.
     Saida saida(porta, porta == QLatin1String("TSPRN"), ConfiguracaoImpressao::carrega());
+    const auto falha = [&saida, &porta](const QString &interna) {
+        qCWarning(lcImpressao) << "port" << porta << interna << saida.erro();
+        return ErroImpressao(falhaConexao(porta), interna);
+    };
     if (!saida.abre())
-        throw ErroImpressao(falhaConexao(porta), falhaAbrir(porta));
+        throw falha(falhaAbrir(porta));
     if (!saida.escreve(texto.toUtf8() + "\r\n")) {
         saida.fecha();
-        throw ErroImpressao(falhaConexao(porta), kFalhaEnviar);
+        throw falha(kFalhaEnviar);
     }
     if (!saida.fecha())
-        throw ErroImpressao(falhaConexao(porta), kFalhaFechar);
+        throw falha(kFalhaFechar);
 }
 
 bool ImprimeRawSpooler(const QString &fragmento, const QByteArray &dados)
@@ -255,6 +265,7 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
     const bool dispositivoTexto = porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN");
     Saida saida(porta, dispositivoTexto, ConfiguracaoImpressao::carrega());
     if (!saida.abre()) {
+        qCWarning(lcImpressao) << "port" << porta << saida.erro();
         avisa(r.mensagens, falhaAbrir(porta));
         r.falhou = true;
         return r;
@@ -262,6 +273,7 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
     // The spooler's text printing takes characters; a port takes the station's code page.
     const QByteArray dados = (dispositivoTexto ? texto.toUtf8() : CodificaAnsi(texto)) + "\r\n";
     if (!saida.escreve(dados)) {
+        qCWarning(lcImpressao) << "port" << porta << saida.erro();
         avisa(r.mensagens, kFalhaEnviar);
         r.falhou = true;
     }
