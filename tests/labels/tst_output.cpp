@@ -96,6 +96,7 @@ private slots:
     void textReachesThePort();
     void printFileReachesThePortAsOneLine_data();
     void printFileReachesThePortAsOneLine();
+    void routesRunOnALabelWorkerThread();
     void printFileIsDeletedAfterSending_data();
     void printFileIsDeletedAfterSending();
     void blankTextIsNotSent();
@@ -349,6 +350,29 @@ void tst_Output::printFileReachesThePortAsOneLine()
     QVERIFY(!r.falhou);
     const QByteArray esperado = kArquivoUmaLinha + "\r\n";
     QCOMPARE(arquivo.isEmpty() ? m_printer.waitJob(++m_jobs) : leArquivo(arquivo), esperado);
+}
+
+void tst_Output::routesRunOnALabelWorkerThread()
+{
+    // Label workers send from their own thread, which has no event loop of its own.
+    const QString texto = QStringLiteral("^XA^FO10,10^FDthread^FS^XZ");
+    QString erro;
+    RetornoEnvioPorta porta;
+    const QString arquivo = novoArquivo(kArquivoTresLinhas);
+    QScopedPointer<QThread> worker(QThread::create([&] {
+        try {
+            EnviaTextoImpressora(texto, QStringLiteral("LPT2"));
+        } catch (const ErroImpressao &e) {
+            erro = e.texto();
+        }
+        porta = EnviaArquivoPorta(arquivo, QStringLiteral("COM3"));
+    }));
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    QCOMPARE(erro, QString());
+    QCOMPARE(descreve(porta.mensagens), QStringList());
+    QCOMPARE(m_printer.waitJob(++m_jobs), texto.toUtf8() + "\r\n");
+    QCOMPARE(m_printer.waitJob(++m_jobs), kArquivoUmaLinha + "\r\n");
 }
 
 void tst_Output::printFileIsDeletedAfterSending_data()

@@ -2,6 +2,8 @@
 
 #include <QSocketNotifier>
 #include <QTcpSocket>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -75,6 +77,8 @@ PtyPrinterLine::PtyPrinterLine(int quietMs, QObject *parent) : QObject(parent)
     if (!m_pty.isOpen())
         return;
     m_keepOpen = ::open(m_pty.slavePath().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+    if (m_keepOpen < 0)
+        m_error = QString::fromLocal8Bit(std::strerror(errno));
     m_notifier = new QSocketNotifier(m_pty.masterDescriptor(), QSocketNotifier::Read, this);
     connect(m_notifier, &QSocketNotifier::activated, this, &PtyPrinterLine::read);
     m_quiet.setSingleShot(true);

@@ -69,7 +69,7 @@ public:
     ~PtyPrinterLine() override;
 
     bool isOpen() const { return m_pty.isOpen() && m_keepOpen >= 0; }
-    QString errorString() const { return m_pty.errorString(); }
+    QString errorString() const { return m_error.isEmpty() ? m_pty.errorString() : m_error; }
     QString devicePath() const { return m_pty.slavePath(); }
 
 signals:
@@ -87,4 +87,5 @@ private:
     QByteArray m_bytes;
     QDateTime m_arrival;
     StatusQueryScanner m_status;
+    QString m_error;
 };
