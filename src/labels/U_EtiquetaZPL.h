@@ -1,5 +1,7 @@
 #pragma once
 
+#include "U_EnvioImpressora.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -45,13 +47,14 @@ private:
 void MontaParametrosEtiqueta(TParametrosEtiquetaList &lista, const QStringList &parametrosSql, const TEtiqueta &etiqueta,
                              bool novoLayout, int quantidadeEtiquetasInternas = 0);
 
-// Hands one label text to the printer port (the route that sends one text).
+// Hands one label text to the printer port (the route that sends one text: EnviaTextoImpressora; tests
+// pass their own to see what would be sent).
 using EnviaTextoEtiqueta = std::function<void(const QString &texto, const QString &porta)>;
 
 // Renders a new-style layout and sends one label per result row to the port. sql and resolucao, when not
 // empty, replace the layout's SQL and the station's resolution ("1", "2", "3"). Failures are exceptions.
 bool ImprimeEtiquetaZPL(TParametrosEtiquetaList &lista, const QString &porta, const QString &sql, const QString &resolucao,
-                        double idLayout, const EnviaTextoEtiqueta &enviaTexto);
+                        double idLayout, const EnviaTextoEtiqueta &enviaTexto = EnviaTextoImpressora);
 
 // The template with each column's placeholders filled (see ImprimeEtiquetaZPL); database text that holds
 // ZPL's command characters is written as ^FH hexadecimal escapes, so the printer prints it as text.
