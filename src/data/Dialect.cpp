@@ -3,6 +3,7 @@
 #include "DataError.h"
 #include "PasswordHash.h"
 #include "PlantFunctions.h"
+#include "OracleDialect.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -320,6 +321,7 @@ void SqliteDialect::prepareConnection(QSqlDatabase &db, const QString &sessionUs
     // The plant's routines first: they make the session tables the helpers keep the user in.
     PlantFunctions::registerSqlite(h);
     registerHelpers(h);
+    OracleDialect::registerSqlite(h);
     storeSessionUser(h, sessionUser);
 }
 
@@ -329,6 +331,7 @@ void SqliteDialect::releaseConnection(QSqlDatabase &db) const
     if (!h)
         return;
     unregisterHelpers(h);
+    OracleDialect::unregisterSqlite(h);
     PlantFunctions::unregisterSqlite(h);
 }
 

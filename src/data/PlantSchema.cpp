@@ -330,6 +330,7 @@ QString createOrUpgrade(QSqlDatabase &db)
         if (engineOf(db) == Dialect::Engine::PostgreSQL) {
             exec(db, resourceText(QStringLiteral("dialect_pg.sql")));
             exec(db, resourceText(QStringLiteral("functions_pg.sql")));
+            exec(db, resourceText(QStringLiteral("oracle_pg.sql")));
         }
         setVersion(db);
         if (!db.commit())

@@ -191,7 +191,7 @@ QString HexParaTexto(const QByteArray &hex)
     for (int i = 0; i < bytes; ++i) {
         bool ok = false;
         const int b = hex.mid(i * 2, 2).toInt(&ok, 16);
-        if (!ok)
+        if (!ok || !isxdigit(uchar(hex.at(i * 2))) || !isxdigit(uchar(hex.at(i * 2 + 1)))) // a sign or blank is no digit
             break; // what was built so far stands
         raw.append(char(b));
     }

@@ -953,3 +953,100 @@ VALUES (901, 901, 107, 3001, '{{TODAY-1}} 14:02:10', 56.350, 2.600,
         112, 5112, 2, 1, 10, '{{USER}}', 1, 'Q', 'Q', '{{STATION}}', 1001),
        (906, 906, 110, 3005, '{{TODAY-1}} 14:08:45', 60.240, 2.000,
         112, 5112, 2, 3, 10, '{{USER}}', 1, 'Q', 'Q', '{{STATION}}', 1001);
+
+-- ---------------------------------------------------------------------------
+-- Label layouts in the layouts' own SQL: the quartering stock label reads its
+-- numbers and dates with TO_CHAR, and prints a QR of the traceability code;
+-- two old-style (line) layouts show the other rendering.
+-- ---------------------------------------------------------------------------
+
+UPDATE kelda_ven.layout_exp
+   SET sql =
+'SELECT le.numero_caixa AS NUMERO_CAIXA,
+       p.codigo_produto AS CODIGO_PRODUTO,
+       NVL(pp.descricao, p.descricao) AS DESCRICAO,
+       TO_CHAR(le.peso, ''FM9990D000'', ''NLS_NUMERIC_CHARACTERS='''',.'''''') AS PESO_LIQUIDO,
+       TO_CHAR(NVL(q.tara, NVL(le.tara_total, 0)), ''FM9990D000'', ''NLS_NUMERIC_CHARACTERS='''',.'''''') AS TARA,
+       TO_CHAR(le.peso + NVL(q.tara, NVL(le.tara_total, 0)), ''FM9990D000'', ''NLS_NUMERIC_CHARACTERS='''',.'''''') AS PESO_BRUTO,
+       TO_CHAR(le.data_producao, ''DD/MM/YYYY'') AS DATA_PRODUCAO,
+       TO_CHAR(le.data_validade, ''DD/MM/YYYY'') AS DATA_VALIDADE,
+       TO_CHAR(le.data_abate, ''DD/MM/YYYY'') AS DATA_ABATE,
+       e.razao_social AS EMPRESA,
+       e.sif AS SIF,
+       l.descricao AS LINHA,
+       CASE q.tipo_peca WHEN 1 THEN ''Traseiro'' WHEN 2 THEN ''Ponta de Agulha'' WHEN 3 THEN ''Dianteiro'' ELSE '''' END AS PECA,
+       CASE q.banda WHEN 1 THEN ''A'' WHEN 2 THEN ''B'' ELSE '''' END AS BANDA,
+       ''R'' || TO_CHAR(q.id_registro_abate, ''FM0000000000000'') || CASE q.banda WHEN 1 THEN ''A'' WHEN 2 THEN ''B'' ELSE '''' END
+           || TO_CHAR(q.tipo_peca, ''FM9'') AS RASTREABILIDADE
+  FROM kelda_pcp.lote_entrada le
+  JOIN kelda_ven.produto p ON p.sequencial_produto = le.sequencial_produto
+  LEFT JOIN kelda_ven.produto_pcp pp ON pp.sequencial_produto = le.sequencial_produto AND pp.id_idioma = le.id_idioma
+  LEFT JOIN kelda_pcp.quarteio q ON q.id_lote_entrada = le.id_lote_entrada
+  LEFT JOIN kelda_pcp.linha_producao l ON l.id_linha_producao = le.id_linha_producao
+  LEFT JOIN kelda_fis.empresa e ON e.codigo_empresa = l.codigo_empresa
+ WHERE le.id_lote_entrada = :ID_LOTE_ENTRADA',
+       layout_etiqueta = REPLACE(layout_etiqueta, '^FO640,370^XGR',
+'^FO420,352^BQN,2,4^FDQA,<<RASTREABILIDADE>>^FS
+^FO640,370^XGR'),
+       layout_etiqueta_300dpi = REPLACE(layout_etiqueta_300dpi, '^FO946,547^XGR',
+'^FO621,520^BQN,2,6^FDQA,<<RASTREABILIDADE>>^FS
+^FO946,547^XGR'),
+       layout_etiqueta_600dpi = REPLACE(layout_etiqueta_600dpi, '^FO1892,1094^XGR',
+'^FO1242,1040^BQN,2,12^FDQA,<<RASTREABILIDADE>>^FS
+^FO1892,1094^XGR')
+ WHERE id_layout_exp = 1;
+
+INSERT INTO kelda_ven.layout_exp
+       (id_layout_exp, descricao, prefixo, extensao, tipo, id_idioma, sql, ativo, novo_layout)
+VALUES (3, 'ETIQUETA ESTOQUE QUARTEIO (LINHAS)', 'QRL', 'TXT', 'T', 1,
+'SELECT le.numero_caixa AS NUMERO_CAIXA,
+       p.codigo_produto AS CODIGO_PRODUTO,
+       p.descricao AS DESCRICAO,
+       le.peso AS PESO,
+       le.data_producao AS DATA_PRODUCAO
+  FROM kelda_pcp.lote_entrada le
+  JOIN kelda_ven.produto p ON p.sequencial_produto = le.sequencial_produto
+ WHERE le.id_lote_entrada = :ID_LOTE_ENTRADA', 1, 0);
+
+INSERT INTO kelda_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo)
+VALUES (301, 3, 1, 0), (302, 3, 2, 1), (303, 3, 3, 1), (304, 3, 4, 0), (305, 3, 5, 0), (306, 3, 6, 0);
+
+INSERT INTO kelda_ven.layout_exp_campo
+       (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, nome, elimina_espaco_vazio)
+VALUES (3011, 301, 1, 'C', NULL, NULL, '^XA^CI28^PW799^LL400', 'INICIO', 0),
+       (3021, 302, 1, 'C', NULL, 28, '^FO30,30^A0N,28,28^FDCaixa: ', 'ROTULO CAIXA', 0),
+       (3022, 302, 2, 'V', NULL, 14, 'NUMERO_CAIXA', 'CAIXA', 0),
+       (3023, 302, 3, 'C', NULL, 3, '^FS', 'FIM CAIXA', 0),
+       (3031, 303, 1, 'C', NULL, 27, '^FO30,70^A0N,28,28^FDPeso: ', 'ROTULO PESO', 0),
+       (3032, 303, 2, 'V', '9990D000', 9, 'PESO', 'PESO', 0),
+       (3033, 303, 3, 'C', NULL, 6, ' kg^FS', 'FIM PESO', 0),
+       (3041, 304, 1, 'C', NULL, NULL, '^FO30,110^A0N,28,28^FD', 'ROTULO PRODUTO', 0),
+       (3042, 304, 2, 'V', NULL, NULL, 'CODIGO_PRODUTO', 'CODIGO', 1),
+       (3043, 304, 3, 'C', NULL, NULL, ' - ', 'SEPARADOR', 0),
+       (3044, 304, 4, 'V', NULL, NULL, 'DESCRICAO', 'DESCRICAO', 1),
+       (3045, 304, 5, 'C', NULL, NULL, '^FS', 'FIM PRODUTO', 0),
+       (3051, 305, 1, 'C', NULL, NULL, '^FO30,150^A0N,28,28^FDProdução: ', 'ROTULO PRODUCAO', 0),
+       (3052, 305, 2, 'V', 'DD/MM/YYYY HH24:MI', NULL, 'DATA_PRODUCAO', 'PRODUCAO', 0),
+       (3053, 305, 3, 'C', NULL, NULL, '^FS', 'FIM PRODUCAO', 0),
+       (3061, 306, 1, 'C', NULL, NULL, '^FO30,200^BY2^BCN,100,Y,N,N^FD', 'CODIGO BARRAS', 0),
+       (3062, 306, 2, 'V', NULL, NULL, 'NUMERO_CAIXA', 'CAIXA', 1),
+       (3063, 306, 3, 'C', NULL, NULL, '^FS^XZ', 'FIM', 0);
+
+INSERT INTO kelda_ven.layout_exp
+       (id_layout_exp, descricao, prefixo, extensao, tipo, id_idioma, sql, ativo, novo_layout)
+VALUES (4, 'ETIQUETA PRODUTO (UNICODE)', 'QRU', 'TXT', 'T', 1,
+'SELECT le.numero_caixa AS NUMERO_CAIXA,
+       ''43006F006E00740072006100660069006C00E9002000132020004100E700E3006F00'' AS NOME_HEX
+  FROM kelda_pcp.lote_entrada le
+ WHERE le.id_lote_entrada = :ID_LOTE_ENTRADA', 1, 0);
+
+INSERT INTO kelda_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo)
+VALUES (401, 4, 1, 0);
+
+INSERT INTO kelda_ven.layout_exp_campo
+       (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, nome, elimina_espaco_vazio)
+VALUES (4011, 401, 1, 'C', NULL, NULL, '^XA^CI28^FO30,30^A0N,40,40^FD', 'INICIO', 0),
+       (4012, 401, 2, 'U', NULL, NULL, 'NOME_HEX', 'NOME', 0),
+       (4013, 401, 3, 'C', NULL, NULL, '^FS^FO30,90^A0N,30,30^FD', 'MEIO', 0),
+       (4014, 401, 4, 'V', NULL, NULL, 'NUMERO_CAIXA', 'CAIXA', 1),
+       (4015, 401, 5, 'C', NULL, NULL, '^FS^XZ', 'FIM', 0);

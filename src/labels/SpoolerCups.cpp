@@ -1,0 +1,111 @@
+#include "SpoolerCups.h"
+
+#include <QMutex>
+#include <QMutexLocker>
+#include <cups/cups.h>
+#include <memory>
+
+namespace SpoolerCups {
+
+namespace {
+
+// A scheduler that does not answer must not hold a label worker for long.
+constexpr int kEsperaConexaoMs = 5000;
+
+QMutex g_mutex;
+QString g_atual;
+bool g_atualLida = false;
+
+struct FechaHttp
+{
+    void operator()(http_t *http) const { httpClose(http); }
+};
+using Conexao = std::unique_ptr<http_t, FechaHttp>;
+
+Conexao conecta()
+{
+    // The scheduler is taken from the environment each time, so a changed CUPS_SERVER is honoured.
+    cupsSetServer(nullptr);
+    return Conexao(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kEsperaConexaoMs, nullptr));
+}
+
+struct Destinos
+{
+    cups_dest_t *lista = nullptr;
+    int quantidade = 0;
+    ~Destinos() { cupsFreeDests(quantidade, lista); }
+};
+
+void leDestinos(Destinos &d)
+{
+    Conexao http = conecta();
+    if (http)
+        d.quantidade = cupsGetDests2(http.get(), &d.lista);
+}
+
+int codigoAtual()
+{
+    const int codigo = int(cupsLastError());
+    return codigo > IPP_STATUS_OK_EVENTS_COMPLETE ? codigo : int(IPP_STATUS_ERROR_INTERNAL);
+}
+
+} // namespace
+
+QStringList Impressoras()
+{
+    Destinos d;
+    leDestinos(d);
+    QStringList nomes;
+    for (int i = 0; i < d.quantidade; ++i) {
+        if (!d.lista[i].instance)
+            nomes << QString::fromUtf8(d.lista[i].name);
+    }
+    return nomes;
+}
+
+QString ImpressoraAtual()
+{
+    QMutexLocker lock(&g_mutex);
+    if (!g_atualLida) {
+        g_atualLida = true;
+        Destinos d;
+        leDestinos(d);
+        if (cups_dest_t *padrao = cupsGetDest(nullptr, nullptr, d.quantidade, d.lista))
+            g_atual = QString::fromUtf8(padrao->name);
+    }
+    return g_atual;
+}
+
+void DefineImpressoraAtual(const QString &nome)
+{
+    QMutexLocker lock(&g_mutex);
+    g_atualLida = true;
+    g_atual = nome;
+}
+
+bool ImpressoraExiste(const QString &nome)
+{
+    return !nome.isEmpty() && Impressoras().contains(nome);
+}
+
+Resultado EnviaTrabalho(const QString &impressora, const QString &titulo, const QByteArray &dados, const char *formato)
+{
+    Conexao http = conecta();
+    if (!http || !ImpressoraExiste(impressora))
+        return {Resultado::Abrir, codigoAtual()};
+    const QByteArray fila = impressora.toUtf8();
+    const int job = cupsCreateJob(http.get(), fila.constData(), titulo.toUtf8().constData(), 0, nullptr);
+    if (job <= 0)
+        return {Resultado::Adicionar, codigoAtual()};
+    if (cupsStartDocument(http.get(), fila.constData(), job, titulo.toUtf8().constData(), formato, 1) != HTTP_STATUS_CONTINUE
+        || (!dados.isEmpty() && cupsWriteRequestData(http.get(), dados.constData(), size_t(dados.size())) != HTTP_STATUS_CONTINUE)) {
+        cupsFinishDocument(http.get(), fila.constData());
+        cupsCancelJob2(http.get(), fila.constData(), job, 0);
+        return {Resultado::Transferir, codigoAtual()};
+    }
+    if (cupsFinishDocument(http.get(), fila.constData()) > IPP_STATUS_OK_EVENTS_COMPLETE)
+        return {Resultado::Escalonar, codigoAtual()};
+    return {};
+}
+
+} // namespace SpoolerCups

@@ -1,0 +1,343 @@
+#include "U_EnvioImpressora.h"
+
+#include "ExceptionHook.h"
+#include "Rotinas.h"
+#include "SaidaPorta.h"
+#include "SpoolerCups.h"
+#include "U_MensagemPadrao.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QStringDecoder>
+#include <QStringEncoder>
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The operator sees the module's message; the technician finds the system's reason here.
+Q_LOGGING_CATEGORY(lcImpressao, "quarteio.labels.output")
+
+namespace {
+
+const QString kFalhaEnviar = QStringLiteral("Problemas ao enviar dados para a impressora !");
+const QString kFalhaFechar = QStringLiteral("Problemas ao fechar a conexão com a impressora !");
+const QString kRawDocumento = QStringLiteral("Spooler Document Name");
+
+QString falhaAbrir(const QString &porta)
+{
+    return QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !");
+}
+
+QString falhaConexao(const QString &porta)
+{
+    return QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !");
+}
+
+QString codigoTecnico(quint32 codigo)
+{
+    return QStringLiteral("\r\rCódigo Técnico do Erro => ") + QString::number(codigo);
+}
+
+// Blanks and control characters at both ends, as the label text's emptiness is judged.
+QString aparaControles(const QString &texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio) <= QLatin1Char(' '))
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1) <= QLatin1Char(' '))
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+// Where label text goes for a port: the port itself, or the spooler's text printing of the current
+// printer, which prints what it is given when it is closed.
+class Saida
+{
+public:
+    Saida(const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao)
+        : m_porta(porta), m_texto(dispositivoTexto), m_configuracao(configuracao), m_saida(configuracao.esperaMs)
+    {
+    }
+
+    QString erro() const { return m_texto ? QStringLiteral("spooler text printing on \"%1\"").arg(m_impressora) : m_saida.erro(); }
+
+    bool abre()
+    {
+        if (!m_texto)
+            return m_saida.abre(ResolvePorta(m_porta, m_configuracao));
+        m_impressora = SpoolerCups::ImpressoraAtual();
+        return SpoolerCups::ImpressoraExiste(m_impressora);
+    }
+
+    bool escreve(const QByteArray &dados)
+    {
+        if (!m_texto)
+            return m_saida.escreve(dados);
+        m_pendente += dados;
+        return true;
+    }
+
+    bool fecha()
+    {
+        if (!m_texto)
+            return m_saida.fecha();
+        return SpoolerCups::EnviaTrabalho(m_impressora, m_porta, std::exchange(m_pendente, {}), CUPS_FORMAT_TEXT).ok();
+    }
+
+private:
+    QString m_porta;
+    bool m_texto;
+    ConfiguracaoImpressao m_configuracao;
+    SaidaPorta m_saida;
+    QString m_impressora;
+    QByteArray m_pendente;
+};
+
+bool ehGenerico(const QString &porta)
+{
+    return porta.toUpper() == QLatin1String("GENERIC");
+}
+
+bool nomeCaixaSeguro(const QString &numeroCaixa)
+{
+    if (numeroCaixa.contains(QLatin1Char('/')) || numeroCaixa.contains(QLatin1Char('\\')) || numeroCaixa.contains(QLatin1String("..")))
+        return false;
+    for (const QChar c : numeroCaixa) {
+        if (c < QLatin1Char(' '))
+            return false;
+    }
+    return true;
+}
+
+// Taken also by a dangling link: the name must be free, not just lead nowhere.
+bool nomeOcupado(const QString &caminho)
+{
+    struct stat st{};
+    return ::lstat(QFile::encodeName(caminho).constData(), &st) == 0;
+}
+
+} // namespace
+
+QString PastaArquivoImpressao()
+{
+    const QString pasta = PastaTemporaria() + QStringLiteral("KELDA/");
+    QDir().mkpath(pasta);
+    return pasta;
+}
+
+QString NomeArquivoImpressao(const QString &numeroCaixa)
+{
+    if (!nomeCaixaSeguro(numeroCaixa))
+        throw ErroImpressao(QStringLiteral("Número de caixa inválido para o arquivo de impressão: ") + numeroCaixa);
+    const QString base = PastaArquivoImpressao() + QStringLiteral("etiqueta_") + numeroCaixa;
+    QString nome = base;
+    for (int tentativa = 0; tentativa < 11 && nomeOcupado(nome); ++tentativa)
+        nome = base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));
+    if (nomeOcupado(nome))
+        throw ExceptionHook::Abort{};
+    return nome;
+}
+
+QByteArray CodificaAnsi(const QString &texto)
+{
+    QStringEncoder codificador(ConfiguracaoImpressao::carrega().paginaCodigoAnsi.toLatin1().constData());
+    if (!codificador.isValid())
+        codificador = QStringEncoder("windows-1252");
+    return codificador.encode(texto);
+}
+
+QString DecodificaAnsi(const QByteArray &bytes)
+{
+    QStringDecoder decodificador(ConfiguracaoImpressao::carrega().paginaCodigoAnsi.toLatin1().constData());
+    if (!decodificador.isValid())
+        decodificador = QStringDecoder("windows-1252");
+    return decodificador.decode(bytes);
+}
+
+bool GravaArquivoImpressao(const QString &arquivo, const QStringList &linhas)
+{
+    // A new file only: a name that was taken meanwhile, or a link put in its place, is not written.
+    const int fd = ::open(QFile::encodeName(arquivo).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    QFile f;
+    if (!f.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    for (const QString &linha : linhas)
+        f.write(CodificaAnsi(linha) + "\r\n");
+    return f.flush() && f.error() == QFileDevice::NoError;
+}
+
+void EnviaTextoImpressora(const QString &texto, const QString &porta)
+{
+    if (aparaControles(texto).isEmpty())
+        return;
+    if (ehGenerico(porta)) {
+        if (!ImprimeRawSpooler(QStringLiteral("Generic"), texto.toUtf8()))
+            throw ErroImpressao(falhaConexao(porta));
+        return;
+    }
+    // Each level's message gives way to the one around it: the caller receives the outermost.
+    Saida saida(porta, porta == QLatin1String("TSPRN"), ConfiguracaoImpressao::carrega());
+    const auto falha = [&saida, &porta](const QString &interna) {
+        qCWarning(lcImpressao) << "port" << porta << interna << saida.erro();
+        return ErroImpressao(falhaConexao(porta), interna);
+    };
+    if (!saida.abre())
+        throw falha(falhaAbrir(porta));
+    if (!saida.escreve(texto.toUtf8() + "\r\n")) {
+        saida.fecha();
+        throw falha(kFalhaEnviar);
+    }
+    if (!saida.fecha())
+        throw falha(kFalhaFechar);
+}
+
+bool ImprimeRawSpooler(const QString &fragmento, const QByteArray &dados)
+{
+    const QString procura = fragmento.toUpper();
+    const QStringList filas = SpoolerCups::Impressoras();
+    for (const QString &fila : filas) {
+        if (fila.toUpper().contains(procura)) {
+            SpoolerCups::DefineImpressoraAtual(fila);
+            break;
+        }
+    }
+    const QString atual = SpoolerCups::ImpressoraAtual();
+    if (atual.isEmpty())
+        return false;
+    return SpoolerCups::EnviaTrabalho(atual, kRawDocumento, dados, CUPS_FORMAT_RAW).ok();
+}
+
+namespace {
+
+void avisa(QList<MensagemImpressao> &mensagens, const QString &texto, int tamanhoFonte = 20)
+{
+    mensagens.append({texto, tamanhoFonte, true});
+}
+
+// The print file's lines joined into one; a failure is reported and what was read is kept.
+QString leArquivoUmaLinha(const QString &arquivo, RetornoEnvioPorta &r)
+{
+    QFile f(arquivo);
+    if (!f.open(QIODevice::ReadOnly)) {
+        avisa(r.mensagens, QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+        r.falhou = true;
+        return {};
+    }
+    const QByteArray bytes = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        avisa(r.mensagens, QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+        r.falhou = true;
+    }
+    QString texto = DecodificaAnsi(bytes);
+    texto.remove(QLatin1Char('\r'));
+    texto.remove(QLatin1Char('\n'));
+    return texto;
+}
+
+} // namespace
+
+RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta)
+{
+    RetornoEnvioPorta r;
+    if (!nomeOcupado(arquivo)) {
+        r.falhou = true;
+        return r;
+    }
+    const QString texto = leArquivoUmaLinha(arquivo, r);
+    if (texto.isEmpty())
+        return r;
+    if (ehGenerico(porta)) {
+        if (!ImprimeRawSpooler(porta, texto.toUtf8())) {
+            avisa(r.mensagens, falhaConexao(porta));
+            r.falhou = true;
+        }
+        return r;
+    }
+    const bool dispositivoTexto = porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN");
+    Saida saida(porta, dispositivoTexto, ConfiguracaoImpressao::carrega());
+    if (!saida.abre()) {
+        qCWarning(lcImpressao) << "port" << porta << saida.erro();
+        avisa(r.mensagens, falhaAbrir(porta));
+        r.falhou = true;
+        return r;
+    }
+    // The spooler's text printing takes characters; a port takes the station's code page.
+    const QByteArray dados = (dispositivoTexto ? texto.toUtf8() : CodificaAnsi(texto)) + "\r\n";
+    if (!saida.escreve(dados)) {
+        qCWarning(lcImpressao) << "port" << porta << saida.erro();
+        avisa(r.mensagens, kFalhaEnviar);
+        r.falhou = true;
+    }
+    if (!saida.fecha()) {
+        avisa(r.mensagens, kFalhaFechar);
+        r.falhou = true;
+    }
+    return r;
+}
+
+RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &impressora)
+{
+    RetornoEnvioSpooler r;
+    const QString nome = impressora.isEmpty() ? SpoolerCups::ImpressoraAtual() : impressora;
+    if (!SpoolerCups::ImpressoraExiste(nome)) {
+        r.codigo = quint32(IPP_STATUS_ERROR_NOT_FOUND);
+        avisa(r.mensagens,
+              QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use impressão "
+                             "diretamente para porta da Impressora selecionando por exemplo a porta \"LPT1\"!"),
+              9);
+        return r;
+    }
+    QFile f(arquivo);
+    QByteArray dados;
+    if (!f.open(QIODevice::ReadOnly) || (dados = f.readAll(), f.error() != QFileDevice::NoError)) {
+        r.codigo = quint32(f.error() == QFileDevice::OpenError ? ENOENT : EIO);
+        avisa(r.mensagens, QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!") + codigoTecnico(r.codigo), 9);
+        return r;
+    }
+    const SpoolerCups::Resultado envio = SpoolerCups::EnviaTrabalho(nome, QFileInfo(arquivo).fileName(), dados, CUPS_FORMAT_RAW);
+    r.codigo = envio.ok() ? 0 : quint32(envio.codigo);
+    switch (envio.etapa) {
+    case SpoolerCups::Resultado::Ok:
+        break;
+    case SpoolerCups::Resultado::Abrir:
+    case SpoolerCups::Resultado::Adicionar:
+        avisa(r.mensagens, QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!") + codigoTecnico(r.codigo), 9);
+        break;
+    case SpoolerCups::Resultado::Transferir:
+        avisa(r.mensagens, QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!") + codigoTecnico(r.codigo), 9);
+        break;
+    case SpoolerCups::Resultado::Escalonar:
+        avisa(r.mensagens, QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!") + codigoTecnico(r.codigo), 9);
+        break;
+    }
+    return r;
+}
+
+RetornoEnvioPorta EnviaArquivoImpressao(const QString &arquivo, const QString &porta, bool usaSpoolImpressora)
+{
+    RetornoEnvioPorta r;
+    if (usaSpoolImpressora) {
+        const RetornoEnvioSpooler s = EnviaArquivoSpooler(arquivo, QString());
+        r.falhou = s.codigo != 0;
+        r.mensagens = s.mensagens;
+    } else {
+        r = EnviaArquivoPorta(arquivo, porta);
+    }
+    QFile::remove(arquivo);
+    return r;
+}
+
+void MostraMensagensImpressao(const QList<MensagemImpressao> &mensagens)
+{
+    for (const MensagemImpressao &m : mensagens)
+        ExibeMensagemPadrao(m.texto, m.tamanhoFonte, m.disparaSomErro);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QString>
+
+struct TEtiqueta;
+
+// The box number of a production lot: the next value of the box sequence, written with the company's
+// numbering mask and, when the company asks for it, followed by the line's factory code. Sets the
+// request's codigoFabricaCodBar to the line's factory code. Never raises: any failure gives the empty
+// text, and a number already drawn from the sequence is then lost.
+QString GeraNumeroCaixa(TEtiqueta &etiqueta, const QString &databaseName);
+
+// Whether label number `etiquetaAtual` (1 for the first) of a request needs a new box number: never for
+// an exempt request ("ISENTO", any case); otherwise when it has none or is not the first label.
+bool PrecisaNumeroCaixa(const QString &numeroCaixa, int etiquetaAtual);

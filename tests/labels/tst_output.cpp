@@ -1,0 +1,573 @@
+// Label output routes against real ends: a pseudo-terminal and a TCP port of the virtual printer, files,
+// device nodes, and a private CUPS scheduler whose raw queues hand the bytes to the virtual printer.
+
+#include "U_EnvioImpressora.h"
+
+#include "ExceptionHook.h"
+#include "SpoolerCups.h"
+#include "VirtualPrinter.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTcpServer>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+QString abrir(const QString &porta)
+{
+    return QStringLiteral("Problemas ao abrir a porta %1 da impressora !").arg(porta);
+}
+
+QString conexao(const QString &porta)
+{
+    return QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta);
+}
+
+const QString kEnviar = QStringLiteral("Problemas ao enviar dados para a impressora !");
+const QString kPadrao = QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use "
+                                       "impressão diretamente para porta da Impressora selecionando por exemplo a porta \"LPT1\"!");
+
+// "size|sound|text" per message, so a comparison shows all three.
+QStringList descreve(const QList<MensagemImpressao> &mensagens)
+{
+    QStringList out;
+    for (const MensagemImpressao &m : mensagens)
+        out << QStringLiteral("%1|%2|%3").arg(m.tamanhoFonte).arg(m.disparaSomErro).arg(m.texto);
+    return out;
+}
+
+QString erroDe(const QString &texto, const QString &porta)
+{
+    try {
+        EnviaTextoImpressora(texto, porta);
+    } catch (const ErroImpressao &e) {
+        return e.texto();
+    }
+    return {};
+}
+
+QByteArray leArquivo(const QString &caminho)
+{
+    if (caminho.isEmpty())
+        return {};
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void gravaBytes(const QString &caminho, const QByteArray &bytes)
+{
+    QFile f(caminho);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
+
+// A three-line print file in the station's code page, as the label worker writes it.
+const QByteArray kArquivoTresLinhas = QByteArray("^XA^FO10,10^FDA\xE7\xE3o^FS\r\n^FO10,60^FD12,5 kg^FS\r\n^XZ\r\n");
+const QByteArray kArquivoUmaLinha = QByteArray("^XA^FO10,10^FDA\xE7\xE3o^FS^FO10,60^FD12,5 kg^FS^XZ");
+
+} // namespace
+
+class tst_Output : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void printFileName_data();
+    void printFileName();
+    void unsafeBoxNumberIsRefused_data();
+    void unsafeBoxNumberIsRefused();
+    void elevenTakenNamesStopTheLabel();
+    void printFileIsWrittenInTheCodePage();
+    void codePageIsAStationSetting_data();
+    void codePageIsAStationSetting();
+    void textReachesThePort_data();
+    void textReachesThePort();
+    void printFileReachesThePortAsOneLine_data();
+    void printFileReachesThePortAsOneLine();
+    void routesRunOnALabelWorkerThread();
+    void printFileIsDeletedAfterSending_data();
+    void printFileIsDeletedAfterSending();
+    void blankTextIsNotSent();
+    void missingPrintFileFailsWithoutMessage();
+    void badPortEndsInItsMessage_data();
+    void badPortEndsInItsMessage();
+    void silentTcpPrinterEndsAfterTheWait_data();
+    void silentTcpPrinterEndsAfterTheWait();
+    void spoolerWithoutSchedulerEndsInItsMessage();
+    void spoolerRoutes();
+
+private:
+    void writeSettings();
+    quint16 listenWithoutAnswer();
+    bool startScheduler();
+    QString novoArquivo(const QByteArray &bytes);
+
+    QTemporaryDir m_tmp;
+    QString m_allowed;
+    QString m_outside;
+    VirtualPrinter m_printer;
+    QTcpServer m_silent;
+    quint16 m_closedPort = 0;
+    quint16 m_unansweredPort = 0;
+    QList<int> m_sockets;
+    int m_jobs = 0;
+};
+
+void tst_Output::initTestCase()
+{
+    QVERIFY(m_tmp.isValid());
+    qputenv("TMPDIR", QFile::encodeName(m_tmp.filePath(QStringLiteral("tmp"))));
+    QDir().mkpath(m_tmp.filePath(QStringLiteral("tmp")));
+    m_allowed = m_tmp.filePath(QStringLiteral("allowed"));
+    m_outside = m_tmp.filePath(QStringLiteral("outside"));
+    QDir().mkpath(m_allowed);
+    QDir().mkpath(m_outside);
+    QVERIFY2(m_printer.start({QStringLiteral("--pty")}), "the virtual printer did not start");
+    QVERIFY(!m_printer.ptyPath().isEmpty());
+    // A TCP printer that takes the connection and never reads: the kernel accepts it for us.
+    QVERIFY(m_silent.listen(QHostAddress::LocalHost));
+    m_silent.pauseAccepting();
+    QTcpServer closed;
+    QVERIFY(closed.listen(QHostAddress::LocalHost));
+    m_closedPort = closed.serverPort();
+    closed.close();
+    m_unansweredPort = listenWithoutAnswer();
+    QVERIFY(m_unansweredPort != 0);
+    writeSettings();
+}
+
+void tst_Output::cleanupTestCase()
+{
+    for (int fd : std::as_const(m_sockets))
+        ::close(fd);
+}
+
+// A printer that never answers a connection: its queue of connections is full, so the kernel drops
+// every further request and the caller is left waiting.
+quint16 tst_Output::listenWithoutAnswer()
+{
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (listener < 0 || ::bind(listener, reinterpret_cast<sockaddr *>(&address), size) != 0 || ::listen(listener, 0) != 0
+        || ::getsockname(listener, reinterpret_cast<sockaddr *>(&address), &size) != 0)
+        return 0;
+    m_sockets << listener;
+    for (int i = 0; i < 3; ++i) {
+        const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(filler, reinterpret_cast<sockaddr *>(&address), size);
+        m_sockets << filler;
+    }
+    QTest::qWait(200);
+    return ntohs(address.sin_port);
+}
+
+void tst_Output::writeSettings()
+{
+    const QString file = m_tmp.filePath(QStringLiteral("quarteio.ini"));
+    qputenv("QUARTEIO_SETTINGS", QFile::encodeName(file));
+    QSettings ini(file, QSettings::IniFormat);
+    ini.beginGroup(QStringLiteral("devices"));
+    ini.setValue(QStringLiteral("COM3"), m_printer.ptyPath());
+    ini.setValue(QStringLiteral("LPT2"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_printer.tcpPort()));
+    ini.setValue(QStringLiteral("LPT3"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_closedPort));
+    ini.setValue(QStringLiteral("LPT4"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_silent.serverPort()));
+    ini.setValue(QStringLiteral("LPT5"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_unansweredPort));
+    ini.setValue(QStringLiteral("COM8"), QStringLiteral("/sys/kernel/uevent_seqnum"));
+    ini.endGroup();
+    ini.beginGroup(QStringLiteral("printing"));
+    ini.setValue(QStringLiteral("file_folders"), m_allowed);
+    ini.setValue(QStringLiteral("wait_ms"), 500);
+    ini.endGroup();
+    ini.sync();
+}
+
+QString tst_Output::novoArquivo(const QByteArray &bytes)
+{
+    static int n = 0;
+    const QString path = m_tmp.filePath(QStringLiteral("print-%1").arg(++n));
+    gravaBytes(path, bytes);
+    return path;
+}
+
+void tst_Output::printFileName_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::addColumn<bool>("ocupado");
+    QTest::newRow("free name") << QStringLiteral("000123") << false;
+    QTest::newRow("taken name gets the time") << QStringLiteral("000124") << true;
+}
+
+void tst_Output::printFileName()
+{
+    QFETCH(QString, caixa);
+    QFETCH(bool, ocupado);
+    const QString pasta = PastaArquivoImpressao();
+    QVERIFY(pasta.endsWith(QStringLiteral("/KELDA/")));
+    QVERIFY(QFileInfo(pasta).isDir());
+    if (ocupado)
+        gravaBytes(pasta + QStringLiteral("etiqueta_") + caixa, "x");
+    const QString nome = NomeArquivoImpressao(caixa);
+    QCOMPARE(QFileInfo(nome).absolutePath() + QLatin1Char('/'), pasta);
+    const QString esperado = ocupado ? QStringLiteral("^etiqueta_%1\\d{6}_\\d{2}_\\d{2}_\\d{2}$").arg(caixa)
+                                     : QStringLiteral("^etiqueta_%1$").arg(caixa);
+    QVERIFY2(QRegularExpression(esperado).match(QFileInfo(nome).fileName()).hasMatch(), qPrintable(nome));
+    QVERIFY(!QFile::exists(nome));
+}
+
+void tst_Output::unsafeBoxNumberIsRefused_data()
+{
+    QTest::addColumn<QString>("caixa");
+    QTest::newRow("parent folder") << QStringLiteral("../../victim");
+    QTest::newRow("absolute path") << QStringLiteral("/x/../victim");
+    QTest::newRow("separator") << QStringLiteral("12/34");
+    QTest::newRow("backslash") << QStringLiteral("12\\34");
+    QTest::newRow("dot dot") << QStringLiteral("..");
+    QTest::newRow("control character") << QStringLiteral("12\n34");
+}
+
+void tst_Output::unsafeBoxNumberIsRefused()
+{
+    QFETCH(QString, caixa);
+    const QStringList antes = QDir(PastaArquivoImpressao()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    QString texto;
+    try {
+        NomeArquivoImpressao(caixa);
+    } catch (const ErroImpressao &e) {
+        texto = e.texto();
+    }
+    QCOMPARE(texto, QStringLiteral("Número de caixa inválido para o arquivo de impressão: ") + caixa);
+    QCOMPARE(QDir(PastaArquivoImpressao()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), antes);
+}
+
+void tst_Output::elevenTakenNamesStopTheLabel()
+{
+    const QString base = PastaArquivoImpressao() + QStringLiteral("etiqueta_777");
+    gravaBytes(base, "x");
+    // Every suffix the next seconds can give is taken, so all eleven tries find the name in use.
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (int s = -2; s <= 30; ++s)
+        gravaBytes(base + agora.addSecs(s).toString(QStringLiteral("ddMMyy_HH_mm_ss")), "x");
+    QVERIFY_THROWS_EXCEPTION(ExceptionHook::Abort, NomeArquivoImpressao(QStringLiteral("777")));
+}
+
+void tst_Output::printFileIsWrittenInTheCodePage()
+{
+    const QString nome = NomeArquivoImpressao(QStringLiteral("5001"));
+    QVERIFY(GravaArquivoImpressao(nome, {QStringLiteral("^XA^FO10,10^FDAção^FS"), QStringLiteral("^FO10,60^FD12,5 kg^FS"), QStringLiteral("^XZ")}));
+    QCOMPARE(leArquivo(nome), kArquivoTresLinhas);
+    // The name was free when it was chosen; a second writer does not overwrite it.
+    QVERIFY(!GravaArquivoImpressao(nome, {QStringLiteral("other")}));
+    QCOMPARE(leArquivo(nome), kArquivoTresLinhas);
+    QFile::remove(nome);
+}
+
+void tst_Output::codePageIsAStationSetting_data()
+{
+    QTest::addColumn<QString>("pagina");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::newRow("default Windows-1252") << QString() << QStringLiteral("ção €") << QByteArray("\xE7\xE3o \x80");
+    QTest::newRow("IBM 850") << QStringLiteral("IBM 850") << QStringLiteral("ção") << QByteArray("\x87\xC6o");
+}
+
+void tst_Output::codePageIsAStationSetting()
+{
+    QFETCH(QString, pagina);
+    QFETCH(QString, texto);
+    QFETCH(QByteArray, bytes);
+    QSettings ini(QString::fromLocal8Bit(qgetenv("QUARTEIO_SETTINGS")), QSettings::IniFormat);
+    if (!pagina.isEmpty())
+        ini.setValue(QStringLiteral("printing/ansi_codepage"), pagina);
+    ini.sync();
+    const auto restore = qScopeGuard([&ini] {
+        ini.remove(QStringLiteral("printing/ansi_codepage"));
+        ini.sync();
+    });
+    QCOMPARE(CodificaAnsi(texto), bytes);
+    QCOMPARE(DecodificaAnsi(bytes), texto);
+}
+
+void tst_Output::textReachesThePort_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<QString>("arquivo"); // empty: read back from the virtual printer
+    QTest::newRow("COM3 of the device map, a pseudo-terminal") << QStringLiteral("COM3") << QString();
+    QTest::newRow("LPT2 of the device map, a raw TCP printer") << QStringLiteral("LPT2") << QString();
+    QTest::newRow("device node typed as it stands") << QStringLiteral("@pty") << QString();
+    QTest::newRow("file in an allowed folder") << QStringLiteral("@allowed/label.prn") << QStringLiteral("@allowed/label.prn");
+}
+
+void tst_Output::textReachesThePort()
+{
+    QFETCH(QString, porta);
+    QFETCH(QString, arquivo);
+    porta.replace(QStringLiteral("@pty"), m_printer.ptyPath()).replace(QStringLiteral("@allowed"), m_allowed);
+    arquivo.replace(QStringLiteral("@allowed"), m_allowed);
+    const QString texto = QStringLiteral("^XA^CI28^FO20,20^A0N,30,30^FDAção 12,500 kg^FS^XZ");
+    EnviaTextoImpressora(texto, porta);
+    const QByteArray esperado = texto.toUtf8() + "\r\n";
+    if (!arquivo.isEmpty()) {
+        QCOMPARE(leArquivo(arquivo), esperado);
+        return;
+    }
+    QCOMPARE(m_printer.waitJob(++m_jobs), esperado);
+}
+
+void tst_Output::printFileReachesThePortAsOneLine_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<QString>("arquivo");
+    QTest::newRow("COM3, a pseudo-terminal") << QStringLiteral("COM3") << QString();
+    QTest::newRow("LPT2, a raw TCP printer") << QStringLiteral("LPT2") << QString();
+    QTest::newRow("file in an allowed folder") << QStringLiteral("@allowed/file.prn") << QStringLiteral("@allowed/file.prn");
+}
+
+void tst_Output::printFileReachesThePortAsOneLine()
+{
+    QFETCH(QString, porta);
+    QFETCH(QString, arquivo);
+    porta.replace(QStringLiteral("@allowed"), m_allowed);
+    arquivo.replace(QStringLiteral("@allowed"), m_allowed);
+    if (!arquivo.isEmpty())
+        gravaBytes(arquivo, "an older, longer label that must be replaced as a whole");
+    const RetornoEnvioPorta r = EnviaArquivoPorta(novoArquivo(kArquivoTresLinhas), porta);
+    QCOMPARE(descreve(r.mensagens), QStringList());
+    QVERIFY(!r.falhou);
+    const QByteArray esperado = kArquivoUmaLinha + "\r\n";
+    QCOMPARE(arquivo.isEmpty() ? m_printer.waitJob(++m_jobs) : leArquivo(arquivo), esperado);
+}
+
+void tst_Output::routesRunOnALabelWorkerThread()
+{
+    // Label workers send from their own thread, which has no event loop of its own.
+    const QString texto = QStringLiteral("^XA^FO10,10^FDthread^FS^XZ");
+    QString erro;
+    RetornoEnvioPorta porta;
+    const QString arquivo = novoArquivo(kArquivoTresLinhas);
+    QScopedPointer<QThread> worker(QThread::create([&] {
+        try {
+            EnviaTextoImpressora(texto, QStringLiteral("LPT2"));
+        } catch (const ErroImpressao &e) {
+            erro = e.texto();
+        }
+        porta = EnviaArquivoPorta(arquivo, QStringLiteral("COM3"));
+    }));
+    worker->start();
+    QVERIFY(worker->wait(60000));
+    QCOMPARE(erro, QString());
+    QCOMPARE(descreve(porta.mensagens), QStringList());
+    QCOMPARE(m_printer.waitJob(++m_jobs), texto.toUtf8() + "\r\n");
+    QCOMPARE(m_printer.waitJob(++m_jobs), kArquivoUmaLinha + "\r\n");
+}
+
+void tst_Output::printFileIsDeletedAfterSending_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<bool>("spool");
+    QTest::addColumn<bool>("falhou");
+    QTest::newRow("sent to a port") << QStringLiteral("LPT2") << false << false;
+    QTest::newRow("port fails") << QStringLiteral("COM9") << false << true;
+    QTest::newRow("spooler without a printer fails") << QStringLiteral("LPT2") << true << true;
+}
+
+void tst_Output::printFileIsDeletedAfterSending()
+{
+    QFETCH(QString, porta);
+    QFETCH(bool, spool);
+    QFETCH(bool, falhou);
+    const QByteArray servidor = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QFile::encodeName(m_tmp.filePath(QStringLiteral("no-scheduler.sock"))));
+    SpoolerCups::DefineImpressoraAtual(QString());
+    const QString arquivo = NomeArquivoImpressao(QStringLiteral("9001"));
+    QVERIFY(GravaArquivoImpressao(arquivo, {QStringLiteral("^XA^FO10,10^FDAção^FS"), QStringLiteral("^FO10,60^FD12,5 kg^FS"), QStringLiteral("^XZ")}));
+    const RetornoEnvioPorta r = EnviaArquivoImpressao(arquivo, porta, spool);
+    servidor.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", servidor);
+    QCOMPARE(r.falhou, falhou);
+    QCOMPARE(r.mensagens.isEmpty(), !falhou);
+    QVERIFY(!QFile::exists(arquivo));
+    if (!falhou)
+        QCOMPARE(m_printer.waitJob(++m_jobs), kArquivoUmaLinha + "\r\n");
+}
+
+void tst_Output::blankTextIsNotSent()
+{
+    const QString alvo = m_allowed + QStringLiteral("/blank.prn");
+    EnviaTextoImpressora(QStringLiteral(" \r\n\t "), alvo);
+    QVERIFY(!QFile::exists(alvo));
+    const RetornoEnvioPorta r = EnviaArquivoPorta(novoArquivo("\r\n\r\n"), alvo);
+    QVERIFY(!r.falhou);
+    QVERIFY(r.mensagens.isEmpty());
+    QVERIFY(!QFile::exists(alvo));
+}
+
+void tst_Output::missingPrintFileFailsWithoutMessage()
+{
+    const RetornoEnvioPorta r = EnviaArquivoPorta(m_tmp.filePath(QStringLiteral("no-such-file")), QStringLiteral("COM3"));
+    QVERIFY(r.falhou);
+    QVERIFY(r.mensagens.isEmpty());
+}
+
+void tst_Output::badPortEndsInItsMessage_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<QString>("mensagemArquivo");
+    QTest::addColumn<QString>("intocado"); // a file that must not be created or changed
+    QTest::newRow("COM9: no such device") << QStringLiteral("COM9") << abrir(QStringLiteral("COM9")) << QString();
+    QTest::newRow("device without write rights") << QStringLiteral("COM8") << abrir(QStringLiteral("COM8")) << QString();
+    QTest::newRow("device that refuses the bytes") << QStringLiteral("/dev/full") << kEnviar << QString();
+    QTest::newRow("TCP printer that refuses") << QStringLiteral("LPT3") << abrir(QStringLiteral("LPT3")) << QString();
+    QTest::newRow("file outside the allowed folders") << QStringLiteral("@outside/x.prn") << abrir(QStringLiteral("@outside/x.prn"))
+                                                      << QStringLiteral("@outside/x.prn");
+    QTest::newRow("way out of an allowed folder") << QStringLiteral("@allowed/../outside/y.prn")
+                                                  << abrir(QStringLiteral("@allowed/../outside/y.prn")) << QStringLiteral("@outside/y.prn");
+    QTest::newRow("link in an allowed folder") << QStringLiteral("@allowed/link.prn") << abrir(QStringLiteral("@allowed/link.prn"))
+                                               << QStringLiteral("@outside/victim");
+    QTest::newRow("Tsprn is a name, not the spooler") << QStringLiteral("Tsprn") << abrir(QStringLiteral("Tsprn")) << QStringLiteral("Tsprn");
+}
+
+void tst_Output::badPortEndsInItsMessage()
+{
+    QFETCH(QString, porta);
+    QFETCH(QString, mensagemArquivo);
+    QFETCH(QString, intocado);
+    if (porta == QLatin1String("COM8") && !QFile::exists(QStringLiteral("/sys/kernel/uevent_seqnum")))
+        QSKIP("no read-only device attribute on this machine");
+    if (porta == QLatin1String("/dev/full") && !QFile::exists(porta))
+        QSKIP("no /dev/full on this machine");
+    for (QString *s : {&porta, &mensagemArquivo, &intocado})
+        s->replace(QStringLiteral("@allowed"), m_allowed).replace(QStringLiteral("@outside"), m_outside);
+    const QString victim = m_outside + QStringLiteral("/victim");
+    gravaBytes(victim, "precious");
+    QFile::remove(m_allowed + QStringLiteral("/link.prn"));
+    QVERIFY(QFile::link(victim, m_allowed + QStringLiteral("/link.prn")));
+    const QByteArray antes = leArquivo(intocado);
+    const bool existia = !intocado.isEmpty() && QFile::exists(intocado);
+
+    const RetornoEnvioPorta r = EnviaArquivoPorta(novoArquivo(kArquivoTresLinhas), porta);
+    QCOMPARE(descreve(r.mensagens), QStringList{QStringLiteral("20|1|") + mensagemArquivo});
+    QVERIFY(r.falhou);
+    QCOMPARE(erroDe(QStringLiteral("^XA^FDx^FS^XZ"), porta), conexao(porta));
+    if (!intocado.isEmpty()) {
+        QCOMPARE(QFile::exists(intocado), existia);
+        QCOMPARE(leArquivo(intocado), antes);
+    }
+}
+
+void tst_Output::silentTcpPrinterEndsAfterTheWait_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<int>("tamanho");
+    QTest::addColumn<QString>("mensagemArquivo");
+    // More than the connection's buffers hold: the printer must read for the label to leave.
+    QTest::newRow("takes the connection, never reads") << QStringLiteral("LPT4") << 24 * 1024 * 1024 << kEnviar;
+    QTest::newRow("never answers the connection") << QStringLiteral("LPT5") << 100 << abrir(QStringLiteral("LPT5"));
+}
+
+void tst_Output::silentTcpPrinterEndsAfterTheWait()
+{
+    QFETCH(QString, porta);
+    QFETCH(int, tamanho);
+    QFETCH(QString, mensagemArquivo);
+    const QString texto(tamanho, QLatin1Char('A'));
+    QCOMPARE(erroDe(texto, porta), conexao(porta));
+    const RetornoEnvioPorta r = EnviaArquivoPorta(novoArquivo(texto.toLatin1()), porta);
+    QVERIFY(r.falhou);
+    QCOMPARE(descreve(r.mensagens).value(0), QStringLiteral("20|1|") + mensagemArquivo);
+}
+
+void tst_Output::spoolerWithoutSchedulerEndsInItsMessage()
+{
+    const QByteArray antes = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QFile::encodeName(m_tmp.filePath(QStringLiteral("no-scheduler.sock"))));
+    SpoolerCups::DefineImpressoraAtual(QString());
+    const RetornoEnvioSpooler s = EnviaArquivoSpooler(novoArquivo(kArquivoTresLinhas), QString());
+    QCOMPARE(descreve(s.mensagens), QStringList{QStringLiteral("9|1|") + kPadrao});
+    QVERIFY(s.codigo != 0);
+    QCOMPARE(erroDe(QStringLiteral("^XA^XZ"), QStringLiteral("TSPRN")), conexao(QStringLiteral("TSPRN")));
+    QCOMPARE(erroDe(QStringLiteral("^XA^XZ"), QStringLiteral("GENERIC")), conexao(QStringLiteral("GENERIC")));
+    const RetornoEnvioPorta p = EnviaArquivoPorta(novoArquivo(kArquivoTresLinhas), QStringLiteral("PRN"));
+    QCOMPARE(descreve(p.mensagens), QStringList{QStringLiteral("20|1|") + abrir(QStringLiteral("PRN"))});
+    QVERIFY(!ImprimeRawSpooler(QStringLiteral("Generic"), "x"));
+    if (antes.isNull())
+        qunsetenv("CUPS_SERVER");
+    else
+        qputenv("CUPS_SERVER", antes);
+}
+
+bool tst_Output::startScheduler()
+{
+    if (qEnvironmentVariableIsEmpty("QUARTEIO_TEST_CUPS"))
+        return false;
+    const QStringList queues = {QStringLiteral("Zebra_Generic_Raw"), QStringLiteral("Balcao_Texto")};
+    for (const QString &q : queues) {
+        const int rc = QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-p"), q, QStringLiteral("-v"),
+                                                                     QStringLiteral("socket://127.0.0.1:%1").arg(m_printer.tcpPort()),
+                                                                     QStringLiteral("-E")});
+        if (rc != 0)
+            return false;
+    }
+    return SpoolerCups::Impressoras().contains(QStringLiteral("Zebra_Generic_Raw"));
+}
+
+void tst_Output::spoolerRoutes()
+{
+    if (!startScheduler())
+        QSKIP("no private CUPS scheduler: run this test through scripts/cups-test-env (the test command does)");
+    const QString texto = QStringLiteral("^XA^CI28^FO20,20^FDAção^FS^XZ");
+
+    SpoolerCups::DefineImpressoraAtual(QStringLiteral("Balcao_Texto"));
+    // GENERIC, any case: raw, UTF-8, no line end; the queue found becomes the current printer.
+    EnviaTextoImpressora(texto, QStringLiteral("generic"));
+    QCOMPARE(m_printer.waitJob(++m_jobs), texto.toUtf8());
+    QCOMPARE(SpoolerCups::ImpressoraAtual(), QStringLiteral("Zebra_Generic_Raw"));
+    RetornoEnvioPorta p = EnviaArquivoPorta(novoArquivo(kArquivoTresLinhas), QStringLiteral("Generic"));
+    QVERIFY(!p.falhou);
+    QCOMPARE(m_printer.waitJob(++m_jobs), QString::fromLatin1(kArquivoUmaLinha).toUtf8());
+
+    // TSPRN and PRN: text through the current printer.
+    SpoolerCups::DefineImpressoraAtual(QStringLiteral("Balcao_Texto"));
+    EnviaTextoImpressora(texto, QStringLiteral("TSPRN"));
+    QCOMPARE(m_printer.waitJob(++m_jobs), texto.toUtf8() + "\r\n");
+    p = EnviaArquivoPorta(novoArquivo(kArquivoTresLinhas), QStringLiteral("PRN"));
+    QCOMPARE(descreve(p.mensagens), QStringList());
+    QCOMPARE(m_printer.waitJob(++m_jobs), QString::fromLatin1(kArquivoUmaLinha).toUtf8() + "\r\n");
+
+    // A spool job keeps the file as it is, line ends included, on the current or the named queue.
+    RetornoEnvioSpooler s = EnviaArquivoSpooler(novoArquivo(kArquivoTresLinhas), QString());
+    QCOMPARE(s.codigo, 0u);
+    QCOMPARE(m_printer.waitJob(++m_jobs), kArquivoTresLinhas);
+    s = EnviaArquivoSpooler(novoArquivo(kArquivoTresLinhas), QStringLiteral("Zebra_Generic_Raw"));
+    QCOMPARE(s.codigo, 0u);
+    QCOMPARE(m_printer.waitJob(++m_jobs), kArquivoTresLinhas);
+
+    // No such queue: the spool route's message; a raw job without a current printer is not queued.
+    s = EnviaArquivoSpooler(novoArquivo(kArquivoTresLinhas), QStringLiteral("Nao_Existe"));
+    QCOMPARE(descreve(s.mensagens), QStringList{QStringLiteral("9|1|") + kPadrao});
+    SpoolerCups::DefineImpressoraAtual(QString());
+    QVERIFY(!ImprimeRawSpooler(QStringLiteral("Sem_Fila"), "x"));
+    QCOMPARE(m_printer.jobCount(), m_jobs);
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    tst_Output t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_output.moc"

@@ -1,0 +1,347 @@
+// The virtual label printer: jobs kept byte for byte from TCP and a pseudo-terminal, the ~HS status
+// answer, the command line without a display, and the ZPL preview drawn to the printer's dots.
+
+#include "JobStore.h"
+#include "PrinterLines.h"
+#include "PrinterWindow.h"
+#include "VirtualPrinter.h"
+#include "ZplRenderer.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QListWidget>
+#include <QProcess>
+#include <QTcpSocket>
+#include <QtTest>
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace {
+
+QImage one(const QByteArray &zpl, int dpi = 203)
+{
+    const QList<QImage> labels = ZplRenderer::render(zpl, dpi);
+    return labels.size() == 1 ? labels.first() : QImage();
+}
+
+bool black(const QImage &image, int x, int y)
+{
+    return qGray(image.pixel(x, y)) < 128;
+}
+
+// The smallest rectangle holding every dark pixel; null when the label is blank.
+QRect inked(const QImage &image)
+{
+    QRect r;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (black(image, x, y))
+                r = r.united(QRect(x, y, 1, 1));
+        }
+    }
+    return r;
+}
+
+// Widths of the dark runs along one row.
+QList<int> runs(const QImage &image, int y)
+{
+    QList<int> widths;
+    int run = 0;
+    for (int x = 0; x < image.width(); ++x) {
+        if (black(image, x, y)) {
+            ++run;
+        } else if (run) {
+            widths << run;
+            run = 0;
+        }
+    }
+    if (run)
+        widths << run;
+    return widths;
+}
+
+QByteArray readFd(int fd, int timeoutMs)
+{
+    QByteArray out;
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired() && !out.endsWith("\x03\r\n\x02" "1234,0\x03\r\n")) {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 100) > 0) {
+            char buffer[512];
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n > 0)
+                out.append(buffer, n);
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+class tst_Printer : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void answersWithoutDisplay_data();
+    void answersWithoutDisplay();
+    void tcpJobsAreKeptByteForByte();
+    void ptyJobIsKeptAndStatusAnswered();
+    void statusQuerySplitAcrossReads();
+    void previewsFollowTheJob();
+    void labelSizeFollowsDpiAndCommands_data();
+    void labelSizeFollowsDpiAndCommands();
+    void boxesHomeAndReverse();
+    void textEncodingsDrawTheSameLabel_data();
+    void textEncodingsDrawTheSameLabel();
+    void typesetOriginIsTheBaseline();
+    void fieldBlockCentresItsLines();
+    void rotatedFieldStaysRightOfItsOrigin();
+    void barcodesUseTheModuleWidth_data();
+    void barcodesUseTheModuleWidth();
+    void windowShowsTheNewestJob();
+};
+
+void tst_Printer::answersWithoutDisplay_data()
+{
+    QTest::addColumn<QString>("option");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("help") << QStringLiteral("--help") << QStringLiteral("--no-window");
+    QTest::newRow("version") << QStringLiteral("--version") << QStringLiteral("quarteio-printer 0.1");
+}
+
+void tst_Printer::answersWithoutDisplay()
+{
+    QFETCH(QString, option);
+    QFETCH(QString, expected);
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QString::fromLatin1(name));
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUARTEIO_PRINTER), {option});
+    QVERIFY(p.waitForFinished(20000));
+    QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p.exitCode(), 0);
+    QVERIFY2(QString::fromLocal8Bit(p.readAllStandardOutput()).contains(expected), qPrintable(option));
+}
+
+void tst_Printer::tcpJobsAreKeptByteForByte()
+{
+    VirtualPrinter printer;
+    QVERIFY(printer.start());
+    QByteArray every;
+    for (int b = 0; b < 256; ++b)
+        every.append(char(b));
+    const QList<QByteArray> jobs = {QByteArray("^XA^FO10,10^A0N,30,30^FDum^FS^XZ\r\n"), every + every};
+    for (const QByteArray &job : jobs) {
+        QTcpSocket s;
+        s.connectToHost(QHostAddress::LocalHost, printer.tcpPort());
+        QVERIFY(s.waitForConnected(5000));
+        // In two pieces: a job is the whole connection, not one read.
+        s.write(job.left(7));
+        QVERIFY(s.waitForBytesWritten(5000));
+        s.write(job.mid(7));
+        s.disconnectFromHost();
+        if (s.state() != QAbstractSocket::UnconnectedState)
+            QVERIFY(s.waitForDisconnected(5000));
+    }
+    QCOMPARE(printer.waitJob(1), jobs.at(0));
+    QCOMPARE(printer.waitJob(2), jobs.at(1));
+    QFile log(QDir(printer.jobsFolder()).filePath(QStringLiteral("jobs.log")));
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = log.readAll().trimmed().split('\n');
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(1).split('\t').value(0), QByteArray("0002"));
+    QCOMPARE(lines.at(1).split('\t').value(3), QByteArray::number(jobs.at(1).size()));
+    QVERIFY(QDateTime::fromString(QString::fromLatin1(lines.at(1).split('\t').value(1)), Qt::ISODateWithMs).isValid());
+}
+
+void tst_Printer::ptyJobIsKeptAndStatusAnswered()
+{
+    VirtualPrinter printer;
+    QVERIFY(printer.start({QStringLiteral("--pty")}));
+    const int fd = ::open(QFile::encodeName(printer.ptyPath()).constData(), O_RDWR | O_NOCTTY);
+    QVERIFY(fd >= 0);
+    const QByteArray job("^XA^FO10,10^FDlinha\r\n^FS^XZ~HS");
+    QCOMPARE(::write(fd, job.constData(), size_t(job.size())), ssize_t(job.size()));
+    QCOMPARE(readFd(fd, 10000), hostStatusReply());
+    ::close(fd);
+    QCOMPARE(printer.waitJob(1), job);
+
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, printer.tcpPort());
+    QVERIFY(s.waitForConnected(5000));
+    s.write("~HS");
+    QByteArray reply;
+    while (reply.size() < hostStatusReply().size() && s.waitForReadyRead(5000))
+        reply += s.readAll();
+    QCOMPARE(reply, hostStatusReply());
+}
+
+void tst_Printer::statusQuerySplitAcrossReads()
+{
+    StatusQueryScanner scanner;
+    QCOMPARE(scanner.feed("^XA~"), 0);
+    QCOMPARE(scanner.feed("H"), 0);
+    QCOMPARE(scanner.feed("S^XZ~HS~H"), 2);
+    QCOMPARE(scanner.feed("S"), 1);
+    QCOMPARE(scanner.feed("~H~HS"), 1);
+}
+
+void tst_Printer::previewsFollowTheJob()
+{
+    QTemporaryDir dir;
+    JobStore store(dir.path(), 203);
+    const int first = store.keep("^XA^FO0,0^GB10,10,10^FS^XZ^XA^FO20,20^GB10,10,10^FS^XZ", QDateTime::currentDateTime(), QStringLiteral("test"));
+    const int second = store.keep("~HS", QDateTime::currentDateTime(), QStringLiteral("test"));
+    QCOMPARE(first, 1);
+    QCOMPARE(second, 2);
+    QVERIFY(black(QImage(store.previewPath(1)), 5, 5));
+    QVERIFY(black(QImage(store.previewPath(1, 2)), 25, 25));
+    QVERIFY(!black(QImage(store.previewPath(1, 2)), 5, 5));
+    QVERIFY(!QFile::exists(store.previewPath(2)));
+    // A folder used again goes on after its last job.
+    JobStore again(dir.path(), 203);
+    QCOMPARE(again.keep("x", QDateTime::currentDateTime(), QStringLiteral("test")), 3);
+}
+
+void tst_Printer::labelSizeFollowsDpiAndCommands_data()
+{
+    QTest::addColumn<QByteArray>("zpl");
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("203 dpi, 4 x 6 in") << QByteArray("^XA^XZ") << 203 << QSize(812, 1218);
+    QTest::newRow("300 dpi, 4 x 6 in") << QByteArray("^XA^XZ") << 300 << QSize(1200, 1800);
+    QTest::newRow("600 dpi, 4 x 6 in") << QByteArray("^XA^XZ") << 600 << QSize(2400, 3600);
+    QTest::newRow("^PW and ^LL") << QByteArray("^XA^PW400^LL300^XZ") << 203 << QSize(400, 300);
+    QTest::newRow("absurd size is cut") << QByteArray("^XA^PW999999^LL999999^XZ") << 203 << QSize(8000, 8000);
+}
+
+void tst_Printer::labelSizeFollowsDpiAndCommands()
+{
+    QFETCH(QByteArray, zpl);
+    QFETCH(int, dpi);
+    QFETCH(QSize, size);
+    QCOMPARE(one(zpl, dpi).size(), size);
+}
+
+void tst_Printer::boxesHomeAndReverse()
+{
+    // A 100 x 60 frame of 4 dots at home 10,20 + origin 30,40; then a reversed solid box over its
+    // left half turns the frame white there and the inside black.
+    const QImage frame = one("^XA^PW300^LL200^LH10,20^FO30,40^GB100,60,4^FS^XZ");
+    QCOMPARE(inked(frame), QRect(40, 60, 100, 60));
+    QVERIFY(black(frame, 41, 90));
+    QVERIFY(!black(frame, 60, 90));
+    const QImage reversed = one("^XA^PW300^LL200^LH10,20^FO30,40^GB100,60,4^FS^FO30,40^FR^GB50,60,60^FS^XZ");
+    QVERIFY(!black(reversed, 41, 90));
+    QVERIFY(black(reversed, 60, 90));
+    QVERIFY(black(reversed, 138, 90));
+}
+
+void tst_Printer::textEncodingsDrawTheSameLabel_data()
+{
+    QTest::addColumn<QByteArray>("a");
+    QTest::addColumn<QByteArray>("b");
+    QTest::newRow("^CI28 UTF-8 and the default 8-bit") << QByteArray("^XA^CI28^FO10,10^A0N,40,40^FDA\xC3\xA7\xC3\xA3o^FS^XZ")
+                                                     << QByteArray("^XA^FO10,10^A0N,40,40^FDA\xE7\xE3o^FS^XZ");
+    QTest::newRow("^FH hexadecimal and plain") << QByteArray("^XA^FO10,10^A0N,40,40^FH^FD_41_42C^FS^XZ")
+                                               << QByteArray("^XA^FO10,10^A0N,40,40^FDABC^FS^XZ");
+}
+
+void tst_Printer::textEncodingsDrawTheSameLabel()
+{
+    QFETCH(QByteArray, a);
+    QFETCH(QByteArray, b);
+    const QImage first = one(a);
+    QVERIFY(!inked(first).isNull());
+    QCOMPARE(first, one(b));
+}
+
+void tst_Printer::typesetOriginIsTheBaseline()
+{
+    // Capitals without descenders sit on the baseline that ^FT gives; ^FO gives their top instead.
+    const QRect typeset = inked(one("^XA^PW400^LL200^FT20,100^A0N,40,40^FDHEH^FS^XZ"));
+    QVERIFY(!typeset.isNull());
+    QVERIFY2(qAbs(typeset.bottom() - 99) <= 1, qPrintable(QString::number(typeset.bottom())));
+    const QRect top = inked(one("^XA^PW400^LL200^FO20,100^A0N,40,40^FDHEH^FS^XZ"));
+    QVERIFY(top.top() > 100);
+    QVERIFY(top.top() < 100 + 20);
+}
+
+void tst_Printer::fieldBlockCentresItsLines()
+{
+    const QImage label = one("^XA^PW600^LL300^FO100,50^FB400,3,0,C^A0N,30,30^FDmeio\\&centro^FS^XZ");
+    const QRect r = inked(label);
+    QVERIFY(!r.isNull());
+    QVERIFY2(qAbs(r.center().x() - 300) <= 3, qPrintable(QString::number(r.center().x())));
+    // Two lines: the second below the first.
+    QVERIFY(r.height() > 40);
+}
+
+void tst_Printer::rotatedFieldStaysRightOfItsOrigin()
+{
+    const QImage label = one("^XA^PW400^LL400^FO200,100^A0R,40,40^FDROTA^FS^XZ");
+    const QRect r = inked(label);
+    QVERIFY(!r.isNull());
+    QVERIFY(r.left() >= 200);
+    QVERIFY(r.top() >= 100);
+    // Written downwards: taller than wide.
+    QVERIFY(r.height() > r.width());
+}
+
+void tst_Printer::barcodesUseTheModuleWidth_data()
+{
+    QTest::addColumn<QByteArray>("zpl");
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("row");
+    QTest::newRow("^BC Code 128") << QByteArray("^XA^BY3^FO20,20^BCN,80,N^FD0123456789^FS^XZ") << 3 << 60;
+    QTest::newRow("^BE EAN-13") << QByteArray("^XA^BY2^FO20,20^BEN,80,Y^FD789123456789^FS^XZ") << 2 << 60;
+    QTest::newRow("^B2 interleaved 2 of 5") << QByteArray("^XA^BY2,3^FO20,20^B2N,80,N^FD12345678^FS^XZ") << 2 << 60;
+    QTest::newRow("^B3 Code 39") << QByteArray("^XA^BY2^FO20,20^B3N,N,80,N^FDABC123^FS^XZ") << 2 << 60;
+    QTest::newRow("^BQ QR code") << QByteArray("^XA^FO20,20^BQN,2,4^FDQA,LOTE 12345^FS^XZ") << 4 << 40;
+    QTest::newRow("^BX Data Matrix") << QByteArray("^XA^FO20,20^BXN,5,200^FDLOTE 12345^FS^XZ") << 5 << 40;
+}
+
+void tst_Printer::barcodesUseTheModuleWidth()
+{
+    QFETCH(QByteArray, zpl);
+    QFETCH(int, module);
+    QFETCH(int, row);
+    const QImage label = one(zpl);
+    const QRect r = inked(label);
+    QVERIFY(!r.isNull());
+    QVERIFY(r.left() >= 20 && r.top() >= 20);
+    const QList<int> widths = runs(label, row);
+    QVERIFY(widths.size() >= 3);
+    for (int w : widths)
+        QVERIFY2(w % module == 0, qPrintable(QStringLiteral("bar of %1 dots").arg(w)));
+    QCOMPARE(*std::min_element(widths.begin(), widths.end()), module);
+}
+
+void tst_Printer::windowShowsTheNewestJob()
+{
+    QTemporaryDir dir;
+    JobStore store(dir.path(), 203);
+    PrinterWindow window(store, QStringLiteral("tcp 127.0.0.1 9100"));
+    window.show();
+    store.keep("^XA^FO0,0^GB50,50,50^FS^XZ", QDateTime::currentDateTime(), QStringLiteral("tcp 127.0.0.1"));
+    store.keep("^XA^FO0,0^GB80,80,80^FS^XZ", QDateTime::currentDateTime(), QStringLiteral("pty /dev/pts/9"));
+    auto *jobs = window.findChild<QListWidget *>(QStringLiteral("jobs"));
+    auto *preview = window.findChild<QLabel *>(QStringLiteral("preview"));
+    QVERIFY(jobs && preview);
+    QCOMPARE(jobs->count(), 2);
+    QVERIFY(jobs->item(0)->text().startsWith(QStringLiteral("0002")));
+    QVERIFY(!preview->pixmap().isNull());
+}
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    tst_Printer t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "tst_printer.moc"

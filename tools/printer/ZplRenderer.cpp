@@ -1,0 +1,548 @@
+#include "ZplRenderer.h"
+
+#include <QFont>
+#include <QHash>
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStringList>
+#include <cstring>
+#include <functional>
+#include <zint.h>
+
+namespace ZplRenderer {
+
+namespace {
+
+// Labels bigger than this (in dots) are cut: a stray ^PW or ^LL must not ask for gigabytes.
+constexpr int kMaxDots = 8000;
+
+struct Command
+{
+    QByteArray code;   // "FO", "A", "XA", ...
+    QByteArray params; // everything up to the next command
+};
+
+QList<Command> tokenize(const QByteArray &job)
+{
+    QList<Command> commands;
+    qsizetype i = 0;
+    while (i < job.size()) {
+        const char c = job.at(i);
+        if (c != '^' && c != '~') {
+            ++i;
+            continue;
+        }
+        Command cmd;
+        cmd.code = job.mid(i + 1, 2).toUpper();
+        qsizetype start = i + 3;
+        // ^A takes its font name as its first parameter (^A0N,30,30).
+        if (cmd.code.startsWith('A') && cmd.code != "A@") {
+            cmd.code = "A";
+            start = i + 2;
+        }
+        qsizetype end = start;
+        while (end < job.size() && job.at(end) != '^' && (job.at(end) != '~' || cmd.code == "FD"))
+            ++end;
+        cmd.params = job.mid(start, end - start);
+        cmd.params.replace("\r", "").replace("\n", "");
+        commands.append(cmd);
+        i = end;
+    }
+    return commands;
+}
+
+QList<QByteArray> split(const QByteArray &params)
+{
+    return params.split(',');
+}
+
+int intAt(const QList<QByteArray> &p, int index, int fallback)
+{
+    if (index >= p.size())
+        return fallback;
+    bool ok = false;
+    const int v = p.at(index).trimmed().toInt(&ok);
+    return ok ? v : fallback;
+}
+
+char charAt(const QList<QByteArray> &p, int index, char fallback)
+{
+    if (index >= p.size() || p.at(index).trimmed().isEmpty())
+        return fallback;
+    return char(QChar::toUpper(uchar(p.at(index).trimmed().at(0))));
+}
+
+enum class Barcode { None, Code128, Ean13, Interleaved25, Code39, Qr, DataMatrix };
+
+struct Field
+{
+    int x = 0, y = 0;
+    bool typeset = false; // ^FT: the origin is the baseline (text) or the bottom (barcodes)
+    char fontName = '0';
+    char orientation = 'N';
+    int fontHeight = 0, fontWidth = 0;
+    int blockWidth = 0, blockLines = 1, blockSpacing = 0;
+    char blockJustify = 'L';
+    bool block = false;
+    bool reverse = false;
+    char hexIndicator = 0;
+    Barcode barcode = Barcode::None;
+    int barHeight = 0;
+    bool printLine = true;
+    bool lineAbove = false;
+    int magnification = 0;
+    QByteArray data;
+};
+
+using Op = std::function<void(QPainter &)>;
+
+struct Label
+{
+    int dpi = 203;
+    int homeX = 0, homeY = 0;
+    int width = 0, length = 0;
+    char defaultFont = '0';
+    int defaultHeight = 9, defaultWidth = 5;
+    int moduleWidth = 2;
+    int barDefaultHeight = 10;
+    bool utf8 = false;
+    Field field;
+    QList<Op> ops;
+};
+
+QByteArray unescapeHex(const QByteArray &data, char indicator)
+{
+    if (!indicator)
+        return data;
+    QByteArray out;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        if (data.at(i) == indicator && i + 2 < data.size()) {
+            bool ok = false;
+            const int byte = data.mid(i + 1, 2).toInt(&ok, 16);
+            if (ok) {
+                out.append(char(byte));
+                i += 2;
+                continue;
+            }
+        }
+        out.append(data.at(i));
+    }
+    return out;
+}
+
+QString fieldText(const Label &label)
+{
+    const QByteArray bytes = unescapeHex(label.field.data, label.field.hexIndicator);
+    return label.utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
+}
+
+// Font 0 is the printer's scalable font; the lettered ones are bitmap fonts with a fixed cell.
+QFont fontFor(const Field &f, const Label &label)
+{
+    static const QHash<char, QPair<int, int>> bitmap = {
+        {'A', {9, 5}}, {'B', {11, 7}}, {'C', {18, 10}}, {'D', {18, 10}}, {'E', {28, 15}},
+        {'F', {26, 13}}, {'G', {60, 40}}, {'H', {21, 13}}, {'P', {20, 18}}, {'Q', {28, 24}},
+        {'R', {35, 31}}, {'S', {40, 35}}, {'T', {48, 42}}, {'U', {59, 53}}, {'V', {80, 71}},
+    };
+    const char name = f.fontName;
+    const bool scalable = !bitmap.contains(name);
+    const QPair<int, int> cell = scalable ? QPair<int, int>(label.defaultHeight, label.defaultWidth) : bitmap.value(name);
+    const int h = f.fontHeight > 0 ? f.fontHeight : cell.first;
+    int w = f.fontWidth > 0 ? f.fontWidth : (f.fontHeight > 0 && scalable ? h : cell.second * h / qMax(1, cell.first));
+    QFont font(scalable ? QStringLiteral("DejaVu Sans") : QStringLiteral("DejaVu Sans Mono"));
+    font.setBold(scalable);
+    font.setPixelSize(qMax(1, int(h * 0.82)));
+    // The scalable font is a condensed one: equal height and width already look narrow.
+    const double natural = scalable ? 1.0 : double(cell.second) / qMax(1, cell.first) / 0.6;
+    font.setStretch(qBound(20, int(100.0 * w / qMax(1, h) / natural), 400));
+    return font;
+}
+
+int angleOf(char orientation)
+{
+    switch (orientation) {
+    case 'R': return 90;
+    case 'I': return 180;
+    case 'B': return 270;
+    default: return 0;
+    }
+}
+
+// Places a field drawn upright at (0,0) with the given size so that its rotated box starts at the
+// origin, as ^FO places fields.
+void placeBox(QPainter &p, QPoint origin, QSize size, char orientation)
+{
+    p.translate(origin);
+    switch (orientation) {
+    case 'R': p.translate(size.height(), 0); break;
+    case 'I': p.translate(size.width(), size.height()); break;
+    case 'B': p.translate(0, size.width()); break;
+    default: break;
+    }
+    p.rotate(angleOf(orientation));
+}
+
+// ^FR: the field inverts what lies under it, drawn white in difference mode.
+QColor ink(QPainter &p, bool reverse)
+{
+    if (!reverse)
+        return Qt::black;
+    p.setCompositionMode(QPainter::CompositionMode_Difference);
+    return Qt::white;
+}
+
+QStringList wrap(const QString &text, const QFontMetrics &fm, int width, int maxLines)
+{
+    QStringList lines;
+    const QStringList paragraphs = text.split(QStringLiteral("\\&"));
+    for (const QString &para : paragraphs) {
+        QString line;
+        const QStringList words = para.split(QLatin1Char(' '));
+        for (const QString &word : words) {
+            const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+            if (!line.isEmpty() && fm.horizontalAdvance(candidate) > width) {
+                lines << line;
+                line = word;
+            } else {
+                line = candidate;
+            }
+        }
+        lines << line;
+    }
+    // The last line takes what does not fit, as the printer overprints it.
+    while (lines.size() > qMax(1, maxLines)) {
+        const QString last = lines.takeLast();
+        lines.last() += QLatin1Char(' ') + last;
+    }
+    return lines;
+}
+
+void addText(Label &label)
+{
+    const Field f = label.field;
+    const QString text = fieldText(label);
+    const QFont font = fontFor(f, label);
+    const QPoint origin(label.homeX + f.x, label.homeY + f.y);
+    label.ops.append([f, text, font, origin](QPainter &p) {
+        p.save();
+        p.setFont(font);
+        p.setPen(ink(p, f.reverse));
+        const QFontMetrics fm(font);
+        const QStringList lines = f.block ? wrap(text, fm, f.blockWidth, f.blockLines) : QStringList{text};
+        const int lineHeight = fm.height() + f.blockSpacing;
+        const int width = f.block ? f.blockWidth : fm.horizontalAdvance(text);
+        const int height = lineHeight * int(lines.size());
+        if (f.typeset) {
+            // ^FT: the origin is the baseline of the (last) line.
+            p.translate(origin);
+            p.rotate(angleOf(f.orientation));
+            p.translate(0, -fm.ascent() - lineHeight * (int(lines.size()) - 1));
+        } else {
+            placeBox(p, origin, QSize(width, height), f.orientation);
+        }
+        for (int i = 0; i < lines.size(); ++i) {
+            int dx = 0;
+            const int advance = fm.horizontalAdvance(lines.at(i));
+            if (f.block && f.blockJustify == 'C')
+                dx = (width - advance) / 2;
+            else if (f.block && f.blockJustify == 'R')
+                dx = width - advance;
+            p.drawText(dx, i * lineHeight + fm.ascent(), lines.at(i));
+        }
+        p.restore();
+    });
+}
+
+int symbologyOf(Barcode b)
+{
+    switch (b) {
+    case Barcode::Code128: return BARCODE_CODE128;
+    case Barcode::Ean13: return BARCODE_EANX;
+    case Barcode::Interleaved25: return BARCODE_C25INTER;
+    case Barcode::Code39: return BARCODE_CODE39;
+    case Barcode::Qr: return BARCODE_QRCODE;
+    case Barcode::DataMatrix: return BARCODE_DATAMATRIX;
+    default: return 0;
+    }
+}
+
+bool isMatrix(Barcode b)
+{
+    return b == Barcode::Qr || b == Barcode::DataMatrix;
+}
+
+// ^BQ data starts with the error correction and input mode ("QA,"); the rest is the text.
+QByteArray barcodeData(const Field &f, const QByteArray &bytes)
+{
+    if (f.barcode == Barcode::Qr) {
+        const qsizetype comma = bytes.indexOf(',');
+        if (comma >= 0 && comma <= 3)
+            return bytes.mid(comma + 1);
+    }
+    return bytes;
+}
+
+QImage encode(const Field &f, const QByteArray &data, int moduleWidth)
+{
+    zint_symbol *s = ZBarcode_Create();
+    if (!s)
+        return {};
+    s->symbology = symbologyOf(f.barcode);
+    const int module = isMatrix(f.barcode) ? qMax(1, f.magnification) : qMax(1, moduleWidth);
+    s->scale = float(module) / 2.0f;
+    if (!isMatrix(f.barcode))
+        s->height = float(qMax(1, f.barHeight)) / float(module);
+    s->show_hrt = (f.printLine && !isMatrix(f.barcode)) ? 1 : 0;
+    s->input_mode = DATA_MODE;
+    QImage image;
+    const int rc = ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()), 0);
+    if (rc < ZINT_ERROR && s->bitmap) {
+        const QImage view(s->bitmap, s->bitmap_width, s->bitmap_height, s->bitmap_width * 3, QImage::Format_RGB888);
+        image = view.copy();
+    }
+    ZBarcode_Delete(s);
+    return image;
+}
+
+// The bars in one colour on a see-through ground: they print over whatever the label holds.
+QImage inked(const QImage &bitmap, QColor color)
+{
+    QImage out(bitmap.size(), QImage::Format_ARGB32);
+    const QRgb bar = color.rgb();
+    for (int y = 0; y < bitmap.height(); ++y) {
+        const uchar *in = bitmap.constScanLine(y);
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < bitmap.width(); ++x)
+            line[x] = in[3 * x] < 128 ? bar : 0;
+    }
+    return out;
+}
+
+void addBarcode(Label &label)
+{
+    const Field f = label.field;
+    const QImage bitmap = encode(f, barcodeData(f, unescapeHex(f.data, f.hexIndicator)), label.moduleWidth);
+    if (bitmap.isNull())
+        return;
+    const QPoint origin(label.homeX + f.x, label.homeY + f.y);
+    label.ops.append([f, bitmap, origin](QPainter &p) {
+        p.save();
+        const QImage image = inked(bitmap, ink(p, f.reverse));
+        const QSize size = image.size();
+        if (f.typeset) {
+            p.translate(origin);
+            p.rotate(angleOf(f.orientation));
+            p.translate(0, -(isMatrix(f.barcode) ? size.height() : f.barHeight));
+        } else {
+            placeBox(p, origin, size, f.orientation);
+        }
+        p.drawImage(0, 0, image);
+        p.restore();
+    });
+}
+
+void addBox(Label &label, const QList<QByteArray> &p)
+{
+    const int t = qMax(1, intAt(p, 2, 1));
+    const int w = qMax(t, intAt(p, 0, 1));
+    const int h = qMax(t, intAt(p, 1, 1));
+    const bool white = charAt(p, 3, 'B') == 'W';
+    const bool reverse = label.field.reverse;
+    const QPoint origin(label.homeX + label.field.x, label.homeY + label.field.y - (label.field.typeset ? h : 0));
+    label.ops.append([=](QPainter &painter) {
+        painter.save();
+        const QColor color = reverse ? ink(painter, true) : (white ? QColor(Qt::white) : QColor(Qt::black));
+        const QRect r(origin, QSize(w, h));
+        if (2 * t >= qMin(w, h)) {
+            painter.fillRect(r, color);
+        } else {
+            painter.fillRect(QRect(r.left(), r.top(), w, t), color);
+            painter.fillRect(QRect(r.left(), r.bottom() - t + 1, w, t), color);
+            painter.fillRect(QRect(r.left(), r.top() + t, t, h - 2 * t), color);
+            painter.fillRect(QRect(r.right() - t + 1, r.top() + t, t, h - 2 * t), color);
+        }
+        painter.restore();
+    });
+}
+
+void setFont(Label &label, const QList<QByteArray> &p, const QByteArray &params)
+{
+    Field &f = label.field;
+    f.fontName = params.isEmpty() ? label.defaultFont : char(QChar::toUpper(uchar(params.at(0))));
+    // ^A0N,30,30: after the font name come orientation, height and width.
+    const QList<QByteArray> rest = split(params.mid(1));
+    f.orientation = charAt(rest, 0, f.orientation);
+    f.fontHeight = intAt(rest, 1, 0);
+    f.fontWidth = intAt(rest, 2, 0);
+    Q_UNUSED(p);
+}
+
+void setDefaultFont(Label &label, const QList<QByteArray> &p)
+{
+    label.defaultFont = charAt(p, 0, label.defaultFont);
+    label.defaultHeight = intAt(p, 1, label.defaultHeight);
+    label.defaultWidth = intAt(p, 2, label.defaultHeight);
+    label.field.fontName = label.defaultFont;
+}
+
+void setBarcode(Label &label, Barcode kind, const QList<QByteArray> &p)
+{
+    Field &f = label.field;
+    f.barcode = kind;
+    f.orientation = charAt(p, 0, f.orientation);
+    f.barHeight = label.barDefaultHeight;
+    switch (kind) {
+    case Barcode::Code39: // ^B3o,e,h,f,g
+        f.barHeight = intAt(p, 2, f.barHeight);
+        f.printLine = charAt(p, 3, 'Y') == 'Y';
+        break;
+    case Barcode::Qr: // ^BQa,b,c: magnification third
+        f.magnification = intAt(p, 2, label.dpi >= 300 ? 3 : 2);
+        break;
+    case Barcode::DataMatrix: // ^BXo,h: h is the module size
+        f.magnification = intAt(p, 1, qMax(1, label.moduleWidth));
+        break;
+    default: // ^BCo,h,f,g  ^BEo,h,f,g  ^B2o,h,f,g
+        f.barHeight = intAt(p, 1, f.barHeight);
+        f.printLine = charAt(p, 2, 'Y') == 'Y';
+        break;
+    }
+}
+
+void setOrigin(Label &label, const QList<QByteArray> &p, bool typeset)
+{
+    label.field.x = intAt(p, 0, 0);
+    label.field.y = intAt(p, 1, 0);
+    label.field.typeset = typeset;
+}
+
+void setBlock(Label &label, const QList<QByteArray> &p)
+{
+    Field &f = label.field;
+    f.block = true;
+    f.blockWidth = qMax(0, intAt(p, 0, 0));
+    f.blockLines = qMax(1, intAt(p, 1, 1));
+    f.blockSpacing = intAt(p, 2, 0);
+    f.blockJustify = charAt(p, 3, 'L');
+}
+
+// ^FS: the field is complete; draw it and start the next one from the label's defaults.
+void closeField(Label &label)
+{
+    if (label.field.barcode != Barcode::None)
+        addBarcode(label);
+    else if (!label.field.data.isEmpty())
+        addText(label);
+    Field next;
+    next.fontName = label.defaultFont;
+    label.field = next;
+}
+
+// A thermal printer's dot is burnt or not: the preview is one bit per dot.
+QImage toMono(const QImage &gray)
+{
+    QImage mono(gray.size(), QImage::Format_Mono);
+    mono.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < gray.height(); ++y) {
+        const uchar *in = gray.constScanLine(y);
+        uchar *out = mono.scanLine(y);
+        std::memset(out, 0, size_t(mono.bytesPerLine()));
+        for (int x = 0; x < gray.width(); ++x) {
+            if (in[x] < 128)
+                out[x >> 3] |= uchar(0x80 >> (x & 7));
+        }
+    }
+    return mono;
+}
+
+QImage paint(const Label &label)
+{
+    const int width = qBound(1, label.width > 0 ? label.width : 4 * label.dpi, kMaxDots);
+    const int length = qBound(1, label.length > 0 ? label.length : 6 * label.dpi, kMaxDots);
+    QImage image(width, length, QImage::Format_Grayscale8);
+    image.fill(255);
+    QPainter p(&image);
+    for (const Op &op : label.ops)
+        op(p);
+    p.end();
+    return toMono(image);
+}
+
+void applyLayout(Label &label, const Command &c, const QList<QByteArray> &p)
+{
+    if (c.code == "LH") {
+        label.homeX = intAt(p, 0, 0);
+        label.homeY = intAt(p, 1, 0);
+    } else if (c.code == "PW") {
+        label.width = intAt(p, 0, label.width);
+    } else if (c.code == "LL") {
+        label.length = intAt(p, 0, label.length);
+    } else if (c.code == "CI") {
+        label.utf8 = intAt(p, 0, 0) == 28;
+    } else if (c.code == "CF") {
+        setDefaultFont(label, p);
+    } else if (c.code == "BY") {
+        label.moduleWidth = qBound(1, intAt(p, 0, label.moduleWidth), 10);
+        label.barDefaultHeight = intAt(p, 2, label.barDefaultHeight);
+    }
+}
+
+void applyField(Label &label, const Command &c, const QList<QByteArray> &p)
+{
+    static const QHash<QByteArray, Barcode> barcodes = {
+        {"BC", Barcode::Code128}, {"BE", Barcode::Ean13}, {"B2", Barcode::Interleaved25},
+        {"B3", Barcode::Code39}, {"BQ", Barcode::Qr}, {"BX", Barcode::DataMatrix},
+    };
+    if (c.code == "FO" || c.code == "FT") {
+        setOrigin(label, p, c.code == "FT");
+    } else if (c.code == "A") {
+        setFont(label, p, c.params);
+    } else if (c.code == "FB") {
+        setBlock(label, p);
+    } else if (c.code == "FR") {
+        label.field.reverse = true;
+    } else if (c.code == "FH") {
+        label.field.hexIndicator = c.params.isEmpty() ? '_' : c.params.at(0);
+    } else if (c.code == "FD" || c.code == "FV") {
+        label.field.data = c.params;
+    } else if (c.code == "GB") {
+        addBox(label, p);
+    } else if (c.code == "FS") {
+        closeField(label);
+    } else if (barcodes.contains(c.code)) {
+        setBarcode(label, barcodes.value(c.code), p);
+    }
+}
+
+} // namespace
+
+QList<QImage> render(const QByteArray &job, int dpi)
+{
+    QList<QImage> images;
+    Label label;
+    bool open = false;
+    for (const Command &c : tokenize(job)) {
+        if (c.code == "XA") {
+            // Home, width, length, fonts and encoding stay as the previous label left them.
+            label.ops.clear();
+            label.field = Field{};
+            label.field.fontName = label.defaultFont;
+            label.dpi = dpi;
+            open = true;
+            continue;
+        }
+        if (!open)
+            continue;
+        if (c.code == "XZ") {
+            images.append(paint(label));
+            open = false;
+            continue;
+        }
+        const QList<QByteArray> p = split(c.params);
+        applyLayout(label, c, p);
+        applyField(label, c, p);
+    }
+    return images;
+}
+
+} // namespace ZplRenderer
