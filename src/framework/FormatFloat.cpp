@@ -1,6 +1,7 @@
 #include "FormatFloat.h"
 
-#include <QLocale>
+#include "NumberFormat.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -33,17 +34,16 @@ QString formatSection(const QString &section, double value, bool withSign)
         }
     }
     const bool thousands = digits.left(point < 0 ? digits.size() : point).contains(QLatin1Char(','));
-    const QLocale locale;
     QString text = QString::number(std::fabs(value), 'f', decimals);
     QString integral = text.section(QLatin1Char('.'), 0, 0);
     const QString fraction = text.section(QLatin1Char('.'), 1);
     if (thousands) {
         for (int i = int(integral.size()) - 3; i > 0; i -= 3)
-            integral.insert(i, locale.groupSeparator());
+            integral.insert(i, NumberFormat::thousandSeparator());
     }
     QString number = integral;
     if (decimals > 0)
-        number += locale.decimalPoint() + fraction;
+        number += NumberFormat::decimalSeparator() + fraction;
     // No minus for a value that rounds to zero.
     if (withSign && number.contains(QRegularExpression(QStringLiteral("[1-9]"))))
         number.prepend(QLatin1Char('-'));

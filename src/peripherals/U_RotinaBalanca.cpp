@@ -1,7 +1,6 @@
 #include "U_RotinaBalanca.h"
 
 #include "NumberFormat.h"
-#include "Rotinas.h"
 
 #include <cmath>
 
