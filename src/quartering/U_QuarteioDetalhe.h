@@ -228,6 +228,9 @@ private:
     void montaTela();
     void montaConsultas();
     void ligaEventos();
+    // The scale and reader ports with their framers, connected to their handlers.
+    void criaDispositivos();
+    void FechaDispositivos();
     void mostraPesos(const QString &bruto, const QString &tara, const QString &liquido);
     void confirmacao(bool ligada);
     double taraAtual() const;
