@@ -2,6 +2,7 @@
 
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <utility>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <sys/socket.h>
@@ -59,6 +60,7 @@ ScaleDevice::ScaleDevice(QObject *parent) : QObject(parent)
     connect(m_cliente, &QTcpSocket::connected, this, [this] {
         ligaKeepAlive(m_cliente);
         m_vigiando = true;
+        m_conectouAgora = true;
     });
     connect(m_cliente, &QTcpSocket::disconnected, this, &ScaleDevice::perde);
     // Socket errors are never shown: a connection that fails is seen as a lost scale, or by the check.
@@ -86,13 +88,14 @@ bool ScaleDevice::rede() const
 void ScaleDevice::configura(const TParametrizacaoPeriferico &p)
 {
     m_parametro = p;
-    m_balanca.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
-    m_balanca.setCaracterPesoEstavel(p.CaracterEstab);
-    m_balanca.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
-    m_balanca.setTamanhoPeso(qint16(p.TamanhoString));
-    m_balanca.setCasasDecimaisPeso(qint16(p.NumeroDecimais));
-    m_balanca.setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
-    m_balanca.setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
+    TBalanca &b = *m_parser;
+    b.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
+    b.setCaracterPesoEstavel(p.CaracterEstab);
+    b.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
+    b.setTamanhoPeso(qint16(p.TamanhoString));
+    b.setCasasDecimaisPeso(qint16(p.NumeroDecimais));
+    b.setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
+    b.setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
     // The framer keeps its delimiters with the string: positions count the start character as 1.
     m_pacote->setStartString(caractere(p.CaracterInicio));
     m_pacote->setStopString(caractere(p.CaracterFim));
@@ -185,8 +188,8 @@ void ScaleDevice::alimenta(const QByteArray &dados)
 
 void ScaleDevice::le(const QString &texto)
 {
-    m_balanca.processarString(texto);
-    emit peso(m_balanca.Peso(), m_balanca.PesoEstavel());
+    m_parser->processarString(texto);
+    emit peso(m_parser->Peso(), m_parser->PesoEstavel());
 }
 
 void ScaleDevice::silencio()
@@ -224,6 +227,9 @@ void ScaleDevice::reabre()
             AbrePortaBalanca(m_porta, m_parametro, &ignorado);
         }
     } else if (rede()) {
+        // A connection made since the last try gets one more interval to send its first string.
+        if (m_cliente->state() == QAbstractSocket::ConnectedState && std::exchange(m_conectouAgora, false))
+            return;
         m_cliente->abort();
         m_cliente->connectToHost(m_parametro.balancaIP, quint16(m_parametro.balancaIpPorta));
     }

@@ -39,7 +39,10 @@ public:
     QSerialPort *porta() const { return m_porta; }
     QTcpSocket *cliente() const { return m_cliente; }
     PacketFramer *pacote() const { return m_pacote; }
-    TBalanca &balanca() { return m_balanca; }
+    TBalanca &balanca() { return *m_parser; }
+    // Parses with a parser of the caller's (the station's objBalanca, created with its screen) instead
+    // of the device's own; null goes back to the device's own.
+    void usaBalanca(TBalanca *parser) { m_parser = parser ? parser : &m_balanca; }
     const TParametrizacaoPeriferico &parametros() const { return m_parametro; }
 
     // The station's settings: the parser's seven settings, the framing characters, which line to use.
@@ -80,10 +83,12 @@ private:
     QTcpSocket *m_cliente = nullptr;
     PacketFramer *m_pacote = nullptr;
     TBalanca m_balanca;
+    TBalanca *m_parser = &m_balanca;
     TParametrizacaoPeriferico m_parametro;
     QTimer m_silencio;
     QTimer m_reconexao;
     bool m_vigiando = false; // opened by abre(): losses count
     bool m_ouvida = false;   // strings have come in since it was (re)opened
     bool m_perdida = false;
+    bool m_conectouAgora = false; // a TCP connection made since the last reconnection try
 };

@@ -1,69 +1,88 @@
 // The station's devices: the scale (serial or TCP), the label reader, the sounds and the printer port.
 #include "U_QuarteioDetalhe.h"
 
+#include "AvisosDispositivo.h"
 #include "ExceptionHook.h"
 #include "FormatFloat.h"
 #include "MediaPlayer.h"
 #include "ModalRunner.h"
 #include "NumEdit.h"
 #include "NumberFormat.h"
-#include "PacketFramer.h"
 #include "Panel.h"
-#include "Rotinas.h"
+#include "ReaderDevice.h"
+#include "ScaleDevice.h"
 #include "U_QuarteioImpressora.h"
 #include "U_RotinaBalanca.h"
 
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QLocale>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QSerialPort>
-#include <QTcpSocket>
-#include <QThread>
+#include <QTimer>
 #include <QToolButton>
 
 using ExceptionHook::guarded;
 using namespace U_QuarteioDetalhe;
 
+namespace {
+
+const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+
+// A warning that does not block: the operator goes on working (typing a code, lifting a piece) while
+// the device is reopened, and it takes no focus from the field being typed in.
+QMessageBox *avisoSemBloqueio(QWidget *dono, const QString &nome, const QString &texto)
+{
+    auto *caixa = new QMessageBox(QMessageBox::Warning, kAdvertencia, texto, QMessageBox::Ok, dono);
+    caixa->setObjectName(nome);
+    caixa->setWindowModality(Qt::NonModal);
+    caixa->setAttribute(Qt::WA_ShowWithoutActivating);
+    return caixa;
+}
+
+} // namespace
+
 void TF_QuarteioDetalhe::criaDispositivos()
 {
-    ComPortBalanca = new QSerialPort(this);
-    ComPortBalanca->setObjectName(QStringLiteral("ComPortBalanca"));
-    ComPortBalanca->setBaudRate(2400);
-    DefinePortaComponente(ComPortBalanca, QStringLiteral("COM1"));
-    ComDataPacketBalanca = new PacketFramer(this);
-    ComDataPacketBalanca->setObjectName(QStringLiteral("ComDataPacketBalanca"));
-    ComDataPacketBalanca->setIncludeStrings(true);
-    ComDataPacketBalanca->setComPort(ComPortBalanca);
-    framerBalancaTcp = new PacketFramer(this);
-    framerBalancaTcp->setIncludeStrings(true);
-    ssClientBalanca = new QTcpSocket(this);
-    ssClientBalanca->setObjectName(QStringLiteral("ssClientBalanca"));
-    ComPortLeitor = new QSerialPort(this);
-    ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
-    ComPortLeitor->setBaudRate(9600);
-    DefinePortaComponente(ComPortLeitor, QStringLiteral("COM2"));
-    ComDataPacketLeitor = new PacketFramer(this);
-    ComDataPacketLeitor->setObjectName(QStringLiteral("ComDataPacketLeitor"));
-    ComDataPacketLeitor->setIncludeStrings(false);
-    ComDataPacketLeitor->setComPort(ComPortLeitor);
+    dispositivoBalanca = new ScaleDevice(this);
+    ComPortBalanca = dispositivoBalanca->porta();
+    ComDataPacketBalanca = dispositivoBalanca->pacote();
+    ssClientBalanca = dispositivoBalanca->cliente();
+    dispositivoLeitor = new ReaderDevice(this);
+    ComPortLeitor = dispositivoLeitor->porta();
+    ComDataPacketLeitor = dispositivoLeitor->pacote();
+    m_esperaBalanca = new QTimer(this);
+    m_esperaBalanca->setSingleShot(true);
 
-    connect(ComDataPacketBalanca, &PacketFramer::packet, this, guarded([this](const QString &s) { ComDataPacketBalancaPacket(s); }));
-    connect(ComDataPacketLeitor, &PacketFramer::packet, this, guarded([this](const QString &s) { ComDataPacketLeitorPacket(s); }));
-    connect(ssClientBalanca, &QTcpSocket::readyRead, this, guarded([this] { ssClientBalancaRead(); }));
-    // Socket errors stay silent: the connection check reports a scale that never connected.
-    connect(ssClientBalanca, &QAbstractSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
+    msgBalancaPerdida = avisoSemBloqueio(this, QStringLiteral("msgBalancaPerdida"),
+                                         QStringLiteral("Comunicação com a Balança perdida! Verifique se a Balança está ligada e conectada "
+                                                        "na Estação de Trabalho. A pesagem fica desativada até a Balança voltar; a "
+                                                        "conexão é refeita automaticamente."));
+    msgLeitorPerdido = avisoSemBloqueio(this, QStringLiteral("msgLeitorPerdido"),
+                                        QStringLiteral("Comunicação com o Leitor perdida! Verifique se o Leitor está conectado na "
+                                                       "Estação de Trabalho. A conexão é refeita automaticamente; os códigos podem ser "
+                                                       "digitados."));
+
+    connect(dispositivoBalanca, &ScaleDevice::quadro, this, guarded([this](const QString &s) { ComDataPacketBalancaPacket(s); }));
+    connect(m_esperaBalanca, &QTimer::timeout, this, guarded([this] { leQuadroPendente(); }));
+    connect(dispositivoBalanca, &ScaleDevice::perdida, this, guarded([this] { balancaPerdida(); }));
+    connect(dispositivoBalanca, &ScaleDevice::recuperada, this, guarded([this] { balancaRecuperada(); }));
+    connect(dispositivoLeitor, &ReaderDevice::codigo, this, guarded([this](const QString &s) { codigoLido(s); }));
+    connect(dispositivoLeitor, &ReaderDevice::perdido, msgLeitorPerdido, &QWidget::show);
+    connect(dispositivoLeitor, &ReaderDevice::recuperado, msgLeitorPerdido, &QWidget::hide);
 }
 
 void TF_QuarteioDetalhe::FechaDispositivos()
 {
-    if (parametroPeriferico.TerminalSemPortaSerial == 0)
-        FechaPorta(ComPortBalanca);
-    if (parametroPeriferico.balancaComunicacao == QLatin1String("I"))
-        FechaPorta(ssClientBalanca);
+    m_esperaBalanca->stop();
+    m_quadroPendente.clear();
+    m_codigosPendentes.clear();
+    if (parametroPeriferico.TerminalSemPortaSerial == 0 || parametroPeriferico.balancaComunicacao == QLatin1String("I"))
+        dispositivoBalanca->fecha();
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-        FechaPorta(ComPortLeitor);
+        dispositivoLeitor->fecha();
+    msgBalancaPerdida->hide();
+    msgLeitorPerdido->hide();
 }
 
 void TF_QuarteioDetalhe::AjustaSeparadores()
@@ -77,56 +96,84 @@ void TF_QuarteioDetalhe::AjustaSeparadores()
 
 void TF_QuarteioDetalhe::ConfiguraBalanca()
 {
-    const TParametrizacaoPeriferico &p = parametroPeriferico;
-    objBalanca->setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
-    objBalanca->setCaracterPesoEstavel(p.CaracterEstab);
-    objBalanca->setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
-    objBalanca->setTamanhoPeso(qint16(p.TamanhoString));
-    objBalanca->setCasasDecimaisPeso(qint16(p.NumeroDecimais));
-    objBalanca->setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
-    objBalanca->setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
-    ComDataPacketBalanca->setStartString(p.CaracterInicio == 0 ? QString() : QString(QChar(p.CaracterInicio)));
-    ComDataPacketBalanca->setStopString(p.CaracterFim == 0 ? QString() : QString(QChar(p.CaracterFim)));
-    framerBalancaTcp->setStartString(ComDataPacketBalanca->startString());
-    framerBalancaTcp->setStopString(ComDataPacketBalanca->stopString());
+    dispositivoBalanca->usaBalanca(objBalanca);
+    dispositivoBalanca->configura(parametroPeriferico);
+    dispositivoLeitor->configura(parametroPeriferico);
 }
 
 void TF_QuarteioDetalhe::AbreBalanca()
 {
-    if (parametroPeriferico.balancaComunicacao == QLatin1String("S")) {
-        AbrePortaBalanca(ComPortBalanca, parametroPeriferico);
-        DetectaPortaSerialBalanca(parametroPeriferico, ComPortBalanca);
-    } else if (parametroPeriferico.balancaComunicacao == QLatin1String("I")) {
-        AbrePortaBalanca(ssClientBalanca, parametroPeriferico);
-        VerificaConexaoBalancaIP(ssClientBalanca);
-    }
+    MostraAvisosDispositivo(this, dispositivoBalanca->abre());
 }
 
 void TF_QuarteioDetalhe::AbreLeitor()
 {
-    if (parametroPeriferico.TipoLeitor == QLatin1String("S")) {
-        if (AbrePortaLeitor(ComPortLeitor, ComDataPacketLeitor, parametroPeriferico))
-            ComPortLeitor->clear(); // after opening: nothing read before counts
-    }
+    if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
+        MostraAvisoDispositivo(this, dispositivoLeitor->abre());
 }
 
 void TF_QuarteioDetalhe::ComDataPacketBalancaPacket(const QString &Str)
 {
-    if (parametroPeriferico.TerminalSemPortaSerial == 0)
-        ProcessaLeituraBalanca(Str);
-}
-
-void TF_QuarteioDetalhe::ssClientBalancaRead()
-{
-    const QByteArray dados = ssClientBalanca->readAll();
-    // TCP keeps no frame boundaries: with start and end characters set, the frames are put back together
-    // as on the serial line, so half a frame is never read as a weight. Without them each arrival is one string.
-    if (framerBalancaTcp->startString().isEmpty() || framerBalancaTcp->stopString().isEmpty()) {
-        ProcessaLeituraBalanca(QString::fromLatin1(dados));
+    if (parametroPeriferico.TerminalSemPortaSerial != 0)
+        return;
+    // Only the newest string waits; one that comes meanwhile replaces it, and the wait is not restarted.
+    m_quadroPendente = Str;
+    const int espera = qBound(0, parametroPeriferico.TempoEspera, kEsperaMaximaMs);
+    if (espera == 0 && !m_lendoBalanca) {
+        leQuadroPendente();
         return;
     }
-    for (const QByteArray &quadro : framerBalancaTcp->frame(dados))
-        ProcessaLeituraBalanca(QString::fromLatin1(quadro));
+    if (!m_esperaBalanca->isActive())
+        m_esperaBalanca->start(espera);
+}
+
+void TF_QuarteioDetalhe::leQuadroPendente()
+{
+    // A string that comes while one is being read (an automatic confirmation's dialogs) waits for it.
+    if (m_lendoBalanca || m_quadroPendente.isNull())
+        return;
+    const QString quadro = std::exchange(m_quadroPendente, QString());
+    m_lendoBalanca = true;
+    const auto fim = qScopeGuard([this] {
+        m_lendoBalanca = false;
+        if (!m_quadroPendente.isNull() && !m_esperaBalanca->isActive())
+            m_esperaBalanca->start(0);
+        if (!m_codigosPendentes.isEmpty())
+            QTimer::singleShot(0, this, guarded([this] {
+                while (!m_codigosPendentes.isEmpty() && !m_lendoBalanca)
+                    ComDataPacketLeitorPacket(m_codigosPendentes.takeFirst());
+            }));
+    });
+    ProcessaLeituraBalanca(quadro);
+}
+
+void TF_QuarteioDetalhe::codigoLido(const QString &codigo)
+{
+    // No reader code is handled in the middle of a scale reading.
+    if (m_lendoBalanca) {
+        m_codigosPendentes.append(codigo);
+        return;
+    }
+    ComDataPacketLeitorPacket(codigo);
+}
+
+void TF_QuarteioDetalhe::balancaPerdida()
+{
+    // No weight is confirmed from a scale that cannot be heard; once it is back, the piece on it must be
+    // lifted first (an empty-scale reading re-arms, as after a confirmation).
+    m_esperaBalanca->stop();
+    m_quadroPendente.clear();
+    confirmacao(false);
+    Nova_Pesagem = false;
+    peso_liquido = 0;
+    mostraPesos(QString(), QString(), QString());
+    if (!msgBalancaPerdida->isVisible())
+        msgBalancaPerdida->show();
+}
+
+void TF_QuarteioDetalhe::balancaRecuperada()
+{
+    msgBalancaPerdida->hide();
 }
 
 void TF_QuarteioDetalhe::ProcessaLeituraBalanca(const QString &texto)
@@ -140,9 +187,7 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
     if (!Pesando)
         return;
     try {
-        if (parametroPeriferico.TempoEspera > 0)
-            QThread::msleep(ulong(parametroPeriferico.TempoEspera));
-        objBalanca->processarString(vString);
+        dispositivoBalanca->le(vString);
         const double G = objBalanca->Peso();
         double tara = 0;
         double N = G;
@@ -157,7 +202,6 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
         const QString txtT = QStringLiteral("-") + FormatFloat(QStringLiteral("0.000"), tara);
         const QString liquido = FormatFloat(QStringLiteral("###0.000"), N);
         mostraPesos(bruto, txtT, liquido);
-        QCoreApplication::processEvents();
 
         if (objBalanca->PesoEstavel()) {
             if (!Nova_Pesagem && (G == 0 || G <= PesoMinimoNovaPesagem)) {
@@ -214,13 +258,10 @@ void TF_QuarteioDetalhe::ComDataPacketLeitorPacket(const QString &Str)
     // The reader stays quiet while its code is handled; whatever arrives meanwhile is dropped. However the
     // handling ends (a refusal, a conversion or database error), it listens again afterwards.
     if (serial)
-        ComDataPacketLeitor->setComPort(nullptr);
+        dispositivoLeitor->surdo();
     const auto liberaLeitor = qScopeGuard([this, serial] {
-        if (!serial)
-            return;
-        ComPortLeitor->clear();
-        ComDataPacketLeitor->clear();
-        ComDataPacketLeitor->setComPort(ComPortLeitor);
+        if (serial)
+            dispositivoLeitor->ouve();
     });
 
     if (CodBarra.startsWith(QLatin1Char('P')) && CodBarra.mid(1, 1) != QLatin1String("A")) {
