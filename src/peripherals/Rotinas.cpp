@@ -3,6 +3,7 @@
 #include "Database.h"
 #include "DeviceMap.h"
 #include "PacketFramer.h"
+#include "PortIni.h"
 #include "Query.h"
 
 #include <QDir>
@@ -24,8 +25,6 @@ const QString kAviso = QStringLiteral("Aviso");
 const QString kArquivoPortas = QStringLiteral("PORT.INI");
 const char *const kPropriedadePorta = "Port";
 const char *const kPropriedadeHost = "Host";
-// A port settings file holds a few short sections; anything longer is not one and is read only this far.
-const qint64 kTamanhoMaximoArquivoPortas = 64 * 1024;
 
 // ---------------------------------------------------------------------------------------------------
 // Settings query
@@ -271,30 +270,6 @@ QString arquivoPortas(const QString &pasta, const QString &arquivo)
 {
     const QString base = pasta.trimmed().isEmpty() ? PastaTemporaria() : pasta;
     return QDir(base).filePath(arquivo);
-}
-
-// The keys of one section of an INI text, as the port settings file writes them: "[section]" lines and
-// "key=value" lines, blanks around both trimmed, values optionally in double quotes. Lines of other
-// sections and lines without "=" are skipped.
-QHash<QString, QString> secaoIni(const QByteArray &conteudo, const QString &secao)
-{
-    QHash<QString, QString> valores;
-    bool dentro = false;
-    for (const QByteArray &bruta : conteudo.split('\n')) {
-        const QString linha = QString::fromUtf8(bruta).trimmed();
-        if (linha.startsWith(QLatin1Char('[')) && linha.endsWith(QLatin1Char(']'))) {
-            dentro = linha.mid(1, linha.size() - 2).trimmed() == secao;
-            continue;
-        }
-        const qsizetype igual = linha.indexOf(QLatin1Char('='));
-        if (!dentro || igual <= 0)
-            continue;
-        QString valor = linha.mid(igual + 1).trimmed();
-        if (valor.size() >= 2 && valor.startsWith(QLatin1Char('"')) && valor.endsWith(QLatin1Char('"')))
-            valor = valor.mid(1, valor.size() - 2);
-        valores.insert(linha.left(igual).trimmed(), valor);
-    }
-    return valores;
 }
 
 QString textoParidade(QSerialPort::Parity p)
@@ -649,44 +624,19 @@ bool LeConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const QS
 
 void LeConfiguracaoPortaTexto(QSerialPort *componente, const QByteArray &conteudo)
 {
-    const QHash<QString, QString> valores = secaoIni(conteudo, componente->objectName());
-    if (valores.contains(QStringLiteral("Port")))
-        DefinePortaComponente(componente, valores.value(QStringLiteral("Port")));
-
-    const QString velocidade = valores.value(QStringLiteral("BaudRate"));
-    bool ok = false;
-    const int numero = velocidade == QLatin1String("Custom") ? valores.value(QStringLiteral("CustomBaudRate")).toInt(&ok) : velocidade.toInt(&ok);
-    if (ok && numero > 0)
-        componente->setBaudRate(numero);
-
-    const QString parada = valores.value(QStringLiteral("StopBits"));
-    if (parada == QLatin1String("1"))
-        componente->setStopBits(QSerialPort::OneStop);
-    else if (parada == QLatin1String("1.5"))
-        componente->setStopBits(QSerialPort::OneAndHalfStop);
-    else if (parada == QLatin1String("2"))
-        componente->setStopBits(QSerialPort::TwoStop);
-
-    const int dados = valores.value(QStringLiteral("DataBits")).toInt(&ok);
-    if (ok && dados >= 5 && dados <= 8)
-        componente->setDataBits(QSerialPort::DataBits(dados));
-
-    static const QHash<QString, QSerialPort::Parity> paridades = {
-        {QStringLiteral("None"), QSerialPort::NoParity},   {QStringLiteral("Odd"), QSerialPort::OddParity},
-        {QStringLiteral("Even"), QSerialPort::EvenParity}, {QStringLiteral("Mark"), QSerialPort::MarkParity},
-        {QStringLiteral("Space"), QSerialPort::SpaceParity},
-    };
-    const QString paridadeLida = valores.value(QStringLiteral("Parity"));
-    if (paridades.contains(paridadeLida))
-        componente->setParity(paridades.value(paridadeLida));
-
-    const QString fluxo = valores.value(QStringLiteral("FlowControl"));
-    if (fluxo == QLatin1String("None"))
-        componente->setFlowControl(QSerialPort::NoFlowControl);
-    else if (fluxo == QLatin1String("Hardware"))
-        componente->setFlowControl(QSerialPort::HardwareControl);
-    else if (fluxo == QLatin1String("Software"))
-        componente->setFlowControl(QSerialPort::SoftwareControl);
+    const ConfiguracaoPortaIni c = LeConfiguracaoPortaIni(conteudo, componente->objectName());
+    if (c.porta)
+        DefinePortaComponente(componente, *c.porta);
+    if (c.velocidade)
+        componente->setBaudRate(*c.velocidade);
+    if (c.bitsParada)
+        componente->setStopBits(*c.bitsParada);
+    if (c.bitsDados)
+        componente->setDataBits(*c.bitsDados);
+    if (c.paridade)
+        componente->setParity(*c.paridade);
+    if (c.fluxo)
+        componente->setFlowControl(*c.fluxo);
 }
 
 bool VerificaConexaoBalancaIP(QTcpSocket *cliente, AvisoDispositivo *aviso)
