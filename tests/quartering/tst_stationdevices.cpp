@@ -1,9 +1,10 @@
 // The station's devices on the demo plant: a scale lost and back (TCP aborted, closed or silent, a
-// pseudo-terminal unplugged mid-stream), strings that never fall behind the scale, and a scale with only
-// an end character whose frame comes in two pieces.
+// pseudo-terminal unplugged mid-stream), a reader lost and back, strings that never fall behind the
+// scale, and a scale with only an end character whose frame comes in two pieces.
 #include "ExceptionHook.h"
 #include "ModalRunner.h"
 #include "NumEdit.h"
+#include "ReaderDevice.h"
 #include "ScaleDevice.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
@@ -11,6 +12,8 @@
 #include "U_QuarteioDetalhe.h"
 
 #include <QLabel>
+#include <QLineEdit>
+#include <QSerialPort>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -267,6 +270,40 @@ private slots:
         QTRY_VERIFY(st->Nova_Pesagem);
         QVERIFY(pesa(quadro(55.2, true)));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
+        QCOMPARE(avisos.vezes, 1);
+        QCOMPARE(modais.textos, QStringList());
+    }
+
+    // An unplugged serial reader: one warning that blocks nothing, codes can still be typed; plugged in
+    // again, the warning goes and its codes arrive.
+    void lostReaderComesBack_data() { QUARTEIO_ENGINE_ROWS(); }
+
+    void lostReaderComesBack()
+    {
+        abrePlanta();
+        auto pty = std::make_unique<Pty>();
+        QVERIFY(pty->mestre >= 0);
+        mapeia(QStringLiteral("COM8"), pty->escravo());
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
+                            "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
+        Modais modais;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->dispositivoLeitor->setIntervaloReconexaoMs(100);
+        QVERIFY(st->ComPortLeitor->isOpen());
+        ContaExibicoes avisos(st->msgLeitorPerdido);
+
+        pty.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(st->msgLeitorPerdido->isVisible(), 5000);
+        QCOMPARE(st->msgLeitorPerdido->windowTitle(), QStringLiteral(".:: Advertência ::."));
+        QTest::qWait(400);
+        QCOMPARE(avisos.vezes, 1);
+
+        pty = std::make_unique<Pty>();
+        mapeia(QStringLiteral("COM8"), pty->escravo());
+        QTRY_VERIFY_WITH_TIMEOUT(!st->msgLeitorPerdido->isVisible(), 5000);
+        QVERIFY(st->ComPortLeitor->isOpen());
+        QVERIFY(pty->escreve("P0000012345#"));
+        QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         QCOMPARE(avisos.vezes, 1);
         QCOMPARE(modais.textos, QStringList());
     }
