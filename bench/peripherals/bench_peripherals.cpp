@@ -1,8 +1,9 @@
-// How fast the scale parser and the packet framer go on one core. Prints figures; asserts nothing.
+// How fast the scale parser, the packet framer and the scale device go on one core. Prints figures; asserts nothing.
 //   bench_peripherals [seconds per figure, default 1]
 
 #include "NumberFormat.h"
 #include "PacketFramer.h"
+#include "ScaleDevice.h"
 #include "U_RotinaBalanca.h"
 
 #include <QCoreApplication>
@@ -67,6 +68,35 @@ void framer(const char *name, int chunk)
         out << "(no packets?)\n";
 }
 
+// The station's path through its scale device: a read framed, its newest string parsed and the stable
+// weight checked. (Until the device existed every string of the read was parsed.)
+void frameToConfirm(const char *name, int framesPerRead)
+{
+    QByteArray read;
+    for (int i = 0; i < framesPerRead; ++i)
+        read += QByteArray("\x02S0") + QByteArray::number(10000 + i % 90000) + "\x03";
+    TParametrizacaoPeriferico p;
+    p.CaracterInicio = 2;
+    p.CaracterFim = 3;
+    p.PosicoesInicioEstab = 2;
+    p.CaracterEstab = QStringLiteral("S");
+    p.PosicoesInicioPeso = 3;
+    p.TamanhoString = 6;
+    p.NumeroDecimais = 3;
+    p.UtilizaEstabilizacaoBalanca = 1;
+    ScaleDevice device;
+    device.configura(p);
+    volatile qint64 ready = 0;
+    // As the station reads it: the string parsed, then the parser's weight and stability looked at.
+    QObject::connect(&device, &ScaleDevice::quadro, &device, [&](const QString &s) {
+        device.le(s);
+        if (device.balanca().PesoEstavel() && device.balanca().Peso() > 0)
+            ready = ready + 1;
+    });
+    const double perSecond = rate(1, [&] { device.alimenta(read); });
+    out << QStringLiteral("frame -> confirm %1: %2 reads/s\n").arg(QLatin1String(name), -23).arg(perSecond, 0, 'f', 0);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -108,6 +138,8 @@ int main(int argc, char **argv)
     framer("4 KiB reads", 4096);
     framer("64-byte reads", 64);
     framer("one byte per read", 1);
+    frameToConfirm("1 frame per read", 1);
+    frameToConfirm("200 frames per read", 200);
     out.flush();
     return 0;
 }

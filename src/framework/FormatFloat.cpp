@@ -1,6 +1,7 @@
 #include "FormatFloat.h"
 
-#include <QLocale>
+#include "NumberFormat.h"
+
 #include <QRegularExpression>
 #include <QStringList>
 #include <cmath>
@@ -89,7 +90,7 @@ QStringList splitSections(const QString &format)
 
 QString groupDigits(QString integral)
 {
-    const QString separator = QLocale().groupSeparator();
+    const QString separator = NumberFormat::thousandSeparator();
     for (int i = int(integral.size()) - 3; i > 0; i -= 3)
         integral.insert(i, separator);
     return integral;
@@ -126,7 +127,7 @@ QString formatSection(const Section &s, double value, bool withSign)
                 out += integral.at(integral.size() - fromRight);
         } else {
             if (!pointWritten && !fraction.isEmpty()) {
-                out += QLocale().decimalPoint();
+                out += NumberFormat::decimalSeparator();
                 pointWritten = true;
             }
             if (fracPlace < fraction.size())

@@ -109,7 +109,11 @@ QList<QByteArray> PacketFramer::frame(const QByteArray &data)
         pos = end;
         m_inPacket = false;
     }
-    m_buffer.remove(0, pos);
+    // A read that ends on a packet's end (the usual case) leaves nothing: no copy of the rest.
+    if (pos >= m_buffer.size())
+        m_buffer.clear();
+    else
+        m_buffer.remove(0, pos);
 
     if (m_buffer.size() > m_maxBufferSize) {
         // A packet that never ends: drop it, keeping only what may begin the next start or stop text.

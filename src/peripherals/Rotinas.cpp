@@ -2,8 +2,8 @@
 
 #include "Database.h"
 #include "DeviceMap.h"
-#include "ModalRunner.h"
 #include "PacketFramer.h"
+#include "PortIni.h"
 #include "Query.h"
 
 #include <QDir>
@@ -14,7 +14,9 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
+#include <QFileInfo>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -223,7 +225,7 @@ void preenche(TParametrizacaoPeriferico &p, const Query &q)
 
     p.balancaComunicacao = texto("COMUNICACAO");
     p.balancaIP = texto("IP");
-    p.balancaIpPorta = curto("IP_PORTA");
+    p.balancaIpPorta = inteiro("IP_PORTA");
     p.terminalDIF = curto("TERMINAL_DIF");
     p.detectar_porta_serial = curto("DETECTAR_PORTA_SERIAL");
     p.id_parametro_balanca_item = real("ID_PARAMETRO_BALANCA_ITEM");
@@ -300,29 +302,41 @@ QString textoFluxo(QSerialPort::FlowControl f)
 }
 
 // ---------------------------------------------------------------------------------------------------
-// Messages
+// Warnings
 // ---------------------------------------------------------------------------------------------------
 
-QWidget *janelaDe(QObject *componente)
+void informa(AvisoDispositivo *aviso, AvisoDispositivo::Tipo tipo, const QString &texto)
 {
-    for (QObject *o = componente ? componente->parent() : nullptr; o; o = o->parent()) {
-        if (auto *w = qobject_cast<QWidget *>(o))
-            return w;
-    }
-    return nullptr;
+    if (aviso)
+        *aviso = AvisoDispositivo{tipo, texto};
 }
 
-void avisaPortaInexistente(QObject *componente, const QString &porta)
+QString textoPortaInexistente(const QString &porta)
 {
-    ModalRunner::warning(janelaDe(componente), kAdvertencia,
-                         QStringLiteral("Porta de Comunicação parametrizada \"") + porta
-                             + QStringLiteral("\" não existe ou está indisponível."));
+    return QStringLiteral("Porta de Comunicação parametrizada \"") + porta + QStringLiteral("\" não existe ou está indisponível.");
 }
 
-void avisaDispositivoDesconhecido(QObject *componente)
+void avisaDispositivoDesconhecido(AvisoDispositivo *aviso)
 {
-    ModalRunner::warning(janelaDe(componente), kAdvertencia,
-                         QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!"));
+    informa(aviso, AvisoDispositivo::DispositivoDesconhecido,
+            QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!"));
+}
+
+// The port settings file may point the station at any device: it is taken only when it is a plain file
+// of the station's own user that nobody else may write. A missing file is fine (nothing to read).
+bool arquivoPortasConfiavel(const QString &caminho, AvisoDispositivo *aviso)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(caminho).constData(), &st) != 0)
+        return true;
+    const bool proprio = S_ISREG(st.st_mode) && st.st_uid == ::geteuid();
+    const bool soDoDono = (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    if (proprio && soDoDono)
+        return true;
+    informa(aviso, AvisoDispositivo::ArquivoPortasRecusado,
+            QStringLiteral("O arquivo de configuração de portas \"") + QDir::toNativeSeparators(caminho)
+                + QStringLiteral("\" foi ignorado: ele pertence a outro usuário ou pode ser alterado por outros usuários."));
+    return false;
 }
 
 // Waits with the event loop running, so the TCP client's own events are handled meanwhile.
@@ -360,15 +374,41 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa, con
     return p;
 }
 
+QString AvisoDispositivo::titulo() const
+{
+    return tipo == BalancaNaoLocalizada ? kAviso : kAdvertencia;
+}
+
+namespace {
+
+// A folder of the station's own user that nobody else may enter; false when it is not (another user's,
+// a link, not a folder) and cannot be made so.
+bool pastaPrivada(const QString &pasta)
+{
+    if (!QDir().mkpath(pasta))
+        return false;
+    struct stat st {};
+    const QByteArray nativo = QFile::encodeName(pasta);
+    if (::lstat(nativo.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+        return false;
+    return (st.st_mode & 0777) == 0700 || ::chmod(nativo.constData(), 0700) == 0;
+}
+
+} // namespace
+
 QString PastaTemporaria()
 {
     QString base = QDir::tempPath();
     if (base.isEmpty())
         base = QStringLiteral("/tmp");
+    // The temporary folder is shared by every user of the machine: a TORVALEN left there by someone else
+    // is not used; the station's user gets a folder of its own beside it.
     QString pasta = QDir(base).filePath(QStringLiteral("TORVALEN"));
-    if (!QDir().mkpath(pasta)) {
-        pasta = QStringLiteral("/tmp/KELDA");
-        QDir().mkpath(pasta);
+    if (!pastaPrivada(pasta))
+        pasta = QDir(base).filePath(QStringLiteral("TORVALEN-") + QString::number(::geteuid()));
+    if (!pastaPrivada(pasta)) {
+        pasta = QStringLiteral("/tmp/KELDA-") + QString::number(::geteuid());
+        pastaPrivada(pasta);
     }
     return pasta + QLatin1Char('/');
 }
@@ -420,73 +460,87 @@ bool PortaSerialExiste(const QString &nomePorta)
     return true;
 }
 
-bool AbrePortaBalanca(QObject *componente, TParametrizacaoPeriferico parametro)
+namespace {
+
+bool abreBalancaSerial(QSerialPort *porta, const TParametrizacaoPeriferico &parametro, AvisoDispositivo *aviso)
 {
-    PastaTemporaria();
-    FechaPorta(componente);
-
-    if (auto *porta = qobject_cast<QSerialPort *>(componente)) {
-        try {
-            if (parametro.Parametrizado) {
-                DefinePortaComponente(porta, parametro.PortaComunicacao);
-                aplicaLinha(porta, parametro.BitsSegundos, kVelocidadesBalanca, parametro.BitsDados, parametro.BitsParada,
-                            parametro.Paridade, parametro.ControleFluxo);
-            } else {
-                LeConfiguracaoPorta(porta, QString(), kArquivoPortas);
-            }
-            if (parametro.PortaComunicacao.isEmpty())
-                return false;
-            if (PortaSerialExiste(parametro.PortaComunicacao))
-                return abreSerial(porta);
-            avisaPortaInexistente(componente, parametro.PortaComunicacao);
-        } catch (...) {
+    try {
+        if (parametro.Parametrizado) {
+            DefinePortaComponente(porta, parametro.PortaComunicacao);
+            aplicaLinha(porta, parametro.BitsSegundos, kVelocidadesBalanca, parametro.BitsDados, parametro.BitsParada,
+                        parametro.Paridade, parametro.ControleFluxo);
+        } else {
+            LeConfiguracaoPorta(porta, QString(), kArquivoPortas, aviso);
         }
-        return false;
+        if (parametro.PortaComunicacao.isEmpty())
+            return false;
+        if (PortaSerialExiste(parametro.PortaComunicacao))
+            return abreSerial(porta);
+        informa(aviso, AvisoDispositivo::PortaIndisponivel, textoPortaInexistente(parametro.PortaComunicacao));
+    } catch (...) {
     }
-
-    if (auto *cliente = qobject_cast<QTcpSocket *>(componente)) {
-        cliente->abort();
-        QThread::msleep(250);
-        // The plant keeps the port in a signed 16-bit column; the socket takes it as the unsigned
-        // port it stands for.
-        const quint16 portaTcp = quint16(parametro.balancaIpPorta);
-        DefineEnderecoCliente(cliente, parametro.balancaIP, portaTcp);
-        cliente->connectToHost(parametro.balancaIP, portaTcp);
-        // A connection that fails at once (a socket that cannot even be created) is reported here;
-        // one that fails later leaves the client inactive for VerificaConexaoBalancaIP.
-        if (cliente->state() == QAbstractSocket::UnconnectedState && cliente->error() != QAbstractSocket::UnknownSocketError) {
-            ModalRunner::warning(janelaDe(componente), kAdvertencia,
-                                 QStringLiteral("Não foi possível abrir a porta de comunicação \"") + parametro.balancaIP
-                                     + QLatin1Char(':') + QString::number(parametro.balancaIpPorta) + QLatin1Char('\r')
-                                     + cliente->errorString());
-        }
-        return false;
-    }
-
-    avisaDispositivoDesconhecido(componente);
     return false;
 }
 
-bool AbrePortaLeitor(QObject *componente, PacketFramer *pacote, TParametrizacaoPeriferico parametro)
+void abreBalancaRede(QTcpSocket *cliente, const TParametrizacaoPeriferico &parametro, AvisoDispositivo *aviso)
+{
+    cliente->abort();
+    QThread::msleep(250);
+    DefineEnderecoCliente(cliente, parametro.balancaIP, parametro.balancaIpPorta);
+    auto falha = [&](const QString &erro) {
+        informa(aviso, AvisoDispositivo::FalhaAberturaRede,
+                QStringLiteral("Não foi possível abrir a porta de comunicação \"") + parametro.balancaIP + QLatin1Char(':')
+                    + QString::number(parametro.balancaIpPorta) + QLatin1Char('\r') + erro);
+    };
+    // A port outside the TCP range is refused as it stands, never wrapped round to another port.
+    if (parametro.balancaIpPorta < 1 || parametro.balancaIpPorta > 65535) {
+        falha(QStringLiteral("Porta TCP fora do intervalo de 1 a 65535."));
+        return;
+    }
+    cliente->connectToHost(parametro.balancaIP, quint16(parametro.balancaIpPorta));
+    // A connection that fails at once (a socket that cannot even be created) is reported here; one that
+    // fails later leaves the client inactive for VerificaConexaoBalancaIP.
+    if (cliente->state() == QAbstractSocket::UnconnectedState && cliente->error() != QAbstractSocket::UnknownSocketError)
+        falha(cliente->errorString());
+}
+
+} // namespace
+
+bool AbrePortaBalanca(QObject *componente, TParametrizacaoPeriferico parametro, AvisoDispositivo *aviso)
+{
+    PastaTemporaria();
+    FechaPorta(componente);
+    if (auto *porta = qobject_cast<QSerialPort *>(componente))
+        return abreBalancaSerial(porta, parametro, aviso);
+    if (auto *cliente = qobject_cast<QTcpSocket *>(componente)) {
+        abreBalancaRede(cliente, parametro, aviso);
+        return false;
+    }
+    avisaDispositivoDesconhecido(aviso);
+    return false;
+}
+
+bool AbrePortaLeitor(QObject *componente, PacketFramer *pacote, TParametrizacaoPeriferico parametro, AvisoDispositivo *aviso)
 {
     PastaTemporaria();
     FechaPorta(componente);
 
     auto *porta = qobject_cast<QSerialPort *>(componente);
     if (!porta) {
-        avisaDispositivoDesconhecido(componente);
+        avisaDispositivoDesconhecido(aviso);
         return false;
     }
 
     QString portaLeitor;
     if (!parametro.Parametrizado) {
-        LeConfiguracaoPorta(porta, QString(), kArquivoPortas);
+        if (!LeConfiguracaoPorta(porta, QString(), kArquivoPortas, aviso))
+            return false;
         portaLeitor = PortaComponente(porta);
     } else {
         portaLeitor = parametro.PortaComunicacaoLeitor;
     }
     if (!PortaSerialExiste(portaLeitor)) {
-        avisaPortaInexistente(componente, portaLeitor);
+        informa(aviso, AvisoDispositivo::PortaIndisponivel, textoPortaInexistente(portaLeitor));
         return false;
     }
 
@@ -527,10 +581,13 @@ void FechaPorta(QObject *componente)
     }
 }
 
-void GravaConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const QString &arquivo)
+bool GravaConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const QString &arquivo, AvisoDispositivo *aviso)
 {
     try {
-        QSettings ini(arquivoPortas(pasta, arquivo), QSettings::IniFormat);
+        const QString caminho = arquivoPortas(pasta, arquivo);
+        if (!arquivoPortasConfiavel(caminho, aviso))
+            return false;
+        QSettings ini(caminho, QSettings::IniFormat);
         ini.beginGroup(componente->objectName());
         ini.setValue(QStringLiteral("Port"), PortaComponente(componente));
         const qint32 velocidade = componente->baudRate();
@@ -547,63 +604,49 @@ void GravaConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const
         ini.setValue(QStringLiteral("FlowControl"), textoFluxo(componente->flowControl()));
         ini.endGroup();
         ini.sync();
+        return ini.status() == QSettings::NoError;
     } catch (...) {
+        return false;
     }
 }
 
-void LeConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const QString &arquivo)
+bool LeConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const QString &arquivo, AvisoDispositivo *aviso)
 {
-    QSettings ini(arquivoPortas(pasta, arquivo), QSettings::IniFormat);
-    ini.beginGroup(componente->objectName());
-    if (ini.contains(QStringLiteral("Port")))
-        DefinePortaComponente(componente, ini.value(QStringLiteral("Port")).toString());
-
-    const QString velocidade = ini.value(QStringLiteral("BaudRate")).toString();
-    bool ok = false;
-    const int numero = velocidade == QLatin1String("Custom") ? ini.value(QStringLiteral("CustomBaudRate")).toString().toInt(&ok)
-                                                              : velocidade.toInt(&ok);
-    if (ok && numero > 0)
-        componente->setBaudRate(numero);
-
-    const QString parada = ini.value(QStringLiteral("StopBits")).toString();
-    if (parada == QLatin1String("1"))
-        componente->setStopBits(QSerialPort::OneStop);
-    else if (parada == QLatin1String("1.5"))
-        componente->setStopBits(QSerialPort::OneAndHalfStop);
-    else if (parada == QLatin1String("2"))
-        componente->setStopBits(QSerialPort::TwoStop);
-
-    const int dados = ini.value(QStringLiteral("DataBits")).toString().toInt(&ok);
-    if (ok && dados >= 5 && dados <= 8)
-        componente->setDataBits(QSerialPort::DataBits(dados));
-
-    static const QHash<QString, QSerialPort::Parity> paridades = {
-        {QStringLiteral("None"), QSerialPort::NoParity},   {QStringLiteral("Odd"), QSerialPort::OddParity},
-        {QStringLiteral("Even"), QSerialPort::EvenParity}, {QStringLiteral("Mark"), QSerialPort::MarkParity},
-        {QStringLiteral("Space"), QSerialPort::SpaceParity},
-    };
-    const QString paridadeLida = ini.value(QStringLiteral("Parity")).toString();
-    if (paridades.contains(paridadeLida))
-        componente->setParity(paridades.value(paridadeLida));
-
-    const QString fluxo = ini.value(QStringLiteral("FlowControl")).toString();
-    if (fluxo == QLatin1String("None"))
-        componente->setFlowControl(QSerialPort::NoFlowControl);
-    else if (fluxo == QLatin1String("Hardware"))
-        componente->setFlowControl(QSerialPort::HardwareControl);
-    else if (fluxo == QLatin1String("Software"))
-        componente->setFlowControl(QSerialPort::SoftwareControl);
+    const QString caminho = arquivoPortas(pasta, arquivo);
+    if (!arquivoPortasConfiavel(caminho, aviso))
+        return false;
+    QFile f(caminho);
+    // A missing file leaves the component as it is.
+    if (f.open(QIODevice::ReadOnly))
+        LeConfiguracaoPortaTexto(componente, f.read(kTamanhoMaximoArquivoPortas));
+    return true;
 }
 
-bool VerificaConexaoBalancaIP(QTcpSocket *cliente)
+void LeConfiguracaoPortaTexto(QSerialPort *componente, const QByteArray &conteudo)
+{
+    const ConfiguracaoPortaIni c = LeConfiguracaoPortaIni(conteudo, componente->objectName());
+    if (c.porta)
+        DefinePortaComponente(componente, *c.porta);
+    if (c.velocidade)
+        componente->setBaudRate(*c.velocidade);
+    if (c.bitsParada)
+        componente->setStopBits(*c.bitsParada);
+    if (c.bitsDados)
+        componente->setDataBits(*c.bitsDados);
+    if (c.paridade)
+        componente->setParity(*c.paridade);
+    if (c.fluxo)
+        componente->setFlowControl(*c.fluxo);
+}
+
+bool VerificaConexaoBalancaIP(QTcpSocket *cliente, AvisoDispositivo *aviso)
 {
     esperaProcessando(300);
     esperaProcessando(300);
     if (cliente->state() == QAbstractSocket::ConnectedState)
         return true;
-    ModalRunner::warning(janelaDe(cliente), kAdvertencia,
-                         QStringLiteral("Porta de Comunicação parametrizada \"") + HostCliente(cliente) + QLatin1Char(':')
-                             + QString::number(PortaCliente(cliente)) + QStringLiteral("\" não existe ou está indisponível."));
+    informa(aviso, AvisoDispositivo::RedeIndisponivel,
+            textoPortaInexistente(HostCliente(cliente) + QLatin1Char(':') + QString::number(PortaCliente(cliente))));
     return false;
 }
 
@@ -628,7 +671,7 @@ QString LePortaSerial(QSerialPort *componente, const QString &nomePorta)
     return {};
 }
 
-void DetectaPortaSerialBalanca(TParametrizacaoPeriferico parametro, QSerialPort *componente)
+void DetectaPortaSerialBalanca(TParametrizacaoPeriferico parametro, QSerialPort *componente, AvisoDispositivo *aviso)
 {
     if (parametro.detectar_porta_serial != 1)
         return;
@@ -641,9 +684,11 @@ void DetectaPortaSerialBalanca(TParametrizacaoPeriferico parametro, QSerialPort 
             encontrada = nome;
     }
     if (lido.isEmpty()) {
-        ModalRunner::warning(janelaDe(componente), kAviso,
-                             QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
-                                            "conectada na Estação de Trabalho!!"));
+        // No scale anywhere: the last probed port is not the scale's and is not kept open.
+        componente->close();
+        informa(aviso, AvisoDispositivo::BalancaNaoLocalizada,
+                QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                               "conectada na Estação de Trabalho!!"));
         return;
     }
     if (!encontrada.isEmpty() && encontrada != parametro.PortaComunicacao)

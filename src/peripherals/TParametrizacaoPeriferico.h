@@ -115,7 +115,8 @@ struct TParametrizacaoPeriferico
     // How the scale is reached: "S" serial line, "I" TCP.
     QString balancaComunicacao;
     QString balancaIP;
-    qint16 balancaIpPorta = 0;
+    // Held whole: a value outside 1..65535 is refused when the scale is opened, never taken as another port.
+    qint32 balancaIpPorta = 0;
     qint16 terminalDIF = 0;
     qint16 detectar_porta_serial = 0;
     QVariant id_parametro_balanca_item = 0.0;

@@ -5,9 +5,8 @@
 
 #include <QComboBox>
 #include <QFile>
-#include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
+#include <QBoxLayout>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
@@ -43,22 +42,20 @@ void GravaPortaImpressaoArquivo(const QString &arquivo, const QString &porta)
         throw std::runtime_error(QStringLiteral("Erro de escrita no arquivo %1: %2").arg(arquivo, erro).toStdString());
 }
 
-TF_PortaImpressao::TF_PortaImpressao(QWidget *parent) : QDialog(parent)
+TF_PortaImpressao::TF_PortaImpressao(QWidget *parent) : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_PortaImpressao"));
     setWindowTitle(QStringLiteral("Porta Impressão"));
 
-    pnlBotoes = new QFrame(this);
-    pnlBotoes->setObjectName(QStringLiteral("pnlBotoes"));
-    b_OK = new QToolButton(pnlBotoes);
-    b_OK->setObjectName(QStringLiteral("b_OK"));
-    b_OK->setText(QStringLiteral("&OK"));
-    b_OK->setToolTip(QStringLiteral("Confirma a Porta de Impressão"));
-    auto *barra = new QHBoxLayout(pnlBotoes);
-    barra->addWidget(b_OK);
-    barra->addStretch();
+    b_OK = addSpeedButton(ToolBar1, QStringLiteral("b_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma a Porta de Impressão"),
+                          QStyle::SP_DialogOkButton);
+    // OK comes before Sair on the strip.
+    if (auto *barra = qobject_cast<QBoxLayout *>(ToolBar1->layout())) {
+        barra->removeWidget(b_OK);
+        barra->insertWidget(barra->indexOf(B_Sair), b_OK);
+    }
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Porta"), this);
+    GroupBox1 = new QGroupBox(QStringLiteral("Porta"), clientArea());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     ComboBox1 = new QComboBox(GroupBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -70,18 +67,9 @@ TF_PortaImpressao::TF_PortaImpressao(QWidget *parent) : QDialog(parent)
     ComboBox1->setEditText(QString());
     auto *grupo = new QVBoxLayout(GroupBox1);
     grupo->addWidget(ComboBox1);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(pnlBotoes);
-    layout->addWidget(GroupBox1);
+    clientLayout()->addWidget(GroupBox1);
 
     connect(b_OK, &QToolButton::clicked, this, ExceptionHook::guarded([this](bool) { b_OKClick(); }));
-}
-
-void TF_PortaImpressao::showEvent(QShowEvent *event)
-{
-    QDialog::showEvent(event);
-    ExceptionHook::guard([this] { FormShow(); });
 }
 
 void TF_PortaImpressao::FormShow()

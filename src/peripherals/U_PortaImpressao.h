@@ -1,30 +1,26 @@
 #pragma once
 
-#include <QDialog>
+#include "C_Form5.h"
 
 class QComboBox;
-class QFrame;
 class QGroupBox;
 class QToolButton;
 
 // The printer port of the graphics upload screen, remembered in the one-line file "PORT.INI" of the
-// working folder: "[PORTA] " followed by the port name.
-class TF_PortaImpressao : public QDialog
+// working folder: "[PORTA] " followed by the port name. A single-record screen: b_OK beside B_Sair on
+// the toolbar strip, Esc closes.
+class TF_PortaImpressao : public TF_Single_Form5
 {
     Q_OBJECT
 public:
     explicit TF_PortaImpressao(QWidget *parent = nullptr);
 
-    QFrame *pnlBotoes = nullptr;
     QToolButton *b_OK = nullptr;
     QGroupBox *GroupBox1 = nullptr;
     QComboBox *ComboBox1 = nullptr;
 
-    void FormShow();
+    void FormShow() override;
     void b_OKClick();
-
-protected:
-    void showEvent(QShowEvent *event) override;
 };
 
 // The port written in a printer port file, or an empty text when the file is missing or has no line.

@@ -10,12 +10,12 @@ const QString kArquivo = QStringLiteral("PORTIMPRESSORA.INI");
 const QString kChave = QStringLiteral("PORTIMPRESSORA");
 } // namespace
 
-TF_QuarteioImpressora::TF_QuarteioImpressora(QWidget *parent) : QDialog(parent)
+TF_QuarteioImpressora::TF_QuarteioImpressora(QWidget *parent) : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_QuarteioImpressora"));
     setWindowTitle(QStringLiteral("Impressora"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Porta Impressora"), this);
+    GroupBox1 = new QGroupBox(QStringLiteral("Porta Impressora"), clientArea());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     cmbPortaImpressora = new QComboBox(GroupBox1);
     cmbPortaImpressora->setObjectName(QStringLiteral("cmbPortaImpressora"));
@@ -27,8 +27,7 @@ TF_QuarteioImpressora::TF_QuarteioImpressora(QWidget *parent) : QDialog(parent)
     auto *grupo = new QVBoxLayout(GroupBox1);
     grupo->addWidget(cmbPortaImpressora);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(GroupBox1);
+    clientLayout()->addWidget(GroupBox1);
 }
 
 void TF_QuarteioImpressora::CarregaPortaImpressora(const QString &secao)

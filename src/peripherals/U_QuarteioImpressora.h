@@ -1,13 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "C_Form5.h"
 
 class QComboBox;
 class QGroupBox;
 
 // The quartering station's printer port. Whoever prints for the station reads cmbPortaImpressora's
-// text; the station keeps it between runs in ".\PORTIMPRESSORA.INI".
-class TF_QuarteioImpressora : public QDialog
+// text; the station keeps it between runs in ".\PORTIMPRESSORA.INI". A single-record screen: B_Sair on
+// the toolbar strip, Esc closes.
+class TF_QuarteioImpressora : public TF_Single_Form5
 {
     Q_OBJECT
 public:

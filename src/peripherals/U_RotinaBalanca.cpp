@@ -1,7 +1,6 @@
 #include "U_RotinaBalanca.h"
 
 #include "NumberFormat.h"
-#include "Rotinas.h"
 
 #include <cmath>
 
@@ -175,10 +174,19 @@ bool TBalanca::campoNumerico(QString &w)
 {
     removePrimeiro(w, QLatin1Char(','));
     removePrimeiro(w, QLatin1Char('.'));
-    QString v = w;
-    removePrimeiro(v, QLatin1Char('.'));
-    v.remove(QLatin1Char(' '));
-    return SomenteNumeros(w) == v;
+    // Its digits alone must be what is left without blanks and one more ".": one pass, no copies (it
+    // runs for every scale string).
+    bool ponto = false;
+    for (const QChar c : std::as_const(w)) {
+        if (ehDigito(c) || c == QLatin1Char(' '))
+            continue;
+        if (c == QLatin1Char('.') && !ponto) {
+            ponto = true;
+            continue;
+        }
+        return false;
+    }
+    return true;
 }
 
 double TBalanca::LePeso(const QString &s)

@@ -569,27 +569,7 @@ void TF_QuarteioDetalhe::montaTela()
     bottom->addWidget(pnlMensagem);
     clientLayout()->addWidget(pnlBottom, 1);
 
-    // Devices.
-    ComPortBalanca = new QSerialPort(this);
-    ComPortBalanca->setObjectName(QStringLiteral("ComPortBalanca"));
-    ComPortBalanca->setBaudRate(2400);
-    DefinePortaComponente(ComPortBalanca, QStringLiteral("COM1"));
-    ComDataPacketBalanca = new PacketFramer(this);
-    ComDataPacketBalanca->setObjectName(QStringLiteral("ComDataPacketBalanca"));
-    ComDataPacketBalanca->setIncludeStrings(true);
-    ComDataPacketBalanca->setComPort(ComPortBalanca);
-    framerBalancaTcp = new PacketFramer(this);
-    framerBalancaTcp->setIncludeStrings(true);
-    ssClientBalanca = new QTcpSocket(this);
-    ssClientBalanca->setObjectName(QStringLiteral("ssClientBalanca"));
-    ComPortLeitor = new QSerialPort(this);
-    ComPortLeitor->setObjectName(QStringLiteral("ComPortLeitor"));
-    ComPortLeitor->setBaudRate(9600);
-    DefinePortaComponente(ComPortLeitor, QStringLiteral("COM2"));
-    ComDataPacketLeitor = new PacketFramer(this);
-    ComDataPacketLeitor->setObjectName(QStringLiteral("ComDataPacketLeitor"));
-    ComDataPacketLeitor->setIncludeStrings(false);
-    ComDataPacketLeitor->setComPort(ComPortLeitor);
+    criaDispositivos();
 
     // The station fills the terminal's screen; the size below is what it returns to when restored.
     resize(1280, 800);
@@ -602,11 +582,6 @@ void TF_QuarteioDetalhe::ligaEventos()
     connect(btnImpressora, &QToolButton::clicked, this, guarded([this] { btnImpressoraClick(); }));
     connect(btnProduto, &QToolButton::clicked, this, guarded([this] { btnProdutoClick(); }));
     connect(chkManual, &QCheckBox::clicked, this, guarded([this] { chkManualClick(); }));
-    connect(ComDataPacketBalanca, &PacketFramer::packet, this, guarded([this](const QString &s) { ComDataPacketBalancaPacket(s); }));
-    connect(ComDataPacketLeitor, &PacketFramer::packet, this, guarded([this](const QString &s) { ComDataPacketLeitorPacket(s); }));
-    connect(ssClientBalanca, &QTcpSocket::readyRead, this, guarded([this] { ssClientBalancaRead(); }));
-    // Socket errors stay silent: the connection check reports a scale that never connected.
-    connect(ssClientBalanca, &QAbstractSocket::errorOccurred, this, [](QAbstractSocket::SocketError) {});
     connect(grdPesagemQuarteio, &DBGrid::afterOpen, this, [this] { Q_PesagemQuarteioAfterOpen(); });
 
     setExitHandler(edtManualID, [this] { edtManualIDExit(); });
@@ -750,10 +725,6 @@ void TF_QuarteioDetalhe::FormShow()
     parametroPeriferico = CarregaParametrizacaoPeriferico(int(lin->fieldByName(QStringLiteral("codigo_empresa")).asInteger()), nomeTerminal,
                                                           int(lista->Q_Parametro_Balanca->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asInteger()));
     ConfiguraBalanca();
-    ComDataPacketBalanca->setStartString(parametroPeriferico.CaracterInicio == 0 ? QString() : QString(QChar(parametroPeriferico.CaracterInicio)));
-    ComDataPacketBalanca->setStopString(parametroPeriferico.CaracterFim == 0 ? QString() : QString(QChar(parametroPeriferico.CaracterFim)));
-    framerBalancaTcp->setStartString(ComDataPacketBalanca->startString());
-    framerBalancaTcp->setStopString(ComDataPacketBalanca->stopString());
 
     const bool etiquetas = (ProcessoEtiqueta || ProcessoEtiquetaProduto) && lista->ativa;
     for (QToolButton *b : {btnUltimaEtiqueta, btnSegundaVia, btnImpressora}) {
@@ -806,12 +777,7 @@ void TF_QuarteioDetalhe::done(int r)
 void TF_QuarteioDetalhe::FormClose()
 {
     Pesando = false;
-    if (parametroPeriferico.TerminalSemPortaSerial == 0)
-        FechaPorta(ComPortBalanca);
-    if (parametroPeriferico.balancaComunicacao == QLatin1String("I"))
-        FechaPorta(ssClientBalanca);
-    if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-        FechaPorta(ComPortLeitor);
+    FechaDispositivos();
     try {
         F_QuarteioImpressora->GravaPortaImpressora(QStringLiteral("F_QuarteioDetalhe"));
     } catch (...) {

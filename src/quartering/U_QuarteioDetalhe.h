@@ -10,6 +10,10 @@
 class DBGrid;
 class DBLookupComboBox;
 class PacketFramer;
+class QMessageBox;
+class QTimer;
+class ReaderDevice;
+class ScaleDevice;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
@@ -114,14 +118,19 @@ public:
     Query *Q_VerificaRastreabilidade = nullptr;
     Query *Q_ParametroRendimento = nullptr;
 
-    // Devices.
+    // Devices: the scale (serial or TCP) and the serial reader, each with its ports and framer, which keep
+    // the names the station has always given them.
+    ScaleDevice *dispositivoBalanca = nullptr;
+    ReaderDevice *dispositivoLeitor = nullptr;
     QSerialPort *ComPortBalanca = nullptr;
     PacketFramer *ComDataPacketBalanca = nullptr;
-    // The same framing for the TCP scale: a frame can arrive in two segments, or two frames in one.
-    PacketFramer *framerBalancaTcp = nullptr;
     QTcpSocket *ssClientBalanca = nullptr;
     QSerialPort *ComPortLeitor = nullptr;
     PacketFramer *ComDataPacketLeitor = nullptr;
+    // The one warning of a lost device: shown without blocking while the device is reopened, gone when
+    // it is back.
+    QMessageBox *msgBalancaPerdida = nullptr;
+    QMessageBox *msgLeitorPerdido = nullptr;
 
     // State.
     TBalanca *objBalanca = nullptr;
@@ -172,8 +181,8 @@ public:
     void ConfiguraBalanca();
     void AbreBalanca();
     void AbreLeitor();
+    // A scale string of either line: read after the station's wait (SLEEP), the newest one only.
     void ComDataPacketBalancaPacket(const QString &Str);
-    void ssClientBalancaRead();
     void ProcessaLeituraBalanca(const QString &texto);
     void LeituraGenerica(const QString &vString);
     void ComDataPacketLeitorPacket(const QString &Str);
@@ -228,6 +237,20 @@ private:
     void montaTela();
     void montaConsultas();
     void ligaEventos();
+    // The scale and reader ports with their framers, connected to their handlers.
+    void criaDispositivos();
+    void FechaDispositivos();
+    void leQuadroPendente();
+    void codigoLido(const QString &codigo);
+    void balancaPerdida();
+    void balancaRecuperada();
+    // The station's wait before a scale string is read, at most once per read and never over this: a
+    // longer wait would only show a weight that is no longer on the scale.
+    static constexpr int kEsperaMaximaMs = 500;
+    QTimer *m_esperaBalanca = nullptr;
+    QString m_quadroPendente;
+    QStringList m_codigosPendentes;
+    bool m_lendoBalanca = false;
     void mostraPesos(const QString &bruto, const QString &tara, const QString &liquido);
     void confirmacao(bool ligada);
     double taraAtual() const;

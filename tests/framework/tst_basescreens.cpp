@@ -7,6 +7,7 @@
 #include "ExceptionHook.h"
 #include "FormatFloat.h"
 #include "ModalRecorder.h"
+#include "NumberFormat.h"
 #include "Query.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
@@ -117,9 +118,12 @@ private slots:
         QFETCH(QString, formato);
         QFETCH(double, valor);
         QFETCH(QString, texto);
-        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        // A machine whose region writes decimal commas.
+        const QChar decimal = NumberFormat::decimalSeparator();
+        const QChar milhar = NumberFormat::thousandSeparator();
+        NumberFormat::setSeparators(QLatin1Char(','), QLatin1Char('.'));
         QCOMPARE(FormatFloat(formato, valor), texto);
-        QLocale::setDefault(QLocale::c());
+        NumberFormat::setSeparators(decimal, milhar);
     }
 
     void dateBoxMayBeEmptyAndRefusesImpossibleDates()

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-// The peripherals test program runs several test classes; each registers itself here.
+// Each peripherals test program registers its test class here; main.cpp runs it.
 struct PeripheralsTestEntry
 {
     const char *name;

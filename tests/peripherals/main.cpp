@@ -1,5 +1,5 @@
-// One program for the peripherals: every registered test class runs in turn. Give a class name as the
-// first argument to run only that class (the rest of the arguments go to it).
+// The main of each peripherals test program: the class its program registers runs in a temporary folder
+// of its own. A class name as the first argument picks that class (the rest of the arguments go to it).
 
 #include "PeripheralsTest.h"
 

@@ -8,6 +8,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QLayout>
 #include <QMessageBox>
 #include <QSettings>
 #include <QToolButton>
@@ -73,6 +74,25 @@ private slots:
         QVERIFY(estacao.cmbPortaImpressora->isEditable());
         QCOMPARE(itens(estacao.cmbPortaImpressora), QStringList({"PRN", "TSPRN", "LPT1", "LPT2", "LPT3", "COM1", "COM2", "COM3"}));
         QCOMPARE(estacao.cmbPortaImpressora->currentText(), QStringLiteral("cmbPortaImpressora"));
+    }
+
+    // Both are single-record screens: the toolbar strip with Sair, and Esc closes them.
+    void telasDeUmRegistro()
+    {
+        TF_PortaImpressao porta;
+        TF_QuarteioImpressora estacao;
+        for (TF_Single_Form5 *tela : std::initializer_list<TF_Single_Form5 *>{&porta, &estacao}) {
+            QVERIFY(tela->ToolBar1);
+            QCOMPARE(tela->B_Sair->parentWidget(), tela->ToolBar1);
+            QCOMPARE(tela->B_Sair->text(), QStringLiteral("&Sair"));
+            tela->show();
+            QVERIFY(QTest::qWaitForWindowExposed(tela));
+            QTest::keyClick(tela, Qt::Key_Escape);
+            QTRY_VERIFY(!tela->isVisible());
+        }
+        QCOMPARE(porta.b_OK->parentWidget(), porta.ToolBar1);
+        // OK before Sair.
+        QVERIFY(porta.ToolBar1->layout()->indexOf(porta.b_OK) < porta.ToolBar1->layout()->indexOf(porta.B_Sair));
     }
 
     void portaImpressaoMostraArquivo_data()

@@ -298,6 +298,9 @@ private slots:
                           {"utilizaRFID", 1}, {"AtivaLeitor2", 1}, {"TerminalPossuiLeitorPH", 1}, {"StringInicioLeitorPH", "A"},
                           {"BitsSegundosLeitorPH", 1200}})},
             {"marca de um liga", {item("armazena_buffer = 1")}, 1, kEstacao, 0, com(demo(), {{"ArmazenaBuffer", true}})},
+            // The TCP port is kept whole, never wrapped into 16 bits: the opening refuses what is out of range.
+            {"porta TCP acima de 32767", {item("ip_porta = 40001")}, 1, kEstacao, 0, com(demo(), {{"balancaIpPorta", 40001}})},
+            {"porta TCP acima de 65535", {item("ip_porta = 70000")}, 1, kEstacao, 0, com(demo(), {{"balancaIpPorta", 70000}})},
         };
 
         QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};

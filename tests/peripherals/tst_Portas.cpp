@@ -1,6 +1,7 @@
 // The port routines on real lines: pseudo-terminals for the serial ports (through the device map, as
 // the plant's COM names), QTcpServer for the TCP scale, the demo plant for the detected port.
 
+#include "AvisosDispositivo.h"
 #include "DeviceMap.h"
 #include "ModalRunner.h"
 #include "PacketFramer.h"
@@ -18,6 +19,8 @@
 #include <QTcpSocket>
 #include <QtTest>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -55,6 +58,16 @@ private:
     QList<Caixa> m_caixas;
     ScopedModalHandler m_handler;
 };
+
+// The routines show nothing: what they report is shown as the station shows it, into the boxes above.
+template<typename F>
+auto mostrando(F rotina)
+{
+    AvisoDispositivo aviso;
+    const auto resultado = rotina(&aviso);
+    MostraAvisoDispositivo(nullptr, aviso);
+    return resultado;
+}
 
 QString inexistente(const QString &nome)
 {
@@ -119,6 +132,110 @@ private slots:
         const QString pasta = PastaTemporaria();
         QCOMPARE(pasta, QDir(qEnvironmentVariable("TMPDIR")).filePath(QStringLiteral("TORVALEN")) + QLatin1Char('/'));
         QVERIFY(QDir(pasta).exists());
+    }
+
+    // The folder holds the port settings and the print files: the station's user alone may enter it,
+    // and one left in the shared temporary folder by someone else is not used.
+    void pastaTemporariaPrivada_data()
+    {
+        QTest::addColumn<QString>("situacao");
+        QTest::newRow("criada agora") << "nova";
+        QTest::newRow("já existia aberta a todos") << "aberta";
+        QTest::newRow("de outro usuário") << "alheia";
+    }
+
+    void pastaTemporariaPrivada()
+    {
+        QFETCH(QString, situacao);
+        const QString compartilhada = QDir(qEnvironmentVariable("TMPDIR")).filePath(QStringLiteral("TORVALEN"));
+        QDir(compartilhada).removeRecursively();
+        if (situacao != QLatin1String("nova")) {
+            QVERIFY(QDir().mkpath(compartilhada));
+            QCOMPARE(::chmod(QFile::encodeName(compartilhada).constData(), 0777), 0);
+        }
+        if (situacao == QLatin1String("alheia")) {
+            if (::geteuid() != 0)
+                QSKIP("giving a folder to another user needs root");
+            QCOMPARE(::chown(QFile::encodeName(compartilhada).constData(), 65534, 65534), 0);
+        }
+        const QString pasta = PastaTemporaria();
+        struct stat st {};
+        QCOMPARE(::lstat(QFile::encodeName(pasta).constData(), &st), 0);
+        QVERIFY(S_ISDIR(st.st_mode));
+        QCOMPARE(st.st_uid, ::geteuid());
+        QCOMPARE(int(st.st_mode & 0777), 0700);
+        QCOMPARE(pasta == compartilhada + QLatin1Char('/'), situacao != QLatin1String("alheia"));
+        QDir(compartilhada).removeRecursively();
+    }
+
+    // A PORT.INI that someone else could have written may point the station at any device: it is refused
+    // with the warning, neither read nor written, and the component keeps its own settings.
+    void arquivoDePortasRecusado_data()
+    {
+        QTest::addColumn<QString>("situacao");
+        QTest::addColumn<bool>("recusado");
+        QTest::newRow("do usuário, só ele escreve") << "0600" << false;
+        QTest::newRow("outros podem escrever") << "0606" << true;
+        QTest::newRow("o grupo pode escrever") << "0660" << true;
+        QTest::newRow("de outro usuário") << "alheio" << true;
+        QTest::newRow("ligação para outro arquivo") << "ligacao" << true;
+    }
+
+    void arquivoDePortasRecusado()
+    {
+        QFETCH(QString, situacao);
+        QFETCH(bool, recusado);
+        PseudoTerminal linha;
+        writeDeviceMap({{QStringLiteral("COM2"), linha.slavePath()}});
+        const QByteArray texto("[ComPortLeitor]\nPort=COM2\nBaudRate=19200\nDataBits=7\n");
+        const QString alvo = situacao == QLatin1String("ligacao") ? testWorkFolder() + QStringLiteral("/outro.ini") : arquivoPortas();
+        {
+            QFile f(alvo);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(texto);
+        }
+        const QByteArray caminho = QFile::encodeName(arquivoPortas());
+        if (situacao == QLatin1String("ligacao"))
+            QVERIFY(QFile::link(alvo, arquivoPortas()));
+        else if (situacao == QLatin1String("alheio")) {
+            if (::geteuid() != 0)
+                QSKIP("giving a file to another user needs root");
+            QCOMPARE(::chmod(caminho.constData(), 0600), 0);
+            QCOMPARE(::chown(caminho.constData(), 65534, 65534), 0);
+        } else {
+            QCOMPARE(::chmod(caminho.constData(), mode_t(situacao.toInt(nullptr, 8))), 0);
+        }
+
+        Caixas caixas;
+        TParametrizacaoPeriferico semParametros;
+        auto ComPortLeitor = componente(QStringLiteral("ComPortLeitor"), 9600);
+        PacketFramer pacote;
+        const bool aberta =
+            mostrando([&](AvisoDispositivo *a) { return AbrePortaLeitor(ComPortLeitor.get(), &pacote, semParametros, a); });
+        QCOMPARE(aberta, !recusado);
+        QCOMPARE(ComPortLeitor->baudRate(), recusado ? 9600 : 19200);
+        QCOMPARE(ComPortLeitor->dataBits(), recusado ? QSerialPort::Data8 : QSerialPort::Data7);
+        if (recusado) {
+            QCOMPARE(caixas.lista().size(), 1);
+            QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
+            QCOMPARE(caixas.lista().at(0).icone, QMessageBox::Warning);
+            QCOMPARE(caixas.lista().at(0).texto,
+                     QStringLiteral("O arquivo de configuração de portas \"%1\" foi ignorado: ele pertence a outro usuário ou pode ser "
+                                    "alterado por outros usuários.")
+                         .arg(arquivoPortas()));
+            // Nor is it written when a port closes.
+            ComPortLeitor->setObjectName(QStringLiteral("ComPortBalanca"));
+            AvisoDispositivo aviso;
+            QVERIFY(!GravaConfiguracaoPorta(ComPortLeitor.get(), QString(), QStringLiteral("PORT.INI"), &aviso));
+            QCOMPARE(aviso.tipo, AvisoDispositivo::ArquivoPortasRecusado);
+            QFile f(alvo);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), texto);
+        } else {
+            QVERIFY(caixas.lista().isEmpty());
+        }
+        FechaPorta(ComPortLeitor.get());
+        QFile::remove(arquivoPortas());
     }
 
     void mapaDeDispositivos_data()
@@ -188,7 +305,7 @@ private slots:
         auto porta = componente(QStringLiteral("ComPortBalanca"), 2400);
 
         linha.write("velho");
-        QVERIFY(AbrePortaBalanca(porta.get(), balancaSerial()));
+        QVERIFY(mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(porta.get(), balancaSerial(), a); }));
         QVERIFY(porta->isOpen());
         QCOMPARE(PortaComponente(porta.get()), QStringLiteral("COM1"));
         QCOMPARE(porta->baudRate(), 9600);
@@ -338,14 +455,14 @@ private slots:
             p.BitsParadaLeitor = parada;
             p.ParidadeLeitor = TParidadePeriferico(paridade);
             p.ControleFluxoLeitor = TControleFluxo(fluxo);
-            AbrePortaLeitor(porta.get(), &pacote, p);
+            mostrando([&](AvisoDispositivo *a) { return AbrePortaLeitor(porta.get(), &pacote, p, a); });
         } else {
             p.BitsSegundos = bps;
             p.BitsDados = dados;
             p.BitsParada = parada;
             p.Paridade = TParidadePeriferico(paridade);
             p.ControleFluxo = TControleFluxo(fluxo);
-            AbrePortaBalanca(porta.get(), p);
+            mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(porta.get(), p, a); });
         }
         QCOMPARE(porta->baudRate(), esperadoBps);
         QCOMPARE(int(porta->dataBits()), esperadoDados);
@@ -386,7 +503,9 @@ private slots:
         p.PortaComunicacaoLeitor = porta;
         auto componenteSerial = componente(QStringLiteral("ComPort"), 9600);
         PacketFramer pacote;
-        const bool aberta = leitor ? AbrePortaLeitor(componenteSerial.get(), &pacote, p) : AbrePortaBalanca(componenteSerial.get(), p);
+        const bool aberta = mostrando([&](AvisoDispositivo *a) {
+            return leitor ? AbrePortaLeitor(componenteSerial.get(), &pacote, p, a) : AbrePortaBalanca(componenteSerial.get(), p, a);
+        });
         QVERIFY(!aberta);
         QVERIFY(!componenteSerial->isOpen());
         QCOMPARE(caixas.lista().size(), 1);
@@ -401,7 +520,7 @@ private slots:
         TParametrizacaoPeriferico p = balancaSerial();
         p.PortaComunicacao.clear();
         auto porta = componente(QStringLiteral("ComPortBalanca"), 2400);
-        QVERIFY(!AbrePortaBalanca(porta.get(), p));
+        QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(porta.get(), p, a); }));
         QVERIFY(caixas.lista().isEmpty());
     }
 
@@ -411,8 +530,8 @@ private slots:
         QBuffer outraCoisa;
         QTcpSocket cliente;
         PacketFramer pacote;
-        QVERIFY(!AbrePortaBalanca(&outraCoisa, balancaSerial()));
-        QVERIFY(!AbrePortaLeitor(&cliente, &pacote, balancaSerial()));
+        QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&outraCoisa, balancaSerial(), a); }));
+        QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaLeitor(&cliente, &pacote, balancaSerial(), a); }));
         const QString texto = QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
         QCOMPARE(caixas.textos(), QStringList({texto, texto}));
         QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
@@ -433,7 +552,7 @@ private slots:
         QStringList codigos;
         connect(&ComDataPacketLeitor, &PacketFramer::packet, this, [&](const QString &s) { codigos << s; });
 
-        QVERIFY(AbrePortaLeitor(ComPortLeitor.get(), &ComDataPacketLeitor, p));
+        QVERIFY(mostrando([&](AvisoDispositivo *a) { return AbrePortaLeitor(ComPortLeitor.get(), &ComDataPacketLeitor, p, a); }));
         QCOMPARE(ComDataPacketLeitor.comPort(), ComPortLeitor.get());
         linha.write("ruido\x02R12345");
         QTest::qWait(20);
@@ -471,7 +590,7 @@ private slots:
         TParametrizacaoPeriferico semParametros;
         auto ComPortLeitor = componente(QStringLiteral("ComPortLeitor"), 9600);
         PacketFramer pacote;
-        QCOMPARE(AbrePortaLeitor(ComPortLeitor.get(), &pacote, semParametros), abre);
+        QCOMPARE(mostrando([&](AvisoDispositivo *a) { return AbrePortaLeitor(ComPortLeitor.get(), &pacote, semParametros, a); }), abre);
         QCOMPARE(PortaComponente(ComPortLeitor.get()), porta);
         QCOMPARE(ComPortLeitor->baudRate(), 19200);
         QCOMPARE(ComPortLeitor->parity(), QSerialPort::EvenParity);
@@ -488,12 +607,12 @@ private slots:
         TParametrizacaoPeriferico p = balancaSerial();
         p.balancaComunicacao = QStringLiteral("I");
         p.balancaIP = QStringLiteral("127.0.0.1");
-        p.balancaIpPorta = qint16(balanca.serverPort());
+        p.balancaIpPorta = balanca.serverPort();
         QTcpSocket ssClientBalanca;
 
         // A TCP scale is never reported open at once: the connection completes meanwhile.
-        QVERIFY(!AbrePortaBalanca(&ssClientBalanca, p));
-        QVERIFY(VerificaConexaoBalancaIP(&ssClientBalanca));
+        QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&ssClientBalanca, p, a); }));
+        QVERIFY(mostrando([&](AvisoDispositivo *a) { return VerificaConexaoBalancaIP(&ssClientBalanca, a); }));
         QVERIFY(caixas.lista().isEmpty());
         QTRY_VERIFY(balanca.hasPendingConnections());
         QTcpSocket *lado = balanca.nextPendingConnection();
@@ -507,6 +626,32 @@ private slots:
 
         FechaPorta(&ssClientBalanca);
         QCOMPARE(ssClientBalanca.state(), QAbstractSocket::UnconnectedState);
+    }
+
+    // A port the plant holds above the TCP range is refused as it stands, never taken as another port.
+    void balancaTcpPortaForaDoIntervalo_data()
+    {
+        QTest::addColumn<int>("porta");
+        QTest::newRow("acima de 65535") << 70000;
+        QTest::newRow("zero") << 0;
+        QTest::newRow("negativa") << -1;
+    }
+
+    void balancaTcpPortaForaDoIntervalo()
+    {
+        QFETCH(int, porta);
+        Caixas caixas;
+        TParametrizacaoPeriferico p = balancaSerial();
+        p.balancaComunicacao = QStringLiteral("I");
+        p.balancaIP = QStringLiteral("127.0.0.1");
+        p.balancaIpPorta = porta;
+        QTcpSocket ssClientBalanca;
+        QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&ssClientBalanca, p, a); }));
+        QCOMPARE(ssClientBalanca.state(), QAbstractSocket::UnconnectedState);
+        QCOMPARE(caixas.lista().size(), 1);
+        QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
+        QCOMPARE(caixas.lista().at(0).texto,
+                 QStringLiteral("Não foi possível abrir a porta de comunicação \"127.0.0.1:%1\rPorta TCP fora do intervalo de 1 a 65535.").arg(porta));
     }
 
     void balancaTcpSemResposta_data()
@@ -537,13 +682,13 @@ private slots:
         TParametrizacaoPeriferico p = balancaSerial();
         p.balancaComunicacao = QStringLiteral("I");
         p.balancaIP = QStringLiteral("127.0.0.1");
-        p.balancaIpPorta = qint16(portaTcp);
+        p.balancaIpPorta = portaTcp;
         QTcpSocket ssClientBalanca;
         connect(&ssClientBalanca, &QTcpSocket::errorOccurred, this, [] {});
 
-        QVERIFY(!AbrePortaBalanca(&ssClientBalanca, p));
+        QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&ssClientBalanca, p, a); }));
         QVERIFY(caixas.lista().isEmpty());
-        QVERIFY(!VerificaConexaoBalancaIP(&ssClientBalanca));
+        QVERIFY(!mostrando([&](AvisoDispositivo *a) { return VerificaConexaoBalancaIP(&ssClientBalanca, a); }));
         QCOMPARE(caixas.lista().size(), 1);
         QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
         QCOMPARE(caixas.lista().at(0).texto, mensagemPorta(QStringLiteral("127.0.0.1:%1").arg(portaTcp)));
@@ -649,7 +794,7 @@ private slots:
 
         Caixas caixas;
         auto ComPortBalanca = componente(QStringLiteral("ComPortBalanca"), 2400);
-        QVERIFY(AbrePortaBalanca(ComPortBalanca.get(), p));
+        QVERIFY(mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(ComPortBalanca.get(), p, a); }));
         // The component stays on COM1 while the settings may name another port.
         p.PortaComunicacao = configurada;
         if (balancaEm == QLatin1String("COM1"))
@@ -657,10 +802,14 @@ private slots:
         if (balancaEm == QLatin1String("COM3"))
             com3.write("\x02S012345\x03");
 
-        DetectaPortaSerialBalanca(p, ComPortBalanca.get());
+        mostrando([&](AvisoDispositivo *a) {
+            DetectaPortaSerialBalanca(p, ComPortBalanca.get(), a);
+            return true;
+        });
 
         QCOMPARE(PortaComponente(ComPortBalanca.get()), portaFinal);
-        QVERIFY(ComPortBalanca->isOpen());
+        // A search that heard no scale keeps none of the probed ports open.
+        QCOMPARE(ComPortBalanca->isOpen(), !avisa);
         QCOMPARE(plant.scalar(QStringLiteral("SELECT porta FROM kelda_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = 1")).toString(),
                  noBanco);
         if (avisa) {

@@ -1,20 +1,13 @@
 // The scale simulator as the station meets it: a separate process sending the demo plant's frames
-// over TCP or a pseudo-terminal, read through the module's port routines, packet framer and parser
-// with the demo plant's settings.
+// over TCP or a pseudo-terminal, read through the station's scale device with the demo plant's settings.
 
-#include "ModalRunner.h"
 #include "NumberFormat.h"
-#include "PacketFramer.h"
 #include "PeripheralsTest.h"
-#include "Rotinas.h"
+#include "ScaleDevice.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
-#include "U_RotinaBalanca.h"
 
-#include <QMessageBox>
 #include <QProcess>
-#include <QSerialPort>
-#include <QTcpSocket>
 #include <QtTest>
 #include <cmath>
 
@@ -73,18 +66,6 @@ private:
     QProcess m_processo;
 };
 
-// The station's own set-up of its parser from the settings.
-void configuraBalanca(TBalanca &b, const TParametrizacaoPeriferico &p)
-{
-    b.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
-    b.setCaracterPesoEstavel(p.CaracterEstab);
-    b.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
-    b.setTamanhoPeso(qint16(p.TamanhoString));
-    b.setCasasDecimaisPeso(qint16(p.NumeroDecimais));
-    b.setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
-    b.setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
-}
-
 bool viu(const QList<Leitura> &leituras, qsizetype desde, double peso, bool estavel)
 {
     for (qsizetype i = desde; i < leituras.size(); ++i) {
@@ -139,42 +120,23 @@ private slots:
         const QStringList partes = pontos.first().split(QLatin1Char(' '));
 
         QList<Leitura> leituras;
-        TBalanca objBalanca;
-        configuraBalanca(objBalanca, p);
-        auto processa = [&](const QString &s) {
-            objBalanca.processarString(s);
-            leituras.append({objBalanca.Peso(), objBalanca.PesoEstavel()});
-        };
-
-        bool avisos = false;
-        ScopedModalHandler h([&](QDialog *) {
-            avisos = true;
-            return int(QMessageBox::Ok);
-        });
-        QSerialPort ComPortBalanca;
-        ComPortBalanca.setObjectName(QStringLiteral("ComPortBalanca"));
-        PacketFramer ComDataPacketBalanca;
-        ComDataPacketBalanca.setIncludeStrings(true);
-        QTcpSocket ssClientBalanca;
-
         if (serial) {
             QCOMPARE(partes.value(0), QStringLiteral("serial"));
             writeDeviceMap({{QStringLiteral("COM1"), partes.value(1)}});
             p.balancaComunicacao = QStringLiteral("S");
-            ComDataPacketBalanca.setComPort(&ComPortBalanca);
-            ComDataPacketBalanca.setStartString(QString(QChar(p.CaracterInicio)));
-            ComDataPacketBalanca.setStopString(QString(QChar(p.CaracterFim)));
-            connect(&ComDataPacketBalanca, &PacketFramer::packet, this, processa);
-            QVERIFY(AbrePortaBalanca(&ComPortBalanca, p));
         } else {
             QCOMPARE(partes.value(0), QStringLiteral("tcp"));
+            p.balancaComunicacao = QStringLiteral("I");
             p.balancaIP = partes.value(1);
-            p.balancaIpPorta = qint16(partes.value(2).toUInt());
-            connect(&ssClientBalanca, &QTcpSocket::readyRead, this, [&] { processa(QString::fromLatin1(ssClientBalanca.readAll())); });
-            AbrePortaBalanca(&ssClientBalanca, p);
-            QVERIFY(VerificaConexaoBalancaIP(&ssClientBalanca));
+            p.balancaIpPorta = qint32(partes.value(2).toUInt());
         }
-        QVERIFY(!avisos);
+        ScaleDevice balanca;
+        balanca.configura(p);
+        connect(&balanca, &ScaleDevice::quadro, this, [&](const QString &s) { balanca.le(s); });
+        connect(&balanca, &ScaleDevice::peso, this, [&](double peso, bool estavel) { leituras.append({peso, estavel}); });
+        const QList<AvisoDispositivo> avisos = balanca.abre();
+        QVERIFY(avisos.isEmpty());
+        QVERIFY(balanca.aberta());
 
         // A piece settles: unstable readings first, then its weight, stable.
         qsizetype desde = leituras.size();
@@ -204,7 +166,8 @@ private slots:
             for (qsizetype i = desde; i < leituras.size(); ++i)
                 QVERIFY2(leituras.at(i).peso == 0 || std::fabs(leituras.at(i).peso - 87.5) < 5, "no reading far from the piece");
         }
-        FechaPorta(serial ? static_cast<QObject *>(&ComPortBalanca) : &ssClientBalanca);
+        balanca.fecha();
+        QVERIFY(!balanca.aberta());
     }
 
     void verificacaoPropria()

@@ -9,6 +9,7 @@
 #include "DateEdit.h"
 #include "ExceptionHook.h"
 #include "ModalRecorder.h"
+#include "NumberFormat.h"
 #include "Panel.h"
 #include "Quarteio.h"
 #include "Query.h"
@@ -137,6 +138,8 @@ private slots:
     {
         qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        // A machine whose region writes decimal commas.
+        NumberFormat::setSeparators(QLatin1Char(','), QLatin1Char('.'));
     }
     void init() { qputenv("ClientName", "ESTACAO01"); }
     void cleanup()
@@ -145,6 +148,7 @@ private slots:
         F_Quarteio = nullptr;
         // A station switches the process to "." decimals; every case starts from the module's own format.
         QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        NumberFormat::setSeparators(QLatin1Char(','), QLatin1Char('.'));
         m_dm.reset();
         m_plant.reset();
     }

@@ -1,19 +1,12 @@
 #include "ScaleCheck.h"
 
-#include "ModalRunner.h"
 #include "NumberFormat.h"
-#include "PacketFramer.h"
-#include "Rotinas.h"
+#include "ScaleDevice.h"
 #include "ScaleEmitter.h"
 #include "ScaleLines.h"
-#include "U_RotinaBalanca.h"
 
 #include <QDeadlineTimer>
-#include <QDialog>
 #include <QEventLoop>
-#include <QMessageBox>
-#include <QSerialPort>
-#include <QTcpSocket>
 #include <QTextStream>
 #include <cmath>
 
@@ -45,39 +38,39 @@ TParametrizacaoPeriferico settingsFor(const ScaleLayout &layout)
     return p;
 }
 
-// As the station configures its parser from the settings.
-void configure(TBalanca &b, const TParametrizacaoPeriferico &p)
-{
-    b.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
-    b.setCaracterPesoEstavel(p.CaracterEstab);
-    b.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
-    b.setTamanhoPeso(qint16(p.TamanhoString));
-    b.setCasasDecimaisPeso(qint16(p.NumeroDecimais));
-    b.setUtilizaEstabilizacaoBalanca(qint16(p.UtilizaEstabilizacaoBalanca));
-    b.setQuantidadeVerificacoesPeso(qint16(p.QuantidadeVerificacaoPeso));
-}
-
-QString framing(int code)
-{
-    return code == 0 ? QString() : QString(QChar(code));
-}
-
+// One line of the scale read as the station reads it: the station's own device, every string parsed.
 struct Reader
 {
     QString name;
-    TBalanca balanca;
+    ScaleDevice device;
     bool sawUnstable = false;
     int strings = 0;
-};
 
-void read(Reader &r, const QString &text)
-{
-    NumberFormat::setSeparators(QLatin1Char('.'), QLatin1Char(','));
-    r.balanca.processarString(text);
-    ++r.strings;
-    if (!r.balanca.PesoEstavel())
-        r.sawUnstable = true;
-}
+    Reader(const QString &n, const TParametrizacaoPeriferico &p) : name(n)
+    {
+        device.configura(p);
+        QObject::connect(&device, &ScaleDevice::quadro, &device, [this](const QString &text) {
+            NumberFormat::setSeparators(QLatin1Char('.'), QLatin1Char(','));
+            device.le(text);
+        });
+        QObject::connect(&device, &ScaleDevice::peso, &device, [this](double, bool stable) {
+            ++strings;
+            if (!stable)
+                sawUnstable = true;
+        });
+    }
+    double weight() { return device.balanca().Peso(); }
+    bool stable() { return device.balanca().PesoEstavel(); }
+    // Opens the line; every warning the station would show is printed and counts as a failure.
+    bool open(int &failures)
+    {
+        const QList<AvisoDispositivo> avisos = device.abre();
+        for (const AvisoDispositivo &a : avisos)
+            out() << "mensagem: " << a.texto << Qt::endl;
+        failures += int(avisos.size());
+        return device.aberta();
+    }
+};
 
 bool waitFor(QList<Reader *> readers, double kg, int timeoutMs)
 {
@@ -87,7 +80,7 @@ bool waitFor(QList<Reader *> readers, double kg, int timeoutMs)
     while (!deadline.hasExpired()) {
         bool all = true;
         for (Reader *r : readers) {
-            const bool there = r->sawUnstable && r->balanca.PesoEstavel() && std::fabs(r->balanca.Peso() - kg) < 1e-9;
+            const bool there = r->sawUnstable && r->stable() && std::fabs(r->weight() - kg) < 1e-9;
             all = all && there;
         }
         if (all)
@@ -103,12 +96,6 @@ bool waitFor(QList<Reader *> readers, double kg, int timeoutMs)
 int runScaleCheck(const ScaleLayout &layout, double fps, const QList<double> &weights)
 {
     int failures = 0;
-    ModalRunner::setHandler([&](QDialog *d) {
-        auto *box = qobject_cast<QMessageBox *>(d);
-        out() << "mensagem: " << (box ? box->text() : d->windowTitle()) << Qt::endl;
-        ++failures;
-        return int(QMessageBox::Ok);
-    });
 
     ScaleEmitter emitter(layout);
     emitter.setFramesPerSecond(fps);
@@ -126,28 +113,15 @@ int runScaleCheck(const ScaleLayout &layout, double fps, const QList<double> &we
     p.PortaComunicacao = pty.devicePath();
     p.balancaComunicacao = QStringLiteral("S");
     p.balancaIP = QStringLiteral("127.0.0.1");
-    p.balancaIpPorta = qint16(tcp.port());
+    p.balancaIpPorta = tcp.port();
 
-    Reader serial{QStringLiteral("serial"), {}, false, 0};
-    Reader rede{QStringLiteral("tcp"), {}, false, 0};
-    configure(serial.balanca, p);
-    configure(rede.balanca, p);
+    Reader serial(QStringLiteral("serial"), p);
+    p.balancaComunicacao = QStringLiteral("I");
+    Reader rede(QStringLiteral("tcp"), p);
 
-    QSerialPort ComPortBalanca;
-    ComPortBalanca.setObjectName(QStringLiteral("ComPortBalanca"));
-    PacketFramer ComDataPacketBalanca;
-    ComDataPacketBalanca.setIncludeStrings(true);
-    ComDataPacketBalanca.setStartString(framing(p.CaracterInicio));
-    ComDataPacketBalanca.setStopString(framing(p.CaracterFim));
-    ComDataPacketBalanca.setComPort(&ComPortBalanca);
-    QObject::connect(&ComDataPacketBalanca, &PacketFramer::packet, [&](const QString &s) { read(serial, s); });
-    const bool serialOpen = AbrePortaBalanca(&ComPortBalanca, p);
+    const bool serialOpen = serial.open(failures);
     out() << "serial " << pty.devicePath() << (serialOpen ? " aberta" : " não abriu") << Qt::endl;
-
-    QTcpSocket ssClientBalanca;
-    QObject::connect(&ssClientBalanca, &QTcpSocket::readyRead, [&] { read(rede, QString::fromLatin1(ssClientBalanca.readAll())); });
-    AbrePortaBalanca(&ssClientBalanca, p);
-    const bool tcpOpen = VerificaConexaoBalancaIP(&ssClientBalanca);
+    const bool tcpOpen = rede.open(failures);
     out() << "tcp 127.0.0.1:" << tcp.port() << (tcpOpen ? " conectada" : " não conectou") << Qt::endl;
     if (!serialOpen || !tcpOpen)
         return 1;
@@ -165,9 +139,8 @@ int runScaleCheck(const ScaleLayout &layout, double fps, const QList<double> &we
         failures += empty ? 0 : 1;
     }
     out() << "leituras: serial " << serial.strings << ", tcp " << rede.strings << Qt::endl;
-    FechaPorta(&ComPortBalanca);
-    FechaPorta(&ssClientBalanca);
-    ModalRunner::clearHandler();
+    serial.device.fecha();
+    rede.device.fecha();
     out() << (failures == 0 ? "OK" : "FALHOU") << Qt::endl;
     return failures == 0 ? 0 : 1;
 }

@@ -1,0 +1,296 @@
+// The station's devices: the scale (serial or TCP), the label reader, the sounds and the printer port.
+#include "U_QuarteioDetalhe.h"
+
+#include "AvisosDispositivo.h"
+#include "ExceptionHook.h"
+#include "FormatFloat.h"
+#include "MediaPlayer.h"
+#include "ModalRunner.h"
+#include "NumEdit.h"
+#include "NumberFormat.h"
+#include "Panel.h"
+#include "ReaderDevice.h"
+#include "ScaleDevice.h"
+#include "U_QuarteioImpressora.h"
+#include "U_RotinaBalanca.h"
+
+#include <QLineEdit>
+#include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTimer>
+#include <QToolButton>
+
+using ExceptionHook::guarded;
+using namespace U_QuarteioDetalhe;
+
+namespace {
+
+const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+
+// A warning that does not block: the operator goes on working (typing a code, lifting a piece) while
+// the device is reopened, and it takes no focus from the field being typed in.
+QMessageBox *avisoSemBloqueio(QWidget *dono, const QString &nome, const QString &texto)
+{
+    auto *caixa = new QMessageBox(QMessageBox::Warning, kAdvertencia, texto, QMessageBox::Ok, dono);
+    caixa->setObjectName(nome);
+    caixa->setWindowModality(Qt::NonModal);
+    caixa->setAttribute(Qt::WA_ShowWithoutActivating);
+    return caixa;
+}
+
+} // namespace
+
+void TF_QuarteioDetalhe::criaDispositivos()
+{
+    dispositivoBalanca = new ScaleDevice(this);
+    ComPortBalanca = dispositivoBalanca->porta();
+    ComDataPacketBalanca = dispositivoBalanca->pacote();
+    ssClientBalanca = dispositivoBalanca->cliente();
+    dispositivoLeitor = new ReaderDevice(this);
+    ComPortLeitor = dispositivoLeitor->porta();
+    ComDataPacketLeitor = dispositivoLeitor->pacote();
+    m_esperaBalanca = new QTimer(this);
+    m_esperaBalanca->setSingleShot(true);
+
+    msgBalancaPerdida = avisoSemBloqueio(this, QStringLiteral("msgBalancaPerdida"),
+                                         QStringLiteral("Comunicação com a Balança perdida! Verifique se a Balança está ligada e conectada "
+                                                        "na Estação de Trabalho. A pesagem fica desativada até a Balança voltar; a "
+                                                        "conexão é refeita automaticamente."));
+    msgLeitorPerdido = avisoSemBloqueio(this, QStringLiteral("msgLeitorPerdido"),
+                                        QStringLiteral("Comunicação com o Leitor perdida! Verifique se o Leitor está conectado na "
+                                                       "Estação de Trabalho. A conexão é refeita automaticamente; os códigos podem ser "
+                                                       "digitados."));
+
+    connect(dispositivoBalanca, &ScaleDevice::quadro, this, guarded([this](const QString &s) { ComDataPacketBalancaPacket(s); }));
+    connect(m_esperaBalanca, &QTimer::timeout, this, guarded([this] { leQuadroPendente(); }));
+    connect(dispositivoBalanca, &ScaleDevice::perdida, this, guarded([this] { balancaPerdida(); }));
+    connect(dispositivoBalanca, &ScaleDevice::recuperada, this, guarded([this] { balancaRecuperada(); }));
+    connect(dispositivoLeitor, &ReaderDevice::codigo, this, guarded([this](const QString &s) { codigoLido(s); }));
+    connect(dispositivoLeitor, &ReaderDevice::perdido, msgLeitorPerdido, &QWidget::show);
+    connect(dispositivoLeitor, &ReaderDevice::recuperado, msgLeitorPerdido, &QWidget::hide);
+}
+
+void TF_QuarteioDetalhe::FechaDispositivos()
+{
+    m_esperaBalanca->stop();
+    m_quadroPendente.clear();
+    m_codigosPendentes.clear();
+    if (parametroPeriferico.TerminalSemPortaSerial == 0 || parametroPeriferico.balancaComunicacao == QLatin1String("I"))
+        dispositivoBalanca->fecha();
+    if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
+        dispositivoLeitor->fecha();
+    msgBalancaPerdida->hide();
+    msgLeitorPerdido->hide();
+}
+
+void TF_QuarteioDetalhe::AjustaSeparadores()
+{
+    // Weights read and show with "." whatever the machine's regional settings: the module's own number
+    // routines and the formatting of the screens (the default locale) both follow.
+    NumberFormat::setSeparators(QLatin1Char('.'), QLatin1Char(','));
+    if (QLocale().decimalPoint() != QLatin1String(".") || QLocale().groupSeparator() != QLatin1String(","))
+        QLocale::setDefault(QLocale::c());
+}
+
+void TF_QuarteioDetalhe::ConfiguraBalanca()
+{
+    dispositivoBalanca->usaBalanca(objBalanca);
+    dispositivoBalanca->configura(parametroPeriferico);
+    dispositivoLeitor->configura(parametroPeriferico);
+}
+
+void TF_QuarteioDetalhe::AbreBalanca()
+{
+    MostraAvisosDispositivo(this, dispositivoBalanca->abre());
+}
+
+void TF_QuarteioDetalhe::AbreLeitor()
+{
+    if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
+        MostraAvisoDispositivo(this, dispositivoLeitor->abre());
+}
+
+void TF_QuarteioDetalhe::ComDataPacketBalancaPacket(const QString &Str)
+{
+    if (parametroPeriferico.TerminalSemPortaSerial != 0)
+        return;
+    // Only the newest string waits; one that comes meanwhile replaces it, and the wait is not restarted.
+    m_quadroPendente = Str;
+    const int espera = qBound(0, parametroPeriferico.TempoEspera, kEsperaMaximaMs);
+    if (espera == 0 && !m_lendoBalanca) {
+        leQuadroPendente();
+        return;
+    }
+    if (!m_esperaBalanca->isActive())
+        m_esperaBalanca->start(espera);
+}
+
+void TF_QuarteioDetalhe::leQuadroPendente()
+{
+    // A string that comes while one is being read (an automatic confirmation's dialogs) waits for it.
+    if (m_lendoBalanca || m_quadroPendente.isNull())
+        return;
+    const QString quadro = std::exchange(m_quadroPendente, QString());
+    m_lendoBalanca = true;
+    const auto fim = qScopeGuard([this] {
+        m_lendoBalanca = false;
+        if (!m_quadroPendente.isNull() && !m_esperaBalanca->isActive())
+            m_esperaBalanca->start(0);
+        if (!m_codigosPendentes.isEmpty())
+            QTimer::singleShot(0, this, guarded([this] {
+                while (!m_codigosPendentes.isEmpty() && !m_lendoBalanca)
+                    ComDataPacketLeitorPacket(m_codigosPendentes.takeFirst());
+            }));
+    });
+    ProcessaLeituraBalanca(quadro);
+}
+
+void TF_QuarteioDetalhe::codigoLido(const QString &codigo)
+{
+    // No reader code is handled in the middle of a scale reading.
+    if (m_lendoBalanca) {
+        m_codigosPendentes.append(codigo);
+        return;
+    }
+    ComDataPacketLeitorPacket(codigo);
+}
+
+void TF_QuarteioDetalhe::balancaPerdida()
+{
+    // No weight is confirmed from a scale that cannot be heard; once it is back, the piece on it must be
+    // lifted first (an empty-scale reading re-arms, as after a confirmation).
+    m_esperaBalanca->stop();
+    m_quadroPendente.clear();
+    confirmacao(false);
+    Nova_Pesagem = false;
+    peso_liquido = 0;
+    mostraPesos(QString(), QString(), QString());
+    if (!msgBalancaPerdida->isVisible())
+        msgBalancaPerdida->show();
+}
+
+void TF_QuarteioDetalhe::balancaRecuperada()
+{
+    msgBalancaPerdida->hide();
+}
+
+void TF_QuarteioDetalhe::ProcessaLeituraBalanca(const QString &texto)
+{
+    AjustaSeparadores();
+    LeituraGenerica(texto);
+}
+
+void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
+{
+    if (!Pesando)
+        return;
+    try {
+        dispositivoBalanca->le(vString);
+        const double G = objBalanca->Peso();
+        double tara = 0;
+        double N = G;
+        try {
+            tara = taraAtual();
+            N = G - tara;
+        } catch (...) {
+            N = G;
+        }
+        peso_liquido = N;
+        const QString bruto = FormatFloat(QStringLiteral("###0.000"), G);
+        const QString txtT = QStringLiteral("-") + FormatFloat(QStringLiteral("0.000"), tara);
+        const QString liquido = FormatFloat(QStringLiteral("###0.000"), N);
+        mostraPesos(bruto, txtT, liquido);
+
+        if (objBalanca->PesoEstavel()) {
+            if (!Nova_Pesagem && (G == 0 || G <= PesoMinimoNovaPesagem)) {
+                Nova_Pesagem = true;
+                btnConfirma->setEnabled(false);
+                LedConfirma->setLigado(false);
+            }
+            if (G > 0) {
+                if (Nova_Pesagem && G >= PesoMinimoNovaPesagem) {
+                    confirmacao(true);
+                    if (chkPesagemAuto->isChecked())
+                        btnConfirma->click();
+                } else {
+                    confirmacao(false);
+                }
+            } else {
+                mostraPesos(bruto, txtT, liquido);
+            }
+        } else {
+            if (!Nova_Pesagem && G <= PesoMinimoNovaPesagem)
+                Nova_Pesagem = true;
+            confirmacao(false);
+        }
+    } catch (const ExceptionHook::Abort &) {
+        throw;
+    } catch (const std::exception &e) {
+        ModalRunner::error(this, QStringLiteral("Erro"),
+                           QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromUtf8(e.what()));
+    }
+}
+
+namespace {
+
+// A reader's packet without the blanks and control characters (a stray NUL, STX or ETX) around the code.
+QString semBrancosNasPontas(const QString &texto)
+{
+    qsizetype inicio = 0;
+    qsizetype fim = texto.size();
+    while (inicio < fim && texto.at(inicio).unicode() <= ' ')
+        ++inicio;
+    while (fim > inicio && texto.at(fim - 1).unicode() <= ' ')
+        --fim;
+    return texto.mid(inicio, fim - inicio);
+}
+
+} // namespace
+
+void TF_QuarteioDetalhe::ComDataPacketLeitorPacket(const QString &Str)
+{
+    CodBarra = semBrancosNasPontas(Str);
+    if (CodBarra.isEmpty())
+        return;
+    const bool serial = parametroPeriferico.TipoLeitor == QLatin1String("S");
+    // The reader stays quiet while its code is handled; whatever arrives meanwhile is dropped. However the
+    // handling ends (a refusal, a conversion or database error), it listens again afterwards.
+    if (serial)
+        dispositivoLeitor->surdo();
+    const auto liberaLeitor = qScopeGuard([this, serial] {
+        if (serial)
+            dispositivoLeitor->ouve();
+    });
+
+    if (CodBarra.startsWith(QLatin1Char('P')) && CodBarra.mid(1, 1) != QLatin1String("A")) {
+        bool ok = false;
+        const qint64 codigo = CodBarra.mid(2, 10).toLongLong(&ok);
+        if (!ok)
+            throw std::runtime_error(("'" + CodBarra.mid(2, 10) + "' is not a valid integer value").toStdString());
+        edtProduto->setText(QString::number(codigo));
+    } else {
+        edtManualID->setText(CodBarra);
+        edtManualIDExit();
+    }
+    focusNextChild();
+    lblMensagem->setCaption(QString());
+}
+
+void TF_QuarteioDetalhe::SomOK()
+{
+    try {
+        if (PlayerOK->Enabled())
+            PlayerOK->Play();
+        else
+            SystemBeep();
+    } catch (...) {
+    }
+}
+
+void TF_QuarteioDetalhe::btnImpressoraClick()
+{
+    if (btnImpressora->isEnabled())
+        ModalRunner::exec(F_QuarteioImpressora);
+}

@@ -1,0 +1,362 @@
+// The station's devices on the demo plant: a scale lost and back (TCP aborted, closed or silent, a
+// pseudo-terminal unplugged mid-stream), a reader lost and back, strings that never fall behind the
+// scale, and a scale with only an end character whose frame comes in two pieces.
+#include "ExceptionHook.h"
+#include "ModalRunner.h"
+#include "NumEdit.h"
+#include "ReaderDevice.h"
+#include "ScaleDevice.h"
+#include "TestPlant.h"
+#include "U_Datamodule_Library.h"
+#include "U_Quarteio.h"
+#include "U_QuarteioDetalhe.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QSerialPort>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+using namespace U_QuarteioDetalhe;
+
+namespace {
+
+// Every modal showing of the station, answered with OK.
+class Modais
+{
+public:
+    Modais()
+        : m_scope([this](QDialog *d) {
+              auto *b = qobject_cast<QMessageBox *>(d);
+              textos << (b ? b->text() : QString::fromLatin1(d->metaObject()->className()));
+              return b ? int(QMessageBox::Ok) : int(QDialog::Accepted);
+          })
+    {
+    }
+    QStringList textos;
+
+private:
+    ScopedModalHandler m_scope;
+};
+
+// Counts the times a window is shown.
+class ContaExibicoes : public QObject
+{
+public:
+    explicit ContaExibicoes(QWidget *w) { w->installEventFilter(this); }
+    int vezes = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show)
+            ++vezes;
+        return false;
+    }
+};
+
+QByteArray quadro(double kg, bool estavel)
+{
+    const QByteArray peso = QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0');
+    return QByteArray("\x02") + (estavel ? "S" : "M") + peso + "\x03";
+}
+
+// A pseudo-terminal pair whose master the test holds and can close, as a scale unplugged.
+struct Pty
+{
+    int mestre = -1;
+    Pty()
+    {
+        mestre = posix_openpt(O_RDWR | O_NOCTTY);
+        if (mestre >= 0 && (grantpt(mestre) != 0 || unlockpt(mestre) != 0))
+            fecha();
+    }
+    ~Pty() { fecha(); }
+    QString escravo() const { return QString::fromLocal8Bit(ptsname(mestre)); }
+    bool escreve(const QByteArray &b) const { return mestre >= 0 && ::write(mestre, b.constData(), size_t(b.size())) == b.size(); }
+    void fecha()
+    {
+        if (mestre >= 0)
+            ::close(mestre);
+        mestre = -1;
+    }
+};
+
+} // namespace
+
+class TstStationDevices : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<TestPlant> m_plant;
+    std::unique_ptr<TDataModule_Library> m_dm;
+    std::unique_ptr<TF_Quarteio> m_lista;
+    std::unique_ptr<TF_QuarteioDetalhe> m_st;
+    std::unique_ptr<QTcpServer> m_servidor;
+    QPointer<QTcpSocket> m_balanca;
+    QTemporaryDir m_pasta;
+
+    void exec(const QString &sql) { m_plant->exec(sql); }
+
+    void abrePlanta()
+    {
+        QFETCH(int, engine);
+        m_plant = std::make_unique<TestPlant>(TestPlant::Engine(engine), TestPlant::Seed::Demo);
+        QVERIFY(m_plant->isAvailable());
+        m_dm = std::make_unique<TDataModule_Library>();
+        m_dm->Database1->setParams({QStringLiteral("USER NAME=demo")});
+        m_dm->Database1->attach(m_plant->connection());
+        m_dm->SetEmpresa(1);
+        m_servidor = std::make_unique<QTcpServer>();
+        QVERIFY(m_servidor->listen(QHostAddress::LocalHost, 0));
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET ip_porta = %1").arg(m_servidor->serverPort()));
+    }
+
+    // The station of line 1 shown, with its weighing open and a piece in progress.
+    TF_QuarteioDetalhe *abreEstacao()
+    {
+        m_lista = std::make_unique<TF_Quarteio>();
+        F_Quarteio = m_lista.get();
+        m_lista->show();
+        m_lista->id_tabela_pcp = 1001;
+        m_lista->ativa = true;
+        m_lista->id_familia = m_plant->scalar(QStringLiteral("SELECT id_familia FROM kelda_pcp.tabela_pcp WHERE id_tabela_pcp = 1001")).toInt();
+        m_lista->codigo_familia = QStringLiteral("QB");
+        m_lista->descricao_familia = QStringLiteral("QUARTEIO BOVINO");
+        m_st = std::make_unique<TF_QuarteioDetalhe>();
+        m_st->show();
+        if (m_servidor->hasPendingConnections() || m_servidor->waitForNewConnection(2000))
+            m_balanca = m_servidor->nextPendingConnection();
+        m_st->dispositivoBalanca->setSilencioMaximoMs(500);
+        m_st->dispositivoBalanca->setIntervaloReconexaoMs(100);
+        m_st->btnAbrirPesagem->click();
+        // A piece in progress, as the label and product steps leave it: the scale strings count.
+        m_st->Pesando = true;
+        return m_st.get();
+    }
+
+    bool envia(const QByteArray &f)
+    {
+        if (!m_balanca || m_balanca->state() != QAbstractSocket::ConnectedState)
+            return false;
+        m_balanca->write(f);
+        m_balanca->flush();
+        QTest::qWait(60);
+        return true;
+    }
+
+    void mapeia(const QString &porta, const QString &dispositivo)
+    {
+        const QString ini = m_pasta.filePath(QStringLiteral("quarteio.ini"));
+        QFile f(ini);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("[devices]\n%1 = %2\n").arg(porta, dispositivo).toUtf8());
+        qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
+        QLocale::setDefault(QLocale(QLocale::Portuguese, QLocale::Brazil));
+        QDir::setCurrent(QDir::tempPath());
+    }
+
+    void init() { qputenv("ClientName", "ESTACAO01"); }
+
+    void cleanup()
+    {
+        ExceptionHook::clearHandler();
+        if (m_st)
+            m_st->close();
+        m_st.reset();
+        m_lista.reset();
+        delete m_balanca;
+        m_servidor.reset();
+        m_dm.reset();
+        m_plant.reset();
+        qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
+    }
+
+    // Lost: the confirmation off, the LED off, the weight blank, one warning that blocks nothing, however
+    // many retries. Back: the warning gone, the weight shown again, and the confirmation only after the
+    // scale has been emptied.
+    void lostScaleComesBack_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("como");
+        QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};
+        if (TestPlant::postgresAvailable())
+            engines << TestPlant::Engine::PostgreSQL;
+        for (TestPlant::Engine e : engines) {
+            for (const char *como : {"tcp abortada", "tcp fechada", "tcp calada", "pseudo-terminal desligado"})
+                QTest::addRow("%s: %s", TestPlant::engineName(e), como) << int(e) << QString::fromLatin1(como);
+        }
+    }
+
+    void lostScaleComesBack()
+    {
+        QFETCH(QString, como);
+        abrePlanta();
+        const bool serial = como.startsWith(QLatin1String("pseudo"));
+        auto pty = std::make_unique<Pty>();
+        if (serial) {
+            QVERIFY(pty->mestre >= 0);
+            mapeia(QStringLiteral("COM7"), pty->escravo());
+            exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
+        }
+        Modais modais;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QVERIFY(st->Pesando);
+        auto pesa = [&](const QByteArray &f) { return serial ? (pty->escreve(f) && (QTest::qWait(60), true)) : envia(f); };
+        QVERIFY(pesa(quadro(55.2, true)));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+        QVERIFY(st->LedConfirma->ligado());
+        ContaExibicoes avisos(st->msgBalancaPerdida);
+
+        if (como == QLatin1String("tcp abortada"))
+            m_balanca->abort();
+        else if (como == QLatin1String("tcp fechada"))
+            m_balanca->disconnectFromHost();
+        else if (serial) {
+            QVERIFY(pty->escreve(quadro(55.2, true).left(4))); // mid-stream
+            pty.reset();
+        }
+        // "tcp calada": the scale just stops sending.
+        QTRY_VERIFY_WITH_TIMEOUT(st->msgBalancaPerdida->isVisible(), 5000);
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(!st->LedConfirma->ligado());
+        QCOMPARE(st->txtPesoBruto->text(), QString());
+        QCOMPARE(st->txtPesoLiquido->text(), QString());
+        QCOMPARE(peso_liquido, 0.0);
+        QCOMPARE(st->msgBalancaPerdida->windowTitle(), QStringLiteral(".:: Advertência ::."));
+        QVERIFY(!st->msgBalancaPerdida->isModal());
+        QTest::qWait(600); // retries meanwhile
+        QCOMPARE(avisos.vezes, 1);
+        QCOMPARE(modais.textos, QStringList());
+
+        // Back, with the piece still on the scale: shown, but not ready until the scale is emptied.
+        if (serial) {
+            pty = std::make_unique<Pty>();
+            mapeia(QStringLiteral("COM7"), pty->escravo());
+            QTRY_VERIFY_WITH_TIMEOUT((pty->escreve(quadro(55.2, true)), st->txtPesoBruto->text() == QLatin1String("55.200")), 10000);
+        } else {
+            // The newest of the station's connection attempts is the live one.
+            auto conexaoMaisNova = [&] {
+                while (m_servidor->hasPendingConnections()) {
+                    delete m_balanca;
+                    m_balanca = m_servidor->nextPendingConnection();
+                }
+                return true;
+            };
+            QTRY_VERIFY_WITH_TIMEOUT((conexaoMaisNova(), envia(quadro(55.2, true)), st->txtPesoBruto->text() == QLatin1String("55.200")),
+                                     10000);
+        }
+        QVERIFY(!st->msgBalancaPerdida->isVisible());
+        QVERIFY(pesa(quadro(55.2, true)));
+        QTest::qWait(100);
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(pesa(quadro(0, true)));
+        QTRY_VERIFY(st->Nova_Pesagem);
+        QVERIFY(pesa(quadro(55.2, true)));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+        QCOMPARE(avisos.vezes, 1);
+        QCOMPARE(modais.textos, QStringList());
+    }
+
+    // An unplugged serial reader: one warning that blocks nothing, codes can still be typed; plugged in
+    // again, the warning goes and its codes arrive.
+    void lostReaderComesBack_data() { QUARTEIO_ENGINE_ROWS(); }
+
+    void lostReaderComesBack()
+    {
+        abrePlanta();
+        auto pty = std::make_unique<Pty>();
+        QVERIFY(pty->mestre >= 0);
+        mapeia(QStringLiteral("COM8"), pty->escravo());
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
+                            "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
+        Modais modais;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->dispositivoLeitor->setIntervaloReconexaoMs(100);
+        QVERIFY(st->ComPortLeitor->isOpen());
+        ContaExibicoes avisos(st->msgLeitorPerdido);
+
+        pty.reset();
+        QTRY_VERIFY_WITH_TIMEOUT(st->msgLeitorPerdido->isVisible(), 5000);
+        QCOMPARE(st->msgLeitorPerdido->windowTitle(), QStringLiteral(".:: Advertência ::."));
+        QTest::qWait(400);
+        QCOMPARE(avisos.vezes, 1);
+
+        pty = std::make_unique<Pty>();
+        mapeia(QStringLiteral("COM8"), pty->escravo());
+        QTRY_VERIFY_WITH_TIMEOUT(!st->msgLeitorPerdido->isVisible(), 5000);
+        QVERIFY(st->ComPortLeitor->isOpen());
+        QVERIFY(pty->escreve("P0000012345#"));
+        QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
+        QCOMPARE(avisos.vezes, 1);
+        QCOMPARE(modais.textos, QStringList());
+    }
+
+    // With a wait set, two hundred strings in one read are one reading: the last one's weight.
+    void twoHundredFramesInOneReadWithAWait_data() { QUARTEIO_ENGINE_ROWS(); }
+
+    void twoHundredFramesInOneReadWithAWait()
+    {
+        abrePlanta();
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET sleep = 200"));
+        Modais modais;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QCOMPARE(st->parametroPeriferico.TempoEspera, 200);
+        QVERIFY(st->Pesando);
+        QSignalSpy leituras(st->dispositivoBalanca, &ScaleDevice::peso);
+        QByteArray rajada;
+        for (int i = 0; i < 199; ++i)
+            rajada += quadro(10.0 + i * 0.1, false);
+        rajada += quadro(55.2, true);
+        m_balanca->write(rajada);
+        m_balanca->flush();
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+        QTest::qWait(400);
+        QCOMPARE(leituras.count(), 1);
+        QCOMPARE(modais.textos, QStringList());
+    }
+
+    // A scale with only an end character: the first piece of a split frame ("\x02S0") is no stable zero.
+    void endCharacterOnlyAndASplitFrame_data() { QUARTEIO_ENGINE_ROWS(); }
+
+    void endCharacterOnlyAndASplitFrame()
+    {
+        abrePlanta();
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET inicio_string = 0, fim_string = 3"));
+        Modais modais;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QVERIFY(st->Pesando);
+        QVERIFY(envia(quadro(55.2, true)));
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
+        st->Nova_Pesagem = false; // confirmed: the piece must leave the scale first
+        const QByteArray frame = quadro(55.2, true);
+        QVERIFY(envia(frame.left(3)));
+        QCOMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
+        QVERIFY(!st->Nova_Pesagem);
+        QVERIFY(envia(frame.mid(3)));
+        QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
+        QVERIFY(!st->Nova_Pesagem);
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QCOMPARE(modais.textos, QStringList());
+    }
+};
+
+QTEST_MAIN(TstStationDevices)
+#include "tst_stationdevices.moc"
