@@ -1,8 +1,12 @@
 #include "Dialect.h"
 
 #include "DataError.h"
+#include "NullOrdering.h"
 #include "PasswordHash.h"
+#include "PlantFiles.h"
 #include "PlantFunctions.h"
+#include "Sql.h"
+#include "SqliteSequences.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -16,13 +20,6 @@
 namespace {
 
 const QString kIsoFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-void exec(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DataError(q.lastError().text(), sql, q.lastError().databaseText());
-}
 
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
@@ -110,30 +107,6 @@ void fnAddDays(sqlite3_context *ctx, int, sqlite3_value **argv)
     resultText(ctx, d.addSecs(seconds).toString(kIsoFormat));
 }
 
-// Next value of a named sequence, kept as a row of kelda.kelda_sequence.
-void fnNextval(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    sqlite3 *db = sqlite3_context_db_handle(ctx);
-    const QByteArray name = textArg(argv[0]).trimmed().toLower().toUtf8();
-    sqlite3_stmt *st = nullptr;
-    const char *sql = "UPDATE kelda.kelda_sequence SET value = value + 1 WHERE name = ?1 RETURNING value";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        return;
-    }
-    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        sqlite3_result_int64(ctx, sqlite3_column_int64(st, 0));
-    } else if (rc == SQLITE_DONE) {
-        const QByteArray msg = "sequence \"" + name + "\" does not exist";
-        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
-    } else {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    }
-    sqlite3_finalize(st);
-}
-
 struct AggState
 {
     QString *text;
@@ -200,9 +173,9 @@ void registerHelpers(sqlite3 *h)
     sqlite3_create_function_v2(h, "kelda_user", 0, flags, nullptr, fnKeldaUser, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "trunc_date", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnTruncDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "add_days", 2, flags | SQLITE_DETERMINISTIC, nullptr, fnAddDays, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "nextval", 1, flags, nullptr, fnNextval, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "kelda_set_role", 2, flags, nullptr, fnSetRole, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "string_agg", 2, flags, nullptr, nullptr, aggStep, aggFinal, nullptr);
+    SqliteSequences::registerOn(h);
 }
 
 struct HelperFunction
@@ -212,12 +185,13 @@ struct HelperFunction
 };
 
 const HelperFunction kHelpers[] = {{"sysdate", 0},  {"kelda_user", 0}, {"trunc_date", 1},     {"add_days", 2},
-                                   {"nextval", 1},  {"kelda_set_role", 2}, {"string_agg", 2}};
+                                   {"kelda_set_role", 2}, {"string_agg", 2}};
 
 void unregisterHelpers(sqlite3 *h)
 {
     for (const HelperFunction &f : kHelpers)
         sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    SqliteSequences::unregisterFrom(h);
 }
 
 const QRegularExpression &isoTimestamp()
@@ -291,32 +265,59 @@ const QStringList &SqliteDialect::schemaNames()
     return names;
 }
 
+namespace {
+
+QStringList attachedSchemas(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA database_list")))
+        throw DataError(q.lastError().text(), QStringLiteral("PRAGMA database_list"));
+    QStringList attached;
+    while (q.next())
+        attached << q.value(1).toString();
+    return attached;
+}
+
+// A rollback journal on every file (a file once switched to WAL keeps it in its header), so that a
+// transaction over several schema files commits atomically.
+void requireRollbackJournal(QSqlDatabase &db, const QString &schema, const QString &file)
+{
+    const QString mode = Sql::scalar(db, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema)).toString();
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        throw DataError(QStringLiteral("The plant database file %1 keeps the journal mode \"%2\" and cannot be switched back to a "
+                                       "rollback journal (another program may hold it open): a transaction over several "
+                                       "schema files would not commit atomically, so the plant is not opened.")
+                            .arg(file, mode));
+}
+
+void attachSchemas(QSqlDatabase &db, const QString &folder)
+{
+    const QStringList attached = attachedSchemas(db);
+    requireRollbackJournal(db, QStringLiteral("main"), db.databaseName());
+    for (const QString &schema : SqliteDialect::schemaNames()) {
+        const QString file = QDir(folder).filePath(schema + QStringLiteral(".db"));
+        if (!attached.contains(schema)) {
+            PlantFiles::createPrivateFile(file); // SQLite would create it readable by everyone
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
+            q.addBindValue(file);
+            if (!q.exec())
+                throw DataError(QStringLiteral("Cannot attach schema %1 (%2): %3").arg(schema, file, q.lastError().text()));
+        }
+        requireRollbackJournal(db, schema, file);
+    }
+}
+
+} // namespace
+
 void SqliteDialect::prepareConnection(QSqlDatabase &db, const QString &sessionUser) const
 {
     sqlite3 *h = handleOf(db);
     if (!h)
         throw DataError(QStringLiteral("The SQLite connection has no native handle."));
-    const QString folder = QFileInfo(db.databaseName()).absolutePath();
-    QStringList attached;
-    {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA database_list")))
-            throw DataError(q.lastError().text(), QStringLiteral("PRAGMA database_list"));
-        while (q.next())
-            attached << q.value(1).toString();
-    }
-    // A rollback journal (not WAL) so that a transaction over several schema files commits atomically.
-    exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
-    for (const QString &schema : schemaNames()) {
-        if (attached.contains(schema))
-            continue;
-        const QString file = QDir(folder).filePath(schema + QStringLiteral(".db"));
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
-        q.addBindValue(file);
-        if (!q.exec())
-            throw DataError(QStringLiteral("Cannot attach schema %1 (%2): %3").arg(schema, file, q.lastError().text()));
-    }
+    attachSchemas(db, QFileInfo(db.databaseName()).absolutePath());
+    // LIKE compares as on PostgreSQL: a lookup's exact mode is exact.
+    Sql::exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
     // The plant's routines first: they make the session tables the helpers keep the user in.
     PlantFunctions::registerSqlite(h);
     registerHelpers(h);
@@ -356,6 +357,59 @@ QVariant SqliteDialect::dateTimeForBinding(const QDateTime &value) const
     return value.toString(kIsoFormat);
 }
 
+QString SqliteDialect::statementFor(const QString &sql) const
+{
+    return NullOrdering::asPostgres(sql);
+}
+
+// Takes the write locks at once, so that a second process sharing the plant folder waits (the connection's
+// busy timeout) instead of failing when it first writes after having read.
+void SqliteDialect::begin(QSqlDatabase &db) const
+{
+    Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+bool SqliteDialect::tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const
+{
+    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type IN ('table', 'view') AND name = ?").arg(schema), {table});
+}
+
+QStringList SqliteDialect::columnNames(QSqlDatabase &db, const QString &schema, const QString &table) const
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, table));
+    QStringList names;
+    while (q.next())
+        names << q.value(1).toString().toLower();
+    return names;
+}
+
+bool SqliteDialect::holdsTablesBesidesDual(QSqlDatabase &db) const
+{
+    for (const QString &schema : QStringList{QStringLiteral("main")} + schemaNames()) {
+        if (Sql::hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name <> 'dual'").arg(schema)))
+            return true;
+    }
+    return false;
+}
+
+void SqliteDialect::createSequence(QSqlDatabase &db, const QString &name) const
+{
+    Sql::exec(db, QStringLiteral("SELECT kelda_sequence_create(?)"), {name});
+}
+
+void SqliteDialect::setSequence(QSqlDatabase &db, const QString &name, qint64 value) const
+{
+    Sql::exec(db, QStringLiteral("SELECT setval(?, ?)"), {name, value});
+}
+
+// Many rows in one transaction: keep the pages in memory instead of spilling them to disk.
+void SqliteDialect::prepareBulkLoad(QSqlDatabase &db) const
+{
+    for (const QString &schema : schemaNames())
+        Sql::exec(db, QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
+}
+
 void PostgresDialect::prepareConnection(QSqlDatabase &, const QString &) const
 {
     // Schemas, helper functions and the session's user are the server's own: nothing to set up.
@@ -366,4 +420,46 @@ QVariant PostgresDialect::dateTimeForBinding(const QDateTime &value) const
     if (!value.isValid())
         return QVariant(QMetaType(QMetaType::QDateTime));
     return value;
+}
+
+bool PostgresDialect::tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const
+{
+    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
+                       {schema, table});
+}
+
+QStringList PostgresDialect::columnNames(QSqlDatabase &db, const QString &schema, const QString &table) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ?"));
+    q.addBindValue(schema);
+    q.addBindValue(table);
+    q.exec();
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
+// A half-made plant (our schemas and dual, nothing else) still counts as empty.
+bool PostgresDialect::holdsTablesBesidesDual(QSqlDatabase &db) const
+{
+    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema NOT IN "
+                                          "('pg_catalog', 'information_schema') AND table_name <> 'dual'"));
+}
+
+void PostgresDialect::createSequence(QSqlDatabase &db, const QString &name) const
+{
+    Sql::exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS ") + name);
+}
+
+void PostgresDialect::setSequence(QSqlDatabase &db, const QString &name, qint64 value) const
+{
+    Sql::exec(db, QStringLiteral("SELECT setval(CAST(? AS regclass), ?)"), {name, value});
+}
+
+void Dialect::begin(QSqlDatabase &db) const
+{
+    if (!db.transaction())
+        throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
 }

@@ -231,7 +231,7 @@ void Query::run(bool wantRows)
     QSqlQuery q(conn);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.prepare(statement))
+    if (!q.prepare(dialect.statementFor(statement)))
         throw DataError(q.lastError().text(), statement, q.lastError().databaseText());
     for (const Param &p : std::as_const(m_params))
         q.bindValue(QLatin1Char(':') + p.name(), bindable(p, dialect));

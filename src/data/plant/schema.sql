@@ -20,12 +20,6 @@ CREATE TABLE kelda.schema_version (
     version NUMERIC NOT NULL
 );
 
--- SQLite only: sequences live here (PostgreSQL has real sequences).
-CREATE TABLE kelda.kelda_sequence (
-    name  TEXT PRIMARY KEY,
-    value NUMERIC NOT NULL
-);
-
 -- SQLite only: logins of the station. Never a password in clear: a random
 -- salt and the hex SHA-256 of salt followed by password.
 CREATE TABLE kelda.kelda_user (
