@@ -282,10 +282,15 @@ QStringList attachedSchemas(QSqlDatabase &db)
 // transaction over several schema files commits atomically.
 void requireRollbackJournal(QSqlDatabase &db, const QString &schema, const QString &file)
 {
-    const QString mode = Sql::scalar(db, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema)).toString();
+    QString mode;
+    try {
+        mode = Sql::scalar(db, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema)).toString();
+    } catch (const DataError &e) {
+        mode = e.message();
+    }
     if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
-        throw DataError(QStringLiteral("The plant database file %1 keeps the journal mode \"%2\" and cannot be switched back to a "
-                                       "rollback journal (another program may hold it open): a transaction over several "
+        throw DataError(QStringLiteral("The plant database file %1 cannot be switched back to a rollback journal (%2; another "
+                                       "program may hold it open): a transaction over several "
                                        "schema files would not commit atomically, so the plant is not opened.")
                             .arg(file, mode));
 }

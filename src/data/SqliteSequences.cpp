@@ -1,7 +1,5 @@
 #include "SqliteSequences.h"
 
-#include "PlantFiles.h"
-
 #include <sqlite3.h>
 
 #include <memory>
@@ -47,16 +45,15 @@ sqlite3 *storeDb(Store &s, std::string *why)
 {
     if (s.db)
         return s.db;
-    PlantFiles::createPrivateFile(QString::fromStdString(s.path));
-    if (sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+    // The plant tool creates the file with the plant; a missing one is not made here.
+    if (sqlite3_open_v2(s.path.c_str(), &s.db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         *why = "cannot open " + s.path + ": " + sqlite3_errmsg(s.db);
         sqlite3_close_v2(s.db);
         s.db = nullptr;
         return nullptr;
     }
     sqlite3_busy_timeout(s.db, 5000);
-    if (!run(s.db, "PRAGMA journal_mode = DELETE")
-        || !run(s.db, "CREATE TABLE IF NOT EXISTS kelda_sequence (name TEXT PRIMARY KEY, value INTEGER NOT NULL)")) {
+    if (!run(s.db, "PRAGMA journal_mode = DELETE")) {
         *why = "cannot prepare " + s.path + ": " + sqlite3_errmsg(s.db);
         sqlite3_close_v2(s.db);
         s.db = nullptr;

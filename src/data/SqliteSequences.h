@@ -11,10 +11,11 @@ struct sqlite3;
 //   nextval(name)       next value; an error when the sequence does not exist
 //   setval(name, value) the next value becomes value + 1; creates the sequence when missing
 //   kelda_sequence_create(name)  creates the sequence (next value 1) unless it exists
+// The plant tool creates the file (table kelda_sequence: name, value) with the plant.
 // A sequence of an older plant, still kept as a row of kelda.kelda_sequence, moves over on first use.
 namespace SqliteSequences {
 
-QString fileName(); // inside the plant folder
+QString fileName(); // inside the plant folder, beside the main file
 void registerOn(sqlite3 *db);
 void unregisterFrom(sqlite3 *db);
 

@@ -3,6 +3,7 @@
 #include "DataError.h"
 #include "PlantFiles.h"
 #include "Sql.h"
+#include "SqliteSequences.h"
 
 #include <QDate>
 #include <QDir>
@@ -131,6 +132,24 @@ void createBase(QSqlDatabase &db)
     }
     if (!Sql::hasRow(db, QStringLiteral("SELECT 1 FROM dual")))
         exec(db, QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
+}
+
+// SQLite keeps its sequences in a file of their own, which the plant's connections never attach
+// (see SqliteSequences); it is made here, outside any transaction, as ATTACH requires.
+void createSequenceFile(QSqlDatabase &db)
+{
+    if (engineOf(db) != Dialect::Engine::SQLite)
+        return;
+    const QString file = QFileInfo(db.databaseName()).absoluteDir().filePath(SqliteSequences::fileName());
+    PlantFiles::createPrivateFile(file);
+    Sql::exec(db, QStringLiteral("ATTACH DATABASE ? AS kelda_sequence_file"), {file});
+    try {
+        exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS kelda_sequence_file.kelda_sequence (name TEXT PRIMARY KEY, value INTEGER NOT NULL)"));
+    } catch (...) {
+        exec(db, QStringLiteral("DETACH DATABASE kelda_sequence_file"));
+        throw;
+    }
+    exec(db, QStringLiteral("DETACH DATABASE kelda_sequence_file"));
 }
 
 void setVersion(QSqlDatabase &db)
@@ -264,6 +283,7 @@ QString createOrUpgrade(QSqlDatabase &db)
                             .arg(before)
                             .arg(currentVersion));
     QStringList log;
+    createSequenceFile(db);
     dialectOf(db)->begin(db);
     try {
         createBase(db);

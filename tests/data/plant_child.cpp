@@ -1,0 +1,64 @@
+// A second process on a test plant, for the tests of what happens between processes:
+//   plant_child pairs ADDRESS      writes the same id into three schema files, one transaction per id, until killed
+//   plant_child hold ADDRESS MS    takes the write lock, says "holding", keeps it MS milliseconds, commits
+#include "DataError.h"
+#include "Dialect.h"
+#include "PlantConnection.h"
+#include "Sql.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTextStream>
+
+namespace {
+
+void writePairs(QSqlDatabase &db, const Dialect &dialect, QTextStream &out)
+{
+    qint64 id = Sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM kelda.par_um")).toLongLong();
+    out << "go" << Qt::endl;
+    for (;;) {
+        ++id;
+        dialect.begin(db);
+        for (const char *table : {"kelda.par_um", "kelda_pcp.par_dois", "kelda_ven.par_tres"})
+            Sql::exec(db, QStringLiteral("INSERT INTO %1 (id, texto) VALUES (?, ?)").arg(QLatin1String(table)),
+                      {id, QString(200, QLatin1Char('x'))});
+        if (!db.commit())
+            throw DataError(QStringLiteral("commit failed"));
+    }
+}
+
+void holdWriteLock(QSqlDatabase &db, const Dialect &dialect, int ms, QTextStream &out)
+{
+    dialect.begin(db);
+    Sql::exec(db, QStringLiteral("INSERT INTO kelda.par_um (id, texto) VALUES (-1, 'hold')"));
+    out << "holding" << Qt::endl;
+    QThread::msleep(ms);
+    if (!db.commit())
+        throw DataError(QStringLiteral("commit failed"));
+    out << "done" << Qt::endl;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    QTextStream out(stdout);
+    if (args.size() < 3)
+        return 2;
+    try {
+        QSqlDatabase db = PlantConnection::open(args.at(2), QStringLiteral("child"), QStringLiteral("child"));
+        const auto dialect = Dialect::forConnection(db);
+        if (args.at(1) == QLatin1String("pairs"))
+            writePairs(db, *dialect, out);
+        else if (args.at(1) == QLatin1String("hold") && args.size() > 3)
+            holdWriteLock(db, *dialect, args.at(3).toInt(), out);
+        else
+            return 2;
+    } catch (const DataError &e) {
+        QTextStream(stderr) << e.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}
