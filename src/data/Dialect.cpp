@@ -8,7 +8,10 @@
 #include "Sql.h"
 #include "SqliteSequences.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QRandomGenerator>
+#include <QSysInfo>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -16,6 +19,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <csignal>
 
 namespace {
 
@@ -62,6 +68,52 @@ void fnKeldaUser(sqlite3_context *ctx, int, sqlite3_value **)
     else
         sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
     sqlite3_finalize(st);
+}
+
+// The connection's key in the session tables, kept with its other session settings.
+void fnSessionId(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    sqlite3 *db = sqlite3_context_db_handle(ctx);
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "SELECT value FROM temp.kelda_session_setting WHERE name = 'kelda.session_id'";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
+        return;
+    }
+    if (sqlite3_step(st) == SQLITE_ROW)
+        sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
+    else
+        sqlite3_result_error(ctx, "the connection has no session key", -1);
+    sqlite3_finalize(st);
+}
+
+// Whether the connection that owned a session key has ended: its process on this computer is gone.
+void fnSessionEnded(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QStringList parts = textArg(argv[0]).split(QLatin1Char(':'));
+    if (parts.size() != 3 || parts.at(0) != QSysInfo::machineHostName())
+        return sqlite3_result_int(ctx, 0);
+    const pid_t pid = pid_t(parts.at(1).toLongLong());
+    sqlite3_result_int(ctx, pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH ? 1 : 0);
+}
+
+// A key no other connection has had: computer, process and a random number.
+void storeSessionId(sqlite3 *h)
+{
+    const QString key = QStringLiteral("%1:%2:%3")
+                            .arg(QSysInfo::machineHostName())
+                            .arg(QCoreApplication::applicationPid())
+                            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "INSERT OR IGNORE INTO temp.kelda_session_setting (name, value) VALUES ('kelda.session_id', ?1)";
+    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
+        throw DataError(QStringLiteral("Cannot record the session's key: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
+    const QByteArray k = key.toUtf8();
+    sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+    const int rc = sqlite3_step(st);
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE)
+        throw DataError(QStringLiteral("Cannot record the session's key: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
 }
 
 void storeSessionUser(sqlite3 *h, const QString &user)
@@ -171,6 +223,8 @@ void registerHelpers(sqlite3 *h)
     const int flags = SQLITE_UTF8;
     sqlite3_create_function_v2(h, "sysdate", 0, flags, nullptr, fnSysdate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "kelda_user", 0, flags, nullptr, fnKeldaUser, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "kelda_session_id", 0, flags, nullptr, fnSessionId, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "kelda_session_ended", 1, flags, nullptr, fnSessionEnded, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "trunc_date", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnTruncDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "add_days", 2, flags | SQLITE_DETERMINISTIC, nullptr, fnAddDays, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "kelda_set_role", 2, flags, nullptr, fnSetRole, nullptr, nullptr, nullptr);
@@ -184,7 +238,7 @@ struct HelperFunction
     int args;
 };
 
-const HelperFunction kHelpers[] = {{"sysdate", 0},  {"kelda_user", 0}, {"trunc_date", 1},     {"add_days", 2},
+const HelperFunction kHelpers[] = {{"sysdate", 0},  {"kelda_user", 0}, {"kelda_session_id", 0}, {"kelda_session_ended", 1}, {"trunc_date", 1},     {"add_days", 2},
                                    {"kelda_set_role", 2}, {"string_agg", 2}};
 
 void unregisterHelpers(sqlite3 *h)
@@ -295,6 +349,18 @@ void requireRollbackJournal(QSqlDatabase &db, const QString &schema, const QStri
                             .arg(file, mode));
 }
 
+// Session rows of connections whose process has ended; a plant that is busy or older is left as it is.
+void removeRowsOfEndedSessions(QSqlDatabase &db)
+{
+    static const char *const tables[] = {"kelda.kelda_session_base", "kelda.clausula_in_base", "kelda_fis.inconsistencia_contabilizacao_base"};
+    for (const char *table : tables) {
+        QSqlQuery q(db);
+        const QString where = QStringLiteral(" FROM %1 WHERE kelda_session_ended(sessao) = 1").arg(QLatin1String(table));
+        if (q.exec(QStringLiteral("SELECT 1") + where + QStringLiteral(" LIMIT 1")) && q.next())
+            q.exec(QStringLiteral("DELETE") + where);
+    }
+}
+
 void attachSchemas(QSqlDatabase &db, const QString &folder)
 {
     const QStringList attached = attachedSchemas(db);
@@ -327,6 +393,8 @@ void SqliteDialect::prepareConnection(QSqlDatabase &db, const QString &sessionUs
     PlantFunctions::registerSqlite(h);
     registerHelpers(h);
     storeSessionUser(h, sessionUser);
+    storeSessionId(h);
+    removeRowsOfEndedSessions(db);
 }
 
 void SqliteDialect::releaseConnection(QSqlDatabase &db) const
@@ -374,9 +442,23 @@ void SqliteDialect::begin(QSqlDatabase &db) const
     Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
 }
 
+qint64 SqliteDialect::changeMark(QSqlDatabase &db) const
+{
+    sqlite3 *h = handleOf(db);
+    return h ? sqlite3_total_changes64(h) : 0;
+}
+
+int SqliteDialect::rowsAffected(const QSqlQuery &q, QSqlDatabase &db, qint64 mark) const
+{
+    const int direct = q.numRowsAffected();
+    if (direct > 0)
+        return direct;
+    return int(changeMark(db) - mark);
+}
+
 bool SqliteDialect::tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const
 {
-    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type IN ('table', 'view') AND name = ?").arg(schema), {table});
+    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema), {table});
 }
 
 QStringList SqliteDialect::columnNames(QSqlDatabase &db, const QString &schema, const QString &table) const
@@ -415,9 +497,12 @@ void SqliteDialect::prepareBulkLoad(QSqlDatabase &db) const
         Sql::exec(db, QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
 }
 
-void PostgresDialect::prepareConnection(QSqlDatabase &, const QString &) const
+void PostgresDialect::prepareConnection(QSqlDatabase &db, const QString &) const
 {
-    // Schemas, helper functions and the session's user are the server's own: nothing to set up.
+    // Schemas, helper functions and the session's user are the server's own; only the session rows of
+    // connections that have ended are removed, on a plant that has the session tables.
+    if (Sql::scalar(db, QStringLiteral("SELECT to_regprocedure('public.kelda_session_cleanup()') IS NOT NULL")).toBool())
+        Sql::exec(db, QStringLiteral("SELECT public.kelda_session_cleanup()"));
 }
 
 QVariant PostgresDialect::dateTimeForBinding(const QDateTime &value) const
@@ -429,7 +514,8 @@ QVariant PostgresDialect::dateTimeForBinding(const QDateTime &value) const
 
 bool PostgresDialect::tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const
 {
-    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
+    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ? "
+                                          "AND table_type = 'BASE TABLE'"),
                        {schema, table});
 }
 
@@ -461,6 +547,11 @@ void PostgresDialect::createSequence(QSqlDatabase &db, const QString &name) cons
 void PostgresDialect::setSequence(QSqlDatabase &db, const QString &name, qint64 value) const
 {
     Sql::exec(db, QStringLiteral("SELECT setval(CAST(? AS regclass), ?)"), {name, value});
+}
+
+int Dialect::rowsAffected(const QSqlQuery &q, QSqlDatabase &, qint64) const
+{
+    return q.numRowsAffected();
 }
 
 void Dialect::begin(QSqlDatabase &db) const

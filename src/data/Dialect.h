@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -41,6 +42,9 @@ public:
     virtual QString statementFor(const QString &sql) const { return sql; }
     // Starts a write transaction.
     virtual void begin(QSqlDatabase &db) const;
+    // Rows a statement changed, counted from a mark taken before it ran.
+    virtual qint64 changeMark(QSqlDatabase &) const { return 0; }
+    virtual int rowsAffected(const QSqlQuery &q, QSqlDatabase &db, qint64 mark) const;
 
     // What the schema tool asks and each engine answers its own way.
     virtual bool tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const = 0;
@@ -63,6 +67,9 @@ public:
     QVariant dateTimeForBinding(const QDateTime &value) const override;
     QString statementFor(const QString &sql) const override;
     void begin(QSqlDatabase &db) const override;
+    // Also the rows that a view's triggers changed in its place (the session tables are views).
+    qint64 changeMark(QSqlDatabase &db) const override;
+    int rowsAffected(const QSqlQuery &q, QSqlDatabase &db, qint64 mark) const override;
     bool tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const override;
     QStringList columnNames(QSqlDatabase &db, const QString &schema, const QString &table) const override;
     bool holdsTablesBesidesDual(QSqlDatabase &db) const override;

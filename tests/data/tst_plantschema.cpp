@@ -89,7 +89,7 @@ private slots:
         TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
         // An older plant: a table without a column that came later, and one table missing altogether.
         plant.exec(QStringLiteral("INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Antiga')"));
-        plant.exec(QStringLiteral("DROP TABLE kelda.clausula_in"));
+        plant.exec(QStringLiteral("DROP TABLE kelda.config_kelda"));
         if (engine == int(TestPlant::Engine::SQLite)) {
             plant.exec(QStringLiteral("ALTER TABLE kelda_fis.empresa DROP COLUMN razao_social"));
         } else {
@@ -99,7 +99,29 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("kelda_fis.empresa.razao_social")), qPrintable(said));
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_fis.empresa WHERE codigo_empresa = 1")).toInt(), 1);
         QVERIFY(plant.scalar(QStringLiteral("SELECT razao_social FROM kelda_fis.empresa")).isNull());
-        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 0);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.config_kelda")).toInt(), 0);
+    }
+
+    // An older plant kept the session tables shared by every connection; the upgrade makes them private.
+    void upgradeMakesSharedSessionTablesPrivate_data() { QUARTEIO_ENGINE_ROWS(); }
+    void upgradeMakesSharedSessionTablesPrivate()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("DROP VIEW kelda.clausula_in"));
+        plant.exec(QStringLiteral("CREATE TABLE kelda.clausula_in (chave NUMERIC(10), numero NUMERIC, data TIMESTAMP, caracter VARCHAR(4000))"));
+        plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 1)"));
+        PlantSchema::createOrUpgrade(plant.connection());
+        plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 2)"));
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT SUM(numero) FROM kelda.clausula_in WHERE chave = 99")).toInt(), 2);
+        {
+            QSqlDatabase other = plant.openAnother(QStringLiteral("other-station"));
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other-station"));
     }
 
     // The demo's dates follow the day it is seeded, and the ids the station draws next do not collide with

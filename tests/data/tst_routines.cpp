@@ -101,6 +101,46 @@ private slots:
         QCOMPARE(ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_QUARTEIO")), drawn + 4);
     }
 
+    // Two hosts on one plant at the same time: each reads and clears only what its own connection wrote.
+    void sessionTablesArePrivateToTheirConnection_data() { QUARTEIO_ENGINE_ROWS(); }
+    void sessionTablesArePrivateToTheirConnection()
+    {
+        QVERIFY(attach());
+        QSqlDatabase other = m_env.plant->openAnother(QStringLiteral("other-host"));
+        auto onOther = [&](const QString &sql) {
+            QSqlQuery q(other);
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        };
+        auto countOnOther = [&](const QString &sql) {
+            QSqlQuery q(other);
+            return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+        };
+        run(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '1', 1)"));
+        onOther(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));
+        onOther(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'outro', 2)"));
+        InsereClausulaIn(99, QVariant(10.0));
+        onOther(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 20)"));
+        onOther(QStringLiteral("INSERT INTO kelda_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, 'da outra')"));
+
+        QCOMPARE(CopiaParametrosSessao(), QStringLiteral("LANGUAGE=1\n"));
+        Query q;
+        q.setSql(QStringLiteral("SELECT numero FROM kelda.clausula_in WHERE chave = 99"));
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.fieldByName(QStringLiteral("numero")).asFloat(), 10.0);
+        LimpaClausulaIn(99);
+        Query limpa;
+        limpa.setSql(QStringLiteral("DELETE FROM KELDA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+        limpa.execSql();
+
+        QCOMPARE(countOnOther(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session WHERE name LIKE '*BDE*%'")), 2);
+        QCOMPARE(countOnOther(QStringLiteral("SELECT SUM(numero) FROM kelda.clausula_in WHERE chave = 99")), 20);
+        QCOMPARE(countOnOther(QStringLiteral("SELECT COUNT(*) FROM kelda_fis.inconsistencia_contabilizacao")), 1);
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session")).toInt(), 0);
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other-host"));
+    }
+
     void clausulaIn_data()
     {
         QTest::addColumn<int>("engine");

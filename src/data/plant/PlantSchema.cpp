@@ -152,6 +152,32 @@ void createSequenceFile(QSqlDatabase &db)
     exec(db, QStringLiteral("DETACH DATABASE kelda_sequence_file"));
 }
 
+// Older plants kept the session tables as tables shared by every connection; they become views of the
+// connection's own rows. What they held belonged to sessions long gone.
+void replaceSharedSessionTables(QSqlDatabase &db)
+{
+    const auto dialect = dialectOf(db);
+    const QList<QPair<QString, QString>> shared{{QStringLiteral("kelda"), QStringLiteral("kelda_session")},
+                                                {QStringLiteral("kelda"), QStringLiteral("clausula_in")},
+                                                {QStringLiteral("kelda_fis"), QStringLiteral("inconsistencia_contabilizacao")}};
+    for (const auto &[schema, table] : shared) {
+        if (dialect->tableExists(db, schema, table))
+            exec(db, QStringLiteral("DROP TABLE %1.%2").arg(schema, table));
+    }
+}
+
+void runEngineScripts(QSqlDatabase &db)
+{
+    replaceSharedSessionTables(db);
+    if (engineOf(db) == Dialect::Engine::PostgreSQL) {
+        exec(db, resourceText(QStringLiteral("dialect_pg.sql")));
+        exec(db, resourceText(QStringLiteral("functions_pg.sql")));
+        return;
+    }
+    for (const QString &statement : splitStatements(resourceText(QStringLiteral("dialect_sqlite.sql"))))
+        exec(db, statement);
+}
+
 void setVersion(QSqlDatabase &db)
 {
     exec(db, QStringLiteral("DELETE FROM kelda.schema_version"));
@@ -167,6 +193,18 @@ QString resourceText(const QString &name)
         throw DataError(QStringLiteral("The plant database script %1 is missing from the build.").arg(name));
     return QString::fromUtf8(f.readAll());
 }
+
+namespace {
+
+// A trigger's body holds statements of its own: the trigger ends with its END.
+bool insideTriggerBody(const QString &current)
+{
+    static const QRegularExpression trigger(QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+)?TRIGGER\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(QStringLiteral("\\bEND\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    return trigger.match(current).hasMatch() && !end.match(current).hasMatch();
+}
+
+} // namespace
 
 QStringList splitStatements(const QString &script)
 {
@@ -188,7 +226,7 @@ QStringList splitStatements(const QString &script)
             }
             if (!inDollar && c == QLatin1Char('\''))
                 inQuote = !inQuote;
-            if (c == QLatin1Char(';') && !inQuote && !inDollar) {
+            if (c == QLatin1Char(';') && !inQuote && !inDollar && !insideTriggerBody(current)) {
                 if (!current.trimmed().isEmpty())
                     out << current.trimmed();
                 current.clear();
@@ -291,10 +329,7 @@ QString createOrUpgrade(QSqlDatabase &db)
             + resourceText(QStringLiteral("dialect.sql"));
         runScript(db, withoutSequences(schema), &log);
         ensureSequences(db, schema);
-        if (engineOf(db) == Dialect::Engine::PostgreSQL) {
-            exec(db, resourceText(QStringLiteral("dialect_pg.sql")));
-            exec(db, resourceText(QStringLiteral("functions_pg.sql")));
-        }
+        runEngineScripts(db);
         setVersion(db);
         if (!db.commit())
             throw DataError(QStringLiteral("Commit failed: %1").arg(db.lastError().text()));

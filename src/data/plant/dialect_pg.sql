@@ -27,3 +27,52 @@ BEGIN
   END IF;
   RETURN 1;
 END $$;
+
+-- The connection's key in the session tables: its server process and the moment it started (a process
+-- number alone comes back for later connections). Kept as a setting of the session after the first call.
+CREATE OR REPLACE FUNCTION public.kelda_session_id() RETURNS text
+  LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  k text := current_setting('kelda.session_id', true);
+BEGIN
+  IF k IS NULL OR k = '' THEN
+    SELECT a.pid || ':' || extract(epoch FROM a.backend_start) INTO k FROM pg_stat_get_activity(pg_backend_pid()) a;
+    PERFORM set_config('kelda.session_id', k, false);
+  END IF;
+  RETURN k;
+END $$;
+
+-- Rows of connections that have ended; run by each connection as it starts.
+CREATE OR REPLACE FUNCTION public.kelda_session_cleanup() RETURNS integer
+  LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  n integer;
+  m integer;
+  o integer;
+BEGIN
+  DELETE FROM kelda.kelda_session_base b
+   WHERE split_part(b.sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
+  GET DIAGNOSTICS n = ROW_COUNT;
+  DELETE FROM kelda.clausula_in_base b
+   WHERE split_part(b.sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
+  GET DIAGNOSTICS m = ROW_COUNT;
+  DELETE FROM kelda_fis.inconsistencia_contabilizacao_base b
+   WHERE split_part(b.sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
+  GET DIAGNOSTICS o = ROW_COUNT;
+  RETURN n + m + o;
+END $$;
+
+-- The session tables' views: PostgreSQL updates them in place, filling the key by default.
+ALTER TABLE kelda.kelda_session_base ALTER COLUMN sessao SET DEFAULT public.kelda_session_id();
+ALTER TABLE kelda.clausula_in_base ALTER COLUMN sessao SET DEFAULT public.kelda_session_id();
+ALTER TABLE kelda_fis.inconsistencia_contabilizacao_base ALTER COLUMN sessao SET DEFAULT public.kelda_session_id();
+
+CREATE OR REPLACE VIEW kelda.kelda_session AS
+  SELECT name, c_value, n_value FROM kelda.kelda_session_base WHERE sessao = public.kelda_session_id();
+
+CREATE OR REPLACE VIEW kelda.clausula_in AS
+  SELECT chave, numero, data, caracter FROM kelda.clausula_in_base WHERE sessao = public.kelda_session_id();
+
+CREATE OR REPLACE VIEW kelda_fis.inconsistencia_contabilizacao AS
+  SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+    FROM kelda_fis.inconsistencia_contabilizacao_base WHERE sessao = public.kelda_session_id();
