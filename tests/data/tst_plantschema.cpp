@@ -6,6 +6,7 @@
 #include "TestPlant.h"
 
 #include <QSqlQuery>
+#include <QProcess>
 #include <QtTest>
 
 class TstPlantSchema : public QObject
@@ -145,6 +146,28 @@ private slots:
         QCOMPARE(plant.scalar(QStringLiteral("SELECT nextval('kelda_pcp.sq_numero_caixa') FROM dual")).toLongLong(), lote + 1);
         // Sequences of tables the demo leaves empty start at 1.
         QCOMPARE(plant.scalar(QStringLiteral("SELECT nextval('kelda_pcp.sq_producao_automatica') FROM dual")).toLongLong(), 1);
+    }
+
+    // The plant tool logs in to PostgreSQL as the address's user, and the demo's user is that login.
+    void plantToolLogsInAsTheAddressSays_data() { QUARTEIO_ENGINE_ROWS(); }
+    void plantToolLogsInAsTheAddressSays()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::None);
+        QVERIFY(plant.isAvailable());
+        QProcess tool;
+        tool.start(QStringLiteral(PLANTDB_TOOL), {plant.address(), QStringLiteral("--demo"), QStringLiteral("--station"), QStringLiteral("ESTACAO09")});
+        QVERIFY(tool.waitForFinished(120000));
+        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+        const QString expected = engine == int(TestPlant::Engine::SQLite) ? QStringLiteral("demo") : QUrl(plant.address()).userName();
+        {
+            QSqlDatabase db = PlantConnection::open(plant.address(), QStringLiteral("after-tool"));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT usuario FROM kelda.usuario_empresa")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), expected);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("after-tool"));
     }
 
     void refusesAForeignDatabase()

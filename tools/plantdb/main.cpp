@@ -6,6 +6,7 @@
 #include "PlantSchema.h"
 #include "ProductionYear.h"
 #include "RotinasBD.h"
+#include "Sql.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -49,7 +50,9 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("address"), QStringLiteral("sqlite:FOLDER or postgresql://user@host:port/db"));
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Seed the demo plant (only into a new database)")});
     parser.addOption({QStringLiteral("station"), QStringLiteral("Work station name of the demo's devices"), QStringLiteral("name")});
-    parser.addOption({QStringLiteral("user"), QStringLiteral("Database user (demo user)"), QStringLiteral("name"), QStringLiteral("demo")});
+    parser.addOption({QStringLiteral("user"),
+                      QStringLiteral("PostgreSQL: the login, instead of the address's user; SQLite: the demo's user (default demo)"),
+                      QStringLiteral("name")});
     parser.addOption({QStringLiteral("year"), QStringLiteral("Add a year of production: about N quartering records"), QStringLiteral("records")});
     parser.addOption({QStringLiteral("role-password-stdin"), QStringLiteral("Store the suite role's password, read from standard input")});
     parser.process(app);
@@ -57,13 +60,17 @@ int main(int argc, char **argv)
     if (parser.positionalArguments().size() != 1)
         return fail(QStringLiteral("give one plant database address (see --help)"));
     const QString address = parser.positionalArguments().first();
-    const QString user = parser.value(QStringLiteral("user"));
     QTextStream out(stdout);
     try {
         const PlantConnection::Address a = PlantConnection::parse(address);
-        if (a.engine == QLatin1String("sqlite"))
+        const bool sqlite = a.engine == QLatin1String("sqlite");
+        if (sqlite)
             PlantSchema::createSqliteFolder(a.folder);
-        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("plantdb"), user);
+        // PostgreSQL logs in as the address says unless --user names another login.
+        const QString login = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user"))
+                                                                   : (sqlite ? QStringLiteral("demo") : QString());
+        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("plantdb"), login);
+        const QString user = sqlite ? login : Sql::scalar(db, QStringLiteral("SELECT session_user")).toString();
         const bool fresh = PlantSchema::version(db) == 0;
         out << PlantSchema::createOrUpgrade(db) << Qt::endl;
         if (parser.isSet(QStringLiteral("demo"))) {
