@@ -189,6 +189,20 @@ void aggFinal(sqlite3_context *ctx)
     state->text = nullptr;
 }
 
+// Replaces an older hash of a role's password by a new one, now that the password is known.
+void renewRoleHash(sqlite3 *db, const QByteArray &role, const QString &password)
+{
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "UPDATE kelda.kelda_role SET salt = '', password_hash = ?1 WHERE upper(role_name) = ?2";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return;
+    const QByteArray hashed = PasswordHash::make(password).toLatin1();
+    sqlite3_bind_text(st, 1, hashed.constData(), int(hashed.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, role.constData(), int(role.size()), SQLITE_TRANSIENT);
+    sqlite3_step(st); // a plant that cannot be written now keeps the older hash until the next time
+    sqlite3_finalize(st);
+}
+
 // Checks a role's password against its salted hash; SQLite has no roles of its own to switch to.
 void fnSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -204,10 +218,12 @@ void fnSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
     const QByteArray roleUtf8 = role.toUtf8();
     sqlite3_bind_text(st, 1, roleUtf8.constData(), int(roleUtf8.size()), SQLITE_TRANSIENT);
     bool granted = false;
+    bool legacy = false;
     if (sqlite3_step(st) == SQLITE_ROW) {
         const QString salt = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         const QString hash = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        granted = PasswordHash::matches(salt, password, hash);
+        granted = PasswordHash::verify(password, hash, salt);
+        legacy = PasswordHash::isLegacy(hash);
     }
     sqlite3_finalize(st);
     if (!granted) {
@@ -215,6 +231,8 @@ void fnSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
         return;
     }
+    if (legacy)
+        renewRoleHash(db, roleUtf8, password);
     sqlite3_result_int(ctx, 1);
 }
 

@@ -25,7 +25,6 @@ int fail(const QString &message)
 
 void setRolePassword(QSqlDatabase &db, const QString &role, const QString &password)
 {
-    const QString salt = PasswordHash::newSalt();
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM kelda.kelda_role WHERE upper(role_name) = upper(?)"));
     q.addBindValue(role);
@@ -33,8 +32,8 @@ void setRolePassword(QSqlDatabase &db, const QString &role, const QString &passw
         throw DataError(q.lastError().text());
     q.prepare(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES (?, ?, ?)"));
     q.addBindValue(role.toUpper());
-    q.addBindValue(salt);
-    q.addBindValue(PasswordHash::hash(salt, password));
+    q.addBindValue(QStringLiteral("")); // the salt is part of the hash
+    q.addBindValue(PasswordHash::make(password));
     if (!q.exec())
         throw DataError(q.lastError().text());
 }

@@ -2,8 +2,9 @@
 CREATE OR REPLACE FUNCTION public.sysdate() RETURNS timestamp
   LANGUAGE sql VOLATILE AS $$ SELECT date_trunc('second', clock_timestamp())::timestamp $$;
 
+-- The login of the session, also after it has taken the suite's role.
 CREATE OR REPLACE FUNCTION public.kelda_user() RETURNS text
-  LANGUAGE sql STABLE AS $$ SELECT current_user::text $$;
+  LANGUAGE sql STABLE AS $$ SELECT session_user::text $$;
 
 CREATE OR REPLACE FUNCTION public.trunc_date(d timestamp) RETURNS timestamp
   LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', d) $$;
@@ -11,18 +12,44 @@ CREATE OR REPLACE FUNCTION public.trunc_date(d timestamp) RETURNS timestamp
 CREATE OR REPLACE FUNCTION public.add_days(d timestamp, n numeric) RETURNS timestamp
   LANGUAGE sql IMMUTABLE AS $$ SELECT d + (n * interval '1 day') $$;
 
--- Checks the role's password against its salted hash, then takes the role when the server has it.
-CREATE OR REPLACE FUNCTION public.kelda_set_role(papel text, senha text) RETURNS integer
-  LANGUAGE plpgsql AS $$
+-- Role passwords are checked on the server with pgcrypto's crypt() (bcrypt, "$2a$"); station users cannot
+-- read the hashes: only the owner's check function does.
+CREATE EXTENSION IF NOT EXISTS pgcrypto WITH SCHEMA public;
+REVOKE ALL ON kelda.kelda_role FROM PUBLIC;
+
+-- Whether the password is the role's. Runs as its owner, with a search path nobody can put objects in.
+-- An older hash (hex SHA-256 of salt and password) is replaced by a new one once it has matched.
+CREATE OR REPLACE FUNCTION kelda.kelda_check_role_password(papel text, senha text) RETURNS boolean
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   r record;
+  ok boolean;
 BEGIN
-  SELECT salt, password_hash INTO r FROM kelda.kelda_role WHERE upper(role_name) = upper(trim(papel));
-  IF NOT FOUND OR encode(sha256(convert_to(r.salt || coalesce(senha, ''), 'UTF8')), 'hex') <> lower(trim(r.password_hash)) THEN
+  SELECT role_name, salt, password_hash INTO r FROM kelda.kelda_role WHERE upper(role_name) = upper(trim(papel));
+  IF NOT FOUND THEN
+    RETURN false;
+  END IF;
+  IF left(trim(r.password_hash), 1) = '$' THEN
+    RETURN public.crypt(coalesce(senha, ''), trim(r.password_hash)) = trim(r.password_hash);
+  END IF;
+  ok := encode(sha256(convert_to(r.salt || coalesce(senha, ''), 'UTF8')), 'hex') = lower(trim(r.password_hash));
+  IF ok THEN
+    UPDATE kelda.kelda_role SET salt = '', password_hash = public.crypt(senha, public.gen_salt('bf', 10))
+     WHERE role_name = r.role_name;
+  END IF;
+  RETURN ok;
+END $$;
+
+-- Checks the role's password, then takes the role when the server has it. Taking a role is not allowed
+-- inside a function that runs as its owner, so only the check does.
+CREATE OR REPLACE FUNCTION public.kelda_set_role(papel text, senha text) RETURNS integer
+  LANGUAGE plpgsql AS $$
+BEGIN
+  IF NOT kelda.kelda_check_role_password(papel, senha) THEN
     RAISE EXCEPTION 'invalid password for role %', upper(trim(papel));
   END IF;
-  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower(trim(papel)))
-     AND pg_has_role(session_user, lower(trim(papel)), 'MEMBER') THEN
+  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = lower(trim(papel)))
+     AND pg_catalog.pg_has_role(session_user, lower(trim(papel)), 'MEMBER') THEN
     EXECUTE format('SET ROLE %I', lower(trim(papel)));
   END IF;
   RETURN 1;

@@ -20,8 +20,9 @@ CREATE TABLE kelda.schema_version (
     version NUMERIC NOT NULL
 );
 
--- SQLite only: logins of the station. Never a password in clear: a random
--- salt and the hex SHA-256 of salt followed by password.
+-- SQLite only: logins of the station. Never a password in clear: a slow
+-- salted hash in crypt(3)'s format (older plants: a salt and the hex SHA-256
+-- of salt followed by password, replaced once the password is known again).
 CREATE TABLE kelda.kelda_user (
     user_name     VARCHAR(60) PRIMARY KEY,
     salt          VARCHAR(64) NOT NULL,
