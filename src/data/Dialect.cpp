@@ -53,38 +53,36 @@ void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
     resultText(ctx, QDateTime::currentDateTime().toString(kIsoFormat));
 }
 
-// The session's user, kept with the connection's other session settings.
-void fnKeldaUser(sqlite3_context *ctx, int, sqlite3_value **)
+// A setting kept with the connection's other session settings, as the calling function's result; when
+// missing, empty text or the error given.
+void resultSetting(sqlite3_context *ctx, const char *name, const char *missingError)
 {
     sqlite3 *db = sqlite3_context_db_handle(ctx);
     sqlite3_stmt *st = nullptr;
-    const char *sql = "SELECT value FROM temp.kelda_session_setting WHERE name = 'kelda.session_user'";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT value FROM temp.kelda_session_setting WHERE name = ?1", -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
+    sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
     if (sqlite3_step(st) == SQLITE_ROW)
         sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
+    else if (missingError)
+        sqlite3_result_error(ctx, missingError, -1);
     else
         sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
     sqlite3_finalize(st);
 }
 
-// The connection's key in the session tables, kept with its other session settings.
+// The session's user.
+void fnKeldaUser(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultSetting(ctx, "kelda.session_user", nullptr);
+}
+
+// The connection's key in the session tables.
 void fnSessionId(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    sqlite3 *db = sqlite3_context_db_handle(ctx);
-    sqlite3_stmt *st = nullptr;
-    const char *sql = "SELECT value FROM temp.kelda_session_setting WHERE name = 'kelda.session_id'";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        return;
-    }
-    if (sqlite3_step(st) == SQLITE_ROW)
-        sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
-    else
-        sqlite3_result_error(ctx, "the connection has no session key", -1);
-    sqlite3_finalize(st);
+    resultSetting(ctx, "kelda.session_id", "the connection has no session key");
 }
 
 // Whether the connection that owned a session key has ended: its process on this computer is gone.
@@ -97,37 +95,39 @@ void fnSessionEnded(sqlite3_context *ctx, int, sqlite3_value **argv)
     sqlite3_result_int(ctx, pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH ? 1 : 0);
 }
 
-// A key no other connection has had: computer, process and a random number.
-void storeSessionId(sqlite3 *h)
+// Keeps a session setting on the connection; an existing one is replaced or kept.
+void storeSetting(sqlite3 *h, const char *name, const QString &value, bool replace)
 {
-    const QString key = QStringLiteral("%1:%2:%3")
-                            .arg(QSysInfo::machineHostName())
-                            .arg(QCoreApplication::applicationPid())
-                            .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
     sqlite3_stmt *st = nullptr;
-    const char *sql = "INSERT OR IGNORE INTO temp.kelda_session_setting (name, value) VALUES ('kelda.session_id', ?1)";
+    const char *sql = replace ? "INSERT OR REPLACE INTO temp.kelda_session_setting (name, value) VALUES (?1, ?2)"
+                              : "INSERT OR IGNORE INTO temp.kelda_session_setting (name, value) VALUES (?1, ?2)";
     if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw DataError(QStringLiteral("Cannot record the session's key: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
-    const QByteArray k = key.toUtf8();
-    sqlite3_bind_text(st, 1, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+        throw DataError(QStringLiteral("Cannot record the session's %1: %2").arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(h))));
+    const QByteArray v = value.toUtf8();
+    sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, v.constData(), int(v.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
-        throw DataError(QStringLiteral("Cannot record the session's key: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
+        throw DataError(QStringLiteral("Cannot record the session's %1: %2").arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(h))));
 }
 
 void storeSessionUser(sqlite3 *h, const QString &user)
 {
-    sqlite3_stmt *st = nullptr;
-    const char *sql = "INSERT OR REPLACE INTO temp.kelda_session_setting (name, value) VALUES ('kelda.session_user', ?1)";
-    if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw DataError(QStringLiteral("Cannot record the session's user: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
-    const QByteArray u = user.toUtf8();
-    sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st);
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE)
-        throw DataError(QStringLiteral("Cannot record the session's user: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
+    storeSetting(h, "kelda.session_user", user, true);
+}
+
+// A key no other connection has had: computer, process and a random number. A connection prepared again
+// (the host's, handed over) keeps its key.
+void storeSessionId(sqlite3 *h)
+{
+    storeSetting(h,
+                 "kelda.session_id",
+                 QStringLiteral("%1:%2:%3")
+                     .arg(QSysInfo::machineHostName())
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')),
+                 false);
 }
 
 QDateTime parseIso(const QString &s)

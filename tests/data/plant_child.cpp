@@ -1,5 +1,6 @@
 // A second process on a test plant, for the tests of what happens between processes:
-//   plant_child pairs ADDRESS      writes the same id into three schema files, one transaction per id, until killed
+//   plant_child pairs ADDRESS      writes the same id into three schema files, one transaction per id, until killed;
+//                                  says "go" once the first is committed
 //   plant_child hold ADDRESS MS    takes the write lock, says "holding", keeps it MS milliseconds, commits
 #include "DataError.h"
 #include "Dialect.h"
@@ -15,8 +16,7 @@ namespace {
 void writePairs(QSqlDatabase &db, const Dialect &dialect, QTextStream &out)
 {
     qint64 id = Sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM kelda.par_um")).toLongLong();
-    out << "go" << Qt::endl;
-    for (;;) {
+    for (qint64 first = id + 1;; ) {
         ++id;
         dialect.begin(db);
         for (const char *table : {"kelda.par_um", "kelda_pcp.par_dois", "kelda_ven.par_tres"})
@@ -24,6 +24,8 @@ void writePairs(QSqlDatabase &db, const Dialect &dialect, QTextStream &out)
                       {id, QString(200, QLatin1Char('x'))});
         if (!db.commit())
             throw DataError(QStringLiteral("commit failed"));
+        if (id == first)
+            out << "go" << Qt::endl; // one transaction is in: the next are the ones to interrupt
     }
 }
 

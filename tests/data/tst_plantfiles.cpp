@@ -109,8 +109,8 @@ private slots:
         for (int round = 0; round < 200; ++round) {
             QProcess child;
             child.start(QStringLiteral(PLANT_CHILD), {QStringLiteral("pairs"), plant.address()});
-            QVERIFY(child.waitForReadyRead(10000)); // connected, about to write
-            QThread::usleep(random.bounded(12000));
+            QVERIFY(child.waitForReadyRead(10000)); // its first transaction is in
+            QThread::usleep(random.bounded(15000));
             ::kill(pid_t(child.processId()), SIGKILL);
             QVERIFY(child.waitForFinished(10000));
             for (const char *schema : {"main", "kelda", "kelda_pcp", "kelda_ven"})
@@ -123,7 +123,7 @@ private slots:
                          .toLongLong(),
                      um);
         }
-        QVERIFY(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.par_um")).toLongLong() > 0);
+        QVERIFY(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.par_um")).toLongLong() >= 200);
     }
 
     // The module's transaction waits for another process's write lock instead of failing at its first write.
