@@ -170,6 +170,27 @@ private slots:
         QSqlDatabase::removeDatabase(QStringLiteral("after-tool"));
     }
 
+    // An older SQLite plant kept its sequences in kelda.kelda_sequence: they carry on from where they were.
+    void olderSqliteSequencesCarryOn()
+    {
+        TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("CREATE TABLE kelda.kelda_sequence (name TEXT PRIMARY KEY, value NUMERIC NOT NULL)"));
+        plant.exec(QStringLiteral("INSERT INTO kelda.kelda_sequence (name, value) VALUES ('kelda_pcp.sq_quarteio', 41), "
+                                  "('kelda_pcp.sq_lote_entrada', 7)"));
+        plant.connection().close();
+        QVERIFY(QFile::remove(plant.folder() + QStringLiteral("/sequence.db")));
+        {
+            QSqlDatabase db = PlantConnection::open(plant.address(), QStringLiteral("older"));
+            PlantSchema::createOrUpgrade(db);
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT nextval('kelda_pcp.sq_quarteio'), nextval('KELDA_PCP.SQ_LOTE_ENTRADA') FROM dual")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toLongLong(), 42);
+            QCOMPARE(q.value(1).toLongLong(), 8);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
+    }
+
     void refusesAForeignDatabase()
     {
         QTemporaryDir dir;
