@@ -2,6 +2,7 @@
 //   plant_child pairs ADDRESS      writes the same id into three schema files, one transaction per id, until killed;
 //                                  says "go" once the first is committed
 //   plant_child hold ADDRESS MS    takes the write lock, says "holding", keeps it MS milliseconds, commits
+//   plant_child session ADDRESS    leaves rows in the session tables and ends
 #include "DataError.h"
 #include "Dialect.h"
 #include "PlantConnection.h"
@@ -40,6 +41,13 @@ void holdWriteLock(QSqlDatabase &db, const Dialect &dialect, int ms, QTextStream
     out << "done" << Qt::endl;
 }
 
+void leaveSessionRows(QSqlDatabase &db)
+{
+    Sql::exec(db, QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '1', 1)"));
+    Sql::exec(db, QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 1)"));
+    Sql::exec(db, QStringLiteral("INSERT INTO kelda_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, 'x')"));
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -50,10 +58,12 @@ int main(int argc, char **argv)
     if (args.size() < 3)
         return 2;
     try {
-        QSqlDatabase db = PlantConnection::open(args.at(2), QStringLiteral("child"), QStringLiteral("child"));
+        QSqlDatabase db = PlantConnection::open(args.at(2), QStringLiteral("child"));
         const auto dialect = Dialect::forConnection(db);
         if (args.at(1) == QLatin1String("pairs"))
             writePairs(db, *dialect, out);
+        else if (args.at(1) == QLatin1String("session"))
+            leaveSessionRows(db);
         else if (args.at(1) == QLatin1String("hold") && args.size() > 3)
             holdWriteLock(db, *dialect, args.at(3).toInt(), out);
         else

@@ -153,6 +153,32 @@ private slots:
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.par_um")).toInt(), 2);
     }
 
+    // Rows a connection left in the session tables go once it has ended, when the next connection starts.
+    void rowsOfEndedSessionsAreRemoved_data() { QUARTEIO_ENGINE_ROWS(); }
+    void rowsOfEndedSessionsAreRemoved()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (1, 1)")); // a live session's row
+        QProcess child;
+        child.start(QStringLiteral(PLANT_CHILD), {QStringLiteral("session"), plant.address()});
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitCode(), 0);
+        const QString rows = QStringLiteral("SELECT (SELECT COUNT(*) FROM kelda.kelda_session_base) + (SELECT COUNT(*) FROM kelda.clausula_in_base)"
+                                            " + (SELECT COUNT(*) FROM kelda_fis.inconsistencia_contabilizacao_base)");
+        QCOMPARE(plant.scalar(rows).toInt(), 4);
+        int round = 0;
+        auto afterAnotherConnects = [&] {
+            const QString name = QStringLiteral("next-%1").arg(++round);
+            { plant.openAnother(name); }
+            QSqlDatabase::removeDatabase(name);
+            return plant.scalar(rows).toInt();
+        };
+        // The server notices the ended connection a moment after the child has gone.
+        QTRY_COMPARE_WITH_TIMEOUT(afterAnotherConnects(), 1, 10000);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 1);
+    }
+
     void plantFilesAreTheStationAccountsAlone()
     {
         TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Empty);
