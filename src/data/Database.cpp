@@ -3,11 +3,11 @@
 #include "DataError.h"
 #include "PlantConnection.h"
 #include "Query.h"
+#include "Sql.h"
 
 #include <QAtomicInt>
 #include <QHash>
 #include <QSqlError>
-#include <QSqlQuery>
 
 namespace {
 
@@ -165,8 +165,7 @@ void Database::startTransaction()
     QSqlDatabase &db = connection();
     if (m_inTransaction)
         throw DataError(QStringLiteral("A transaction is already active on %1.").arg(m_databaseName));
-    if (!db.transaction())
-        throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
+    m_dialect->begin(db);
     m_inTransaction = true;
 }
 
@@ -188,15 +187,6 @@ void Database::rollback()
         throw DataError(QStringLiteral("Rollback failed: %1").arg(m_db.lastError().text()));
 }
 
-namespace {
-void runPlain(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DataError(q.lastError().text(), sql, q.lastError().databaseText());
-}
-} // namespace
-
 Transaction::Transaction(Database &db) : m_db(db)
 {
     if (!db.inTransaction()) {
@@ -205,7 +195,7 @@ Transaction::Transaction(Database &db) : m_db(db)
     }
     static QAtomicInt counter;
     m_savepoint = QStringLiteral("sp_quarteio_%1").arg(counter.fetchAndAddRelaxed(1));
-    runPlain(db.connection(), QStringLiteral("SAVEPOINT ") + m_savepoint);
+    Sql::exec(db.connection(), QStringLiteral("SAVEPOINT ") + m_savepoint);
 }
 
 Transaction::~Transaction()
@@ -216,8 +206,8 @@ Transaction::~Transaction()
         if (m_savepoint.isEmpty()) {
             m_db.rollback();
         } else {
-            runPlain(m_db.connection(), QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
-            runPlain(m_db.connection(), QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
+            Sql::exec(m_db.connection(), QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
+            Sql::exec(m_db.connection(), QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
         }
     } catch (const DataError &) {
         // Already unwinding from the failure that matters; a failed rollback adds nothing to it.
@@ -229,6 +219,6 @@ void Transaction::commit()
     if (m_savepoint.isEmpty())
         m_db.commit();
     else
-        runPlain(m_db.connection(), QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
+        Sql::exec(m_db.connection(), QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
     m_done = true;
 }

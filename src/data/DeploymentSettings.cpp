@@ -1,7 +1,32 @@
 #include "DeploymentSettings.h"
 
+#include "DataError.h"
+
+#include <QFile>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The file holds passwords: like PostgreSQL's .pgpass it is used only when it is its owner's alone.
+void requirePrivate(const QString &path)
+{
+    struct stat st{};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return; // no file: the defaults
+    if (st.st_uid != ::geteuid())
+        throw DataError(QStringLiteral("The settings file %1 belongs to another account; it holds passwords and is not used.").arg(path));
+    if (st.st_mode & (S_IRWXG | S_IRWXO))
+        throw DataError(QStringLiteral("The settings file %1 can be read or changed by other accounts (mode %2); it holds passwords "
+                                       "and is not used. Make it its owner's alone: chmod 600 %1")
+                            .arg(path)
+                            .arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
+}
+
+} // namespace
 
 QString DeploymentSettings::filePath()
 {
@@ -14,7 +39,9 @@ QString DeploymentSettings::filePath()
 DeploymentSettings DeploymentSettings::load()
 {
     DeploymentSettings s;
-    QSettings ini(filePath(), QSettings::IniFormat);
+    const QString path = filePath();
+    requirePrivate(path);
+    QSettings ini(path, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("database"));
     s.serverName = ini.value(QStringLiteral("server_name")).toString();
     s.userName = ini.value(QStringLiteral("user_name"), s.userName).toString();

@@ -17,5 +17,6 @@ struct DeploymentSettings
     QString rolePassword;
 
     static QString filePath();
+    // Throws DataError when the file could be read or changed by another account (or belongs to one).
     static DeploymentSettings load();
 };

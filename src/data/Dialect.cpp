@@ -1,11 +1,18 @@
 #include "Dialect.h"
 
 #include "DataError.h"
+#include "NullOrdering.h"
 #include "PasswordHash.h"
+#include "PlantFiles.h"
 #include "PlantFunctions.h"
 #include "OracleDialect.h"
+#include "Sql.h"
+#include "SqliteSequences.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QRandomGenerator>
+#include <QSysInfo>
 #include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -14,16 +21,12 @@
 #include <QSqlQuery>
 #include <sqlite3.h>
 
+#include <cerrno>
+#include <csignal>
+
 namespace {
 
 const QString kIsoFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-void exec(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DataError(q.lastError().text(), sql, q.lastError().databaseText());
-}
 
 sqlite3 *handleOf(const QSqlDatabase &db)
 {
@@ -51,35 +54,81 @@ void fnSysdate(sqlite3_context *ctx, int, sqlite3_value **)
     resultText(ctx, QDateTime::currentDateTime().toString(kIsoFormat));
 }
 
-// The session's user, kept with the connection's other session settings.
-void fnKeldaUser(sqlite3_context *ctx, int, sqlite3_value **)
+// A setting kept with the connection's other session settings, as the calling function's result; when
+// missing, empty text or the error given.
+void resultSetting(sqlite3_context *ctx, const char *name, const char *missingError)
 {
     sqlite3 *db = sqlite3_context_db_handle(ctx);
     sqlite3_stmt *st = nullptr;
-    const char *sql = "SELECT value FROM temp.kelda_session_setting WHERE name = 'kelda.session_user'";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+    if (sqlite3_prepare_v2(db, "SELECT value FROM temp.kelda_session_setting WHERE name = ?1", -1, &st, nullptr) != SQLITE_OK) {
         sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
         return;
     }
+    sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
     if (sqlite3_step(st) == SQLITE_ROW)
         sqlite3_result_value(ctx, sqlite3_column_value(st, 0));
+    else if (missingError)
+        sqlite3_result_error(ctx, missingError, -1);
     else
         sqlite3_result_text(ctx, "", 0, SQLITE_STATIC);
     sqlite3_finalize(st);
 }
 
-void storeSessionUser(sqlite3 *h, const QString &user)
+// The session's user.
+void fnKeldaUser(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultSetting(ctx, "kelda.session_user", nullptr);
+}
+
+// The connection's key in the session tables.
+void fnSessionId(sqlite3_context *ctx, int, sqlite3_value **)
+{
+    resultSetting(ctx, "kelda.session_id", "the connection has no session key");
+}
+
+// Whether the connection that owned a session key has ended: its process on this computer is gone.
+void fnSessionEnded(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    const QStringList parts = textArg(argv[0]).split(QLatin1Char(':'));
+    if (parts.size() != 3 || parts.at(0) != QSysInfo::machineHostName())
+        return sqlite3_result_int(ctx, 0);
+    const pid_t pid = pid_t(parts.at(1).toLongLong());
+    sqlite3_result_int(ctx, pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH ? 1 : 0);
+}
+
+// Keeps a session setting on the connection; an existing one is replaced or kept.
+void storeSetting(sqlite3 *h, const char *name, const QString &value, bool replace)
 {
     sqlite3_stmt *st = nullptr;
-    const char *sql = "INSERT OR REPLACE INTO temp.kelda_session_setting (name, value) VALUES ('kelda.session_user', ?1)";
+    const char *sql = replace ? "INSERT OR REPLACE INTO temp.kelda_session_setting (name, value) VALUES (?1, ?2)"
+                              : "INSERT OR IGNORE INTO temp.kelda_session_setting (name, value) VALUES (?1, ?2)";
     if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) != SQLITE_OK)
-        throw DataError(QStringLiteral("Cannot record the session's user: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
-    const QByteArray u = user.toUtf8();
-    sqlite3_bind_text(st, 1, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+        throw DataError(QStringLiteral("Cannot record the session's %1: %2").arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(h))));
+    const QByteArray v = value.toUtf8();
+    sqlite3_bind_text(st, 1, name, -1, SQLITE_STATIC);
+    sqlite3_bind_text(st, 2, v.constData(), int(v.size()), SQLITE_TRANSIENT);
     const int rc = sqlite3_step(st);
     sqlite3_finalize(st);
     if (rc != SQLITE_DONE)
-        throw DataError(QStringLiteral("Cannot record the session's user: %1").arg(QString::fromUtf8(sqlite3_errmsg(h))));
+        throw DataError(QStringLiteral("Cannot record the session's %1: %2").arg(QLatin1String(name), QString::fromUtf8(sqlite3_errmsg(h))));
+}
+
+void storeSessionUser(sqlite3 *h, const QString &user)
+{
+    storeSetting(h, "kelda.session_user", user, true);
+}
+
+// A key no other connection has had: computer, process and a random number. A connection prepared again
+// (the host's, handed over) keeps its key.
+void storeSessionId(sqlite3 *h)
+{
+    storeSetting(h,
+                 "kelda.session_id",
+                 QStringLiteral("%1:%2:%3")
+                     .arg(QSysInfo::machineHostName())
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0')),
+                 false);
 }
 
 QDateTime parseIso(const QString &s)
@@ -109,30 +158,6 @@ void fnAddDays(sqlite3_context *ctx, int, sqlite3_value **argv)
         return sqlite3_result_null(ctx);
     const qint64 seconds = qRound64(sqlite3_value_double(argv[1]) * 86400.0);
     resultText(ctx, d.addSecs(seconds).toString(kIsoFormat));
-}
-
-// Next value of a named sequence, kept as a row of kelda.kelda_sequence.
-void fnNextval(sqlite3_context *ctx, int, sqlite3_value **argv)
-{
-    sqlite3 *db = sqlite3_context_db_handle(ctx);
-    const QByteArray name = textArg(argv[0]).trimmed().toLower().toUtf8();
-    sqlite3_stmt *st = nullptr;
-    const char *sql = "UPDATE kelda.kelda_sequence SET value = value + 1 WHERE name = ?1 RETURNING value";
-    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-        return;
-    }
-    sqlite3_bind_text(st, 1, name.constData(), int(name.size()), SQLITE_TRANSIENT);
-    const int rc = sqlite3_step(st);
-    if (rc == SQLITE_ROW) {
-        sqlite3_result_int64(ctx, sqlite3_column_int64(st, 0));
-    } else if (rc == SQLITE_DONE) {
-        const QByteArray msg = "sequence \"" + name + "\" does not exist";
-        sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
-    } else {
-        sqlite3_result_error(ctx, sqlite3_errmsg(db), -1);
-    }
-    sqlite3_finalize(st);
 }
 
 struct AggState
@@ -165,6 +190,20 @@ void aggFinal(sqlite3_context *ctx)
     state->text = nullptr;
 }
 
+// Replaces an older hash of a role's password by a new one, now that the password is known.
+void renewRoleHash(sqlite3 *db, const QByteArray &role, const QString &password)
+{
+    sqlite3_stmt *st = nullptr;
+    const char *sql = "UPDATE kelda.kelda_role SET salt = '', password_hash = ?1 WHERE upper(role_name) = ?2";
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK)
+        return;
+    const QByteArray hashed = PasswordHash::make(password).toLatin1();
+    sqlite3_bind_text(st, 1, hashed.constData(), int(hashed.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_text(st, 2, role.constData(), int(role.size()), SQLITE_TRANSIENT);
+    sqlite3_step(st); // a plant that cannot be written now keeps the older hash until the next time
+    sqlite3_finalize(st);
+}
+
 // Checks a role's password against its salted hash; SQLite has no roles of its own to switch to.
 void fnSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
 {
@@ -180,10 +219,12 @@ void fnSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
     const QByteArray roleUtf8 = role.toUtf8();
     sqlite3_bind_text(st, 1, roleUtf8.constData(), int(roleUtf8.size()), SQLITE_TRANSIENT);
     bool granted = false;
+    bool legacy = false;
     if (sqlite3_step(st) == SQLITE_ROW) {
         const QString salt = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
         const QString hash = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
-        granted = PasswordHash::matches(salt, password, hash);
+        granted = PasswordHash::verify(password, hash, salt);
+        legacy = PasswordHash::isLegacy(hash);
     }
     sqlite3_finalize(st);
     if (!granted) {
@@ -191,6 +232,8 @@ void fnSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
         sqlite3_result_error(ctx, msg.constData(), int(msg.size()));
         return;
     }
+    if (legacy)
+        renewRoleHash(db, roleUtf8, password);
     sqlite3_result_int(ctx, 1);
 }
 
@@ -199,11 +242,13 @@ void registerHelpers(sqlite3 *h)
     const int flags = SQLITE_UTF8;
     sqlite3_create_function_v2(h, "sysdate", 0, flags, nullptr, fnSysdate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "kelda_user", 0, flags, nullptr, fnKeldaUser, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "kelda_session_id", 0, flags, nullptr, fnSessionId, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(h, "kelda_session_ended", 1, flags, nullptr, fnSessionEnded, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "trunc_date", 1, flags | SQLITE_DETERMINISTIC, nullptr, fnTruncDate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "add_days", 2, flags | SQLITE_DETERMINISTIC, nullptr, fnAddDays, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(h, "nextval", 1, flags, nullptr, fnNextval, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "kelda_set_role", 2, flags, nullptr, fnSetRole, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(h, "string_agg", 2, flags, nullptr, nullptr, aggStep, aggFinal, nullptr);
+    SqliteSequences::registerOn(h);
 }
 
 struct HelperFunction
@@ -212,13 +257,14 @@ struct HelperFunction
     int args;
 };
 
-const HelperFunction kHelpers[] = {{"sysdate", 0},  {"kelda_user", 0}, {"trunc_date", 1},     {"add_days", 2},
-                                   {"nextval", 1},  {"kelda_set_role", 2}, {"string_agg", 2}};
+const HelperFunction kHelpers[] = {{"sysdate", 0},  {"kelda_user", 0}, {"kelda_session_id", 0}, {"kelda_session_ended", 1}, {"trunc_date", 1},     {"add_days", 2},
+                                   {"kelda_set_role", 2}, {"string_agg", 2}};
 
 void unregisterHelpers(sqlite3 *h)
 {
     for (const HelperFunction &f : kHelpers)
         sqlite3_create_function_v2(h, f.name, f.args, SQLITE_UTF8, nullptr, nullptr, nullptr, nullptr, nullptr);
+    SqliteSequences::unregisterFrom(h);
 }
 
 const QRegularExpression &isoTimestamp()
@@ -292,37 +338,83 @@ const QStringList &SqliteDialect::schemaNames()
     return names;
 }
 
+namespace {
+
+QStringList attachedSchemas(QSqlDatabase &db)
+{
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("PRAGMA database_list")))
+        throw DataError(q.lastError().text(), QStringLiteral("PRAGMA database_list"));
+    QStringList attached;
+    while (q.next())
+        attached << q.value(1).toString();
+    return attached;
+}
+
+// A rollback journal on every file (a file once switched to WAL keeps it in its header), so that a
+// transaction over several schema files commits atomically.
+void requireRollbackJournal(QSqlDatabase &db, const QString &schema, const QString &file)
+{
+    QString mode;
+    try {
+        mode = Sql::scalar(db, QStringLiteral("PRAGMA %1.journal_mode = DELETE").arg(schema)).toString();
+    } catch (const DataError &e) {
+        mode = e.message();
+    }
+    if (mode.compare(QLatin1String("delete"), Qt::CaseInsensitive) != 0)
+        throw DataError(QStringLiteral("The plant database file %1 cannot be switched back to a rollback journal (%2; another "
+                                       "program may hold it open): a transaction over several "
+                                       "schema files would not commit atomically, so the plant is not opened.")
+                            .arg(file, mode));
+}
+
+// Session rows of connections whose process has ended; a plant that is busy or older is left as it is.
+void removeRowsOfEndedSessions(QSqlDatabase &db)
+{
+    static const char *const tables[] = {"kelda.kelda_session_base", "kelda.clausula_in_base", "kelda_fis.inconsistencia_contabilizacao_base"};
+    for (const char *table : tables) {
+        QSqlQuery q(db);
+        const QString where = QStringLiteral(" FROM %1 WHERE kelda_session_ended(sessao) = 1").arg(QLatin1String(table));
+        if (q.exec(QStringLiteral("SELECT 1") + where + QStringLiteral(" LIMIT 1")) && q.next())
+            q.exec(QStringLiteral("DELETE") + where);
+    }
+}
+
+void attachSchemas(QSqlDatabase &db, const QString &folder)
+{
+    const QStringList attached = attachedSchemas(db);
+    requireRollbackJournal(db, QStringLiteral("main"), db.databaseName());
+    for (const QString &schema : SqliteDialect::schemaNames()) {
+        const QString file = QDir(folder).filePath(schema + QStringLiteral(".db"));
+        if (!attached.contains(schema)) {
+            PlantFiles::createPrivateFile(file); // SQLite would create it readable by everyone
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
+            q.addBindValue(file);
+            if (!q.exec())
+                throw DataError(QStringLiteral("Cannot attach schema %1 (%2): %3").arg(schema, file, q.lastError().text()));
+        }
+        requireRollbackJournal(db, schema, file);
+    }
+}
+
+} // namespace
+
 void SqliteDialect::prepareConnection(QSqlDatabase &db, const QString &sessionUser) const
 {
     sqlite3 *h = handleOf(db);
     if (!h)
         throw DataError(QStringLiteral("The SQLite connection has no native handle."));
-    const QString folder = QFileInfo(db.databaseName()).absolutePath();
-    QStringList attached;
-    {
-        QSqlQuery q(db);
-        if (!q.exec(QStringLiteral("PRAGMA database_list")))
-            throw DataError(q.lastError().text(), QStringLiteral("PRAGMA database_list"));
-        while (q.next())
-            attached << q.value(1).toString();
-    }
-    // A rollback journal (not WAL) so that a transaction over several schema files commits atomically.
-    exec(db, QStringLiteral("PRAGMA journal_mode = DELETE"));
-    for (const QString &schema : schemaNames()) {
-        if (attached.contains(schema))
-            continue;
-        const QString file = QDir(folder).filePath(schema + QStringLiteral(".db"));
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
-        q.addBindValue(file);
-        if (!q.exec())
-            throw DataError(QStringLiteral("Cannot attach schema %1 (%2): %3").arg(schema, file, q.lastError().text()));
-    }
+    attachSchemas(db, QFileInfo(db.databaseName()).absolutePath());
+    // LIKE compares as on PostgreSQL: a lookup's exact mode is exact.
+    Sql::exec(db, QStringLiteral("PRAGMA case_sensitive_like = ON"));
     // The plant's routines first: they make the session tables the helpers keep the user in.
     PlantFunctions::registerSqlite(h);
     registerHelpers(h);
     OracleDialect::registerSqlite(h);
     storeSessionUser(h, sessionUser);
+    storeSessionId(h);
+    removeRowsOfEndedSessions(db);
 }
 
 void SqliteDialect::releaseConnection(QSqlDatabase &db) const
@@ -359,9 +451,79 @@ QVariant SqliteDialect::dateTimeForBinding(const QDateTime &value) const
     return value.toString(kIsoFormat);
 }
 
-void PostgresDialect::prepareConnection(QSqlDatabase &, const QString &) const
+QString SqliteDialect::statementFor(const QString &sql) const
 {
-    // Schemas, helper functions and the session's user are the server's own: nothing to set up.
+    return NullOrdering::asPostgres(sql);
+}
+
+// Takes the write locks at once, so that a second process sharing the plant folder waits (the connection's
+// busy timeout) instead of failing when it first writes after having read.
+void SqliteDialect::begin(QSqlDatabase &db) const
+{
+    Sql::exec(db, QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+qint64 SqliteDialect::changeMark(QSqlDatabase &db) const
+{
+    sqlite3 *h = handleOf(db);
+    return h ? sqlite3_total_changes64(h) : 0;
+}
+
+int SqliteDialect::rowsAffected(const QSqlQuery &q, QSqlDatabase &db, qint64 mark) const
+{
+    const int direct = q.numRowsAffected();
+    if (direct > 0)
+        return direct;
+    return int(changeMark(db) - mark);
+}
+
+bool SqliteDialect::tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const
+{
+    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema), {table});
+}
+
+QStringList SqliteDialect::columnNames(QSqlDatabase &db, const QString &schema, const QString &table) const
+{
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, table));
+    QStringList names;
+    while (q.next())
+        names << q.value(1).toString().toLower();
+    return names;
+}
+
+bool SqliteDialect::holdsTablesBesidesDual(QSqlDatabase &db) const
+{
+    for (const QString &schema : QStringList{QStringLiteral("main")} + schemaNames()) {
+        if (Sql::hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name <> 'dual'").arg(schema)))
+            return true;
+    }
+    return false;
+}
+
+void SqliteDialect::createSequence(QSqlDatabase &db, const QString &name) const
+{
+    Sql::exec(db, QStringLiteral("SELECT kelda_sequence_create(?)"), {name});
+}
+
+void SqliteDialect::setSequence(QSqlDatabase &db, const QString &name, qint64 value) const
+{
+    Sql::exec(db, QStringLiteral("SELECT setval(?, ?)"), {name, value});
+}
+
+// Many rows in one transaction: keep the pages in memory instead of spilling them to disk.
+void SqliteDialect::prepareBulkLoad(QSqlDatabase &db) const
+{
+    for (const QString &schema : schemaNames())
+        Sql::exec(db, QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
+}
+
+void PostgresDialect::prepareConnection(QSqlDatabase &db, const QString &) const
+{
+    // Schemas, helper functions and the session's user are the server's own; only the session rows of
+    // connections that have ended are removed, on a plant that has the session tables.
+    if (Sql::scalar(db, QStringLiteral("SELECT to_regprocedure('public.kelda_session_cleanup()') IS NOT NULL")).toBool())
+        Sql::exec(db, QStringLiteral("SELECT public.kelda_session_cleanup()"));
 }
 
 QVariant PostgresDialect::dateTimeForBinding(const QDateTime &value) const
@@ -369,4 +531,52 @@ QVariant PostgresDialect::dateTimeForBinding(const QDateTime &value) const
     if (!value.isValid())
         return QVariant(QMetaType(QMetaType::QDateTime));
     return value;
+}
+
+bool PostgresDialect::tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const
+{
+    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ? "
+                                          "AND table_type = 'BASE TABLE'"),
+                       {schema, table});
+}
+
+QStringList PostgresDialect::columnNames(QSqlDatabase &db, const QString &schema, const QString &table) const
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ?"));
+    q.addBindValue(schema);
+    q.addBindValue(table);
+    q.exec();
+    QStringList names;
+    while (q.next())
+        names << q.value(0).toString().toLower();
+    return names;
+}
+
+// A half-made plant (our schemas and dual, nothing else) still counts as empty.
+bool PostgresDialect::holdsTablesBesidesDual(QSqlDatabase &db) const
+{
+    return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema NOT IN "
+                                          "('pg_catalog', 'information_schema') AND table_name <> 'dual'"));
+}
+
+void PostgresDialect::createSequence(QSqlDatabase &db, const QString &name) const
+{
+    Sql::exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS ") + name);
+}
+
+void PostgresDialect::setSequence(QSqlDatabase &db, const QString &name, qint64 value) const
+{
+    Sql::exec(db, QStringLiteral("SELECT setval(CAST(? AS regclass), ?)"), {name, value});
+}
+
+int Dialect::rowsAffected(const QSqlQuery &q, QSqlDatabase &, qint64) const
+{
+    return q.numRowsAffected();
+}
+
+void Dialect::begin(QSqlDatabase &db) const
+{
+    if (!db.transaction())
+        throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QVariant>
 #include <memory>
@@ -36,6 +37,24 @@ public:
 
     // Text of a date or number when bound as text: ISO timestamps, "." as decimal separator.
     static QString valueAsText(const QVariant &value);
+
+    // The statement as this engine runs it, with the module's meaning kept.
+    virtual QString statementFor(const QString &sql) const { return sql; }
+    // Starts a write transaction.
+    virtual void begin(QSqlDatabase &db) const;
+    // Rows a statement changed, counted from a mark taken before it ran.
+    virtual qint64 changeMark(QSqlDatabase &) const { return 0; }
+    virtual int rowsAffected(const QSqlQuery &q, QSqlDatabase &db, qint64 mark) const;
+
+    // What the schema tool asks and each engine answers its own way.
+    virtual bool tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const = 0;
+    virtual QStringList columnNames(QSqlDatabase &db, const QString &schema, const QString &table) const = 0; // lower case
+    virtual bool holdsTablesBesidesDual(QSqlDatabase &db) const = 0;
+    virtual void createSequence(QSqlDatabase &db, const QString &name) const = 0; // unless it exists; next value 1
+    // Sets a sequence so that its next value is value + 1 (PostgreSQL's setval).
+    virtual void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const = 0;
+    // Settings for loading many rows in one transaction.
+    virtual void prepareBulkLoad(QSqlDatabase &) const {}
 };
 
 class SqliteDialect : public Dialect
@@ -46,6 +65,17 @@ public:
     void releaseConnection(QSqlDatabase &db) const override;
     QVariant fromDatabase(const QVariant &value) const override;
     QVariant dateTimeForBinding(const QDateTime &value) const override;
+    QString statementFor(const QString &sql) const override;
+    void begin(QSqlDatabase &db) const override;
+    // Also the rows that a view's triggers changed in its place (the session tables are views).
+    qint64 changeMark(QSqlDatabase &db) const override;
+    int rowsAffected(const QSqlQuery &q, QSqlDatabase &db, qint64 mark) const override;
+    bool tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const override;
+    QStringList columnNames(QSqlDatabase &db, const QString &schema, const QString &table) const override;
+    bool holdsTablesBesidesDual(QSqlDatabase &db) const override;
+    void createSequence(QSqlDatabase &db, const QString &name) const override;
+    void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const override;
+    void prepareBulkLoad(QSqlDatabase &db) const override;
 
     // The schemas of the plant database; on SQLite each is its own file in the plant folder.
     static const QStringList &schemaNames();
@@ -59,4 +89,9 @@ public:
     Engine engine() const override { return Engine::PostgreSQL; }
     void prepareConnection(QSqlDatabase &db, const QString &sessionUser) const override;
     QVariant dateTimeForBinding(const QDateTime &value) const override;
+    bool tableExists(QSqlDatabase &db, const QString &schema, const QString &table) const override;
+    QStringList columnNames(QSqlDatabase &db, const QString &schema, const QString &table) const override;
+    bool holdsTablesBesidesDual(QSqlDatabase &db) const override;
+    void createSequence(QSqlDatabase &db, const QString &name) const override;
+    void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const override;
 };

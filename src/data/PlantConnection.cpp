@@ -41,12 +41,18 @@ Address parse(const QString &address)
 
 QString describe(const QString &address)
 {
-    QUrl url(address);
-    if (url.isValid() && !url.password().isEmpty()) {
+    QUrl url(address, QUrl::StrictMode);
+    if (url.isValid() && !url.host().isEmpty()) {
+        if (url.password().isEmpty())
+            return address;
         url.setPassword(QStringLiteral("***"));
         return url.toString();
     }
-    return address;
+    if (!address.contains(QLatin1Char('@')))
+        return address;
+    // An address that cannot be read may still carry a password: nothing before its host is shown.
+    const int scheme = int(address.indexOf(QLatin1String("://")));
+    return (scheme < 0 ? QString() : address.left(scheme + 3)) + QStringLiteral("***@") + address.mid(address.lastIndexOf(QLatin1Char('@')) + 1);
 }
 
 static QSqlDatabase openSqlite(const Address &a, const QString &connectionName, const QString &user)

@@ -440,9 +440,9 @@ void fnRegistrarInconsistencia(sqlite3_context *ctx, int, sqlite3_value **argv)
 // Records the pending inconsistencies of the session; returns how many.
 void fnGravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    Statement st(dbOf(ctx), "INSERT INTO kelda_fis.inconsistencia_contabilizacao"
-                            " (codigo_empresa, data, chave, especie, documento, descricao_erro)"
-                            " SELECT codigo_empresa, data, chave, especie, documento, descricao_erro"
+    Statement st(dbOf(ctx), "INSERT INTO kelda_fis.inconsistencia_contabilizacao_base"
+                            " (sessao, codigo_empresa, data, chave, especie, documento, descricao_erro)"
+                            " SELECT kelda_session_id(), codigo_empresa, data, chave, especie, documento, descricao_erro"
                             " FROM temp.inconsistencia_contabil_pendente ORDER BY ordem");
     if (!st.prepared())
         return sqlite3_result_error(ctx, st.error(), -1);

@@ -231,15 +231,16 @@ void Query::run(bool wantRows)
     QSqlQuery q(conn);
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.prepare(statement))
+    if (!q.prepare(dialect.statementFor(statement)))
         throw DataError(q.lastError().text(), statement, q.lastError().databaseText());
     for (const Param &p : std::as_const(m_params))
         q.bindValue(QLatin1Char(':') + p.name(), bindable(p, dialect));
+    const qint64 mark = dialect.changeMark(conn);
     if (!q.exec())
         throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
                         statement, q.lastError().text());
 
-    m_rowsAffected = q.numRowsAffected();
+    m_rowsAffected = dialect.rowsAffected(q, conn, mark);
     if (!q.isSelect()) {
         if (wantRows)
             throw DataError(QStringLiteral("Statement returned no result set"), statement);

@@ -1,5 +1,6 @@
 #include "U_Datamodule_Library.h"
 
+#include "DataError.h"
 #include "DeploymentSettings.h"
 #include "Query.h"
 
@@ -26,7 +27,13 @@ TDataModule_Library::~TDataModule_Library()
 
 QStringList TDataModule_Library::storedParams()
 {
-    const DeploymentSettings s = DeploymentSettings::load();
+    DeploymentSettings s;
+    try {
+        s = DeploymentSettings::load();
+    } catch (const DataError &e) {
+        // Loading the module goes on; without a server the stand-alone connection says it has none.
+        qWarning("%s", qPrintable(e.message()));
+    }
     return {
         QStringLiteral("SERVER NAME=") + s.serverName,
         QStringLiteral("NET PROTOCOL=TNS"),

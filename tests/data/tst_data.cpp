@@ -197,6 +197,39 @@ private slots:
         QCOMPARE(count(QStringLiteral("kelda.kelda_session")), 0);
     }
 
+    // Grids and "first row" choices depend on where nulls sort and on LIKE being exact.
+    void orderingAndLikeAnswerAlikeOnBothEngines_data() { QUARTEIO_ENGINE_ROWS(); }
+    void orderingAndLikeAnswerAlikeOnBothEngines()
+    {
+        QVERIFY(attach());
+        Query ins;
+        ins.setSql(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero, caracter) "
+                                  "SELECT 1, 2, 'Abc' FROM dual UNION ALL SELECT 2, NULL, 'abc' FROM dual "
+                                  "UNION ALL SELECT 3, 1, NULL FROM dual"));
+        ins.execSql();
+        const QString from = QStringLiteral("SELECT chave FROM kelda.clausula_in ");
+        const QList<QPair<QString, QList<int>>> cases{
+            {from + QStringLiteral("ORDER BY numero"), {3, 1, 2}},
+            {from + QStringLiteral("ORDER BY numero DESC"), {2, 1, 3}},
+            {from + QStringLiteral("ORDER BY numero ASC, chave"), {3, 1, 2}},
+            {from + QStringLiteral("ORDER BY numero NULLS FIRST"), {2, 3, 1}},
+            {from + QStringLiteral("/* ORDER BY chave */ ORDER BY caracter DESC LIMIT 1"), {3}},
+            {from + QStringLiteral("WHERE coalesce(caracter, 'order by x') <> 'ORDER BY' ORDER BY coalesce(numero, 0) DESC, chave"), {1, 3, 2}},
+            {from + QStringLiteral("WHERE chave IN (SELECT c.chave FROM kelda.clausula_in c ORDER BY c.numero LIMIT 2) ORDER BY chave"), {1, 3}},
+            {from + QStringLiteral("WHERE caracter LIKE 'a%' ORDER BY chave"), {2}},
+            {from + QStringLiteral("WHERE caracter LIKE 'AB_' ORDER BY chave"), {}},
+        };
+        for (const auto &c : cases) {
+            Query q;
+            q.setSql(c.first);
+            q.open();
+            QList<int> got;
+            for (q.first(); !q.eof(); q.next())
+                got << int(q.field(0).asInteger());
+            QVERIFY2(got == c.second, qPrintable(c.first));
+        }
+    }
+
     void aFailedStatementSaysWhatFailed()
     {
         TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Empty);

@@ -1,10 +1,12 @@
 // The plant's stored routines answer the same on SQLite (registered on the connection) and on
 // PostgreSQL (created by the schema script), on the demo plant.
 #include "DataError.h"
+#include "PasswordHash.h"
 #include "Query.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
@@ -27,6 +29,11 @@ private:
         q.setSql(sql);
         q.open();
         return q.field(0).asString();
+    }
+
+    QString roleColumn(const QString &column)
+    {
+        return m_env.plant->scalar(QStringLiteral("SELECT %1 FROM kelda.kelda_role WHERE role_name = 'PAPEL_TESTE'").arg(column)).toString();
     }
 
 private slots:
@@ -122,6 +129,57 @@ private slots:
         q.open();
         QVERIFY(q.field(0).asFloat() > 0);
         QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.conta_corrente_lote")).toInt(), before.toInt() + 1);
+    }
+
+    // Role passwords keep a slow salted hash; an older SHA-256 one still opens and is replaced as it does.
+    void rolePasswordHashes_data() { QUARTEIO_ENGINE_ROWS(); }
+    void rolePasswordHashes()
+    {
+        QVERIFY(attach());
+        const QString salt = PasswordHash::newSalt();
+        m_env.plant->exec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('PAPEL_TESTE', '%1', '%2')")
+                              .arg(salt, PasswordHash::hash(salt, QStringLiteral("certa"))));
+        QVERIFY_THROWS_EXCEPTION(DataError, value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'errada') FROM dual")));
+        QCOMPARE(roleColumn(QStringLiteral("salt")), salt); // a wrong password changes nothing
+
+        QCOMPARE(value(QStringLiteral("SELECT kelda_set_role('papel_teste', 'certa') FROM dual")), QStringLiteral("1"));
+        const QString renewed = roleColumn(QStringLiteral("password_hash"));
+        QVERIFY2(renewed.startsWith(QStringLiteral("$2a$10$")), qPrintable(renewed));
+        QVERIFY(roleColumn(QStringLiteral("salt")).isEmpty());
+        QVERIFY(PasswordHash::verify(QStringLiteral("certa"), renewed)); // both sides read the same format
+        QVERIFY(!PasswordHash::verify(QStringLiteral("errada"), renewed));
+        QCOMPARE(value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'certa') FROM dual")), QStringLiteral("1"));
+        QVERIFY_THROWS_EXCEPTION(DataError, value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'errada') FROM dual")));
+
+        // A hash made here opens on the server too.
+        m_env.plant->exec(QStringLiteral("UPDATE kelda.kelda_role SET password_hash = '%1' WHERE role_name = 'PAPEL_TESTE'")
+                              .arg(PasswordHash::make(QStringLiteral("nova"))));
+        QCOMPARE(value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'nova') FROM dual")), QStringLiteral("1"));
+    }
+
+    // A station that took the suite's role still answers with its login as the current user, and cannot
+    // read the role hashes; the password check works for it all the same.
+    void takenRoleKeepsTheLoginAsUser()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
+        TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE kelda_user NOLOGIN; "
+                                  "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+        plant.exec(QStringLiteral("GRANT USAGE ON SCHEMA kelda TO kelda_user"));
+        plant.exec(QStringLiteral("GRANT SELECT ON public.dual TO kelda_user"));
+        plant.exec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('KELDA_USER', '', '%1')")
+                       .arg(PasswordHash::make(QStringLiteral("segredo"))));
+        const QString login = plant.scalar(QStringLiteral("SELECT session_user")).toString();
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT kelda_set_role('KELDA_USER', 'segredo') FROM dual")).toInt(), 1);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT current_user")).toString(), QStringLiteral("kelda_user"));
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT kelda_user() FROM dual")).toString(), login);
+        QSqlQuery q(plant.connection());
+        QVERIFY(!q.exec(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_role")));
+        QVERIFY(q.lastError().text().contains(QStringLiteral("permission denied")));
+        QVERIFY(q.exec(QStringLiteral("SELECT kelda.kelda_check_role_password('KELDA_USER', 'segredo')")) && q.next());
+        QVERIFY(q.value(0).toBool());
+        plant.exec(QStringLiteral("RESET ROLE"));
     }
 };
 

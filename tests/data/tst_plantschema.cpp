@@ -6,6 +6,7 @@
 #include "TestPlant.h"
 
 #include <QSqlQuery>
+#include <QProcess>
 #include <QtTest>
 
 class TstPlantSchema : public QObject
@@ -89,7 +90,7 @@ private slots:
         TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
         // An older plant: a table without a column that came later, and one table missing altogether.
         plant.exec(QStringLiteral("INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Antiga')"));
-        plant.exec(QStringLiteral("DROP TABLE kelda.clausula_in"));
+        plant.exec(QStringLiteral("DROP TABLE kelda.config_kelda"));
         if (engine == int(TestPlant::Engine::SQLite)) {
             plant.exec(QStringLiteral("ALTER TABLE kelda_fis.empresa DROP COLUMN razao_social"));
         } else {
@@ -99,7 +100,29 @@ private slots:
         QVERIFY2(said.contains(QStringLiteral("kelda_fis.empresa.razao_social")), qPrintable(said));
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_fis.empresa WHERE codigo_empresa = 1")).toInt(), 1);
         QVERIFY(plant.scalar(QStringLiteral("SELECT razao_social FROM kelda_fis.empresa")).isNull());
-        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 0);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.config_kelda")).toInt(), 0);
+    }
+
+    // An older plant kept the session tables shared by every connection; the upgrade makes them private.
+    void upgradeMakesSharedSessionTablesPrivate_data() { QUARTEIO_ENGINE_ROWS(); }
+    void upgradeMakesSharedSessionTablesPrivate()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("DROP VIEW kelda.clausula_in"));
+        plant.exec(QStringLiteral("CREATE TABLE kelda.clausula_in (chave NUMERIC(10), numero NUMERIC, data TIMESTAMP, caracter VARCHAR(4000))"));
+        plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 1)"));
+        PlantSchema::createOrUpgrade(plant.connection());
+        plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 2)"));
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT SUM(numero) FROM kelda.clausula_in WHERE chave = 99")).toInt(), 2);
+        {
+            QSqlDatabase other = plant.openAnother(QStringLiteral("other-station"));
+            QSqlQuery q(other);
+            QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toInt(), 0);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other-station"));
     }
 
     // The demo's dates follow the day it is seeded, and the ids the station draws next do not collide with
@@ -123,6 +146,49 @@ private slots:
         QCOMPARE(plant.scalar(QStringLiteral("SELECT nextval('kelda_pcp.sq_numero_caixa') FROM dual")).toLongLong(), lote + 1);
         // Sequences of tables the demo leaves empty start at 1.
         QCOMPARE(plant.scalar(QStringLiteral("SELECT nextval('kelda_pcp.sq_producao_automatica') FROM dual")).toLongLong(), 1);
+    }
+
+    // The plant tool logs in to PostgreSQL as the address's user, and the demo's user is that login.
+    void plantToolLogsInAsTheAddressSays_data() { QUARTEIO_ENGINE_ROWS(); }
+    void plantToolLogsInAsTheAddressSays()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::None);
+        QVERIFY(plant.isAvailable());
+        QProcess tool;
+        tool.start(QStringLiteral(PLANTDB_TOOL), {plant.address(), QStringLiteral("--demo"), QStringLiteral("--station"), QStringLiteral("ESTACAO09")});
+        QVERIFY(tool.waitForFinished(120000));
+        QVERIFY2(tool.exitCode() == 0, tool.readAllStandardError().constData());
+        const QString expected = engine == int(TestPlant::Engine::SQLite) ? QStringLiteral("demo") : QUrl(plant.address()).userName();
+        {
+            QSqlDatabase db = PlantConnection::open(plant.address(), QStringLiteral("after-tool"));
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT usuario FROM kelda.usuario_empresa")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toString(), expected);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("after-tool"));
+    }
+
+    // An older SQLite plant kept its sequences in kelda.kelda_sequence: they carry on from where they were.
+    void olderSqliteSequencesCarryOn()
+    {
+        TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("CREATE TABLE kelda.kelda_sequence (name TEXT PRIMARY KEY, value NUMERIC NOT NULL)"));
+        plant.exec(QStringLiteral("INSERT INTO kelda.kelda_sequence (name, value) VALUES ('kelda_pcp.sq_quarteio', 41), "
+                                  "('kelda_pcp.sq_lote_entrada', 7)"));
+        plant.connection().close();
+        QVERIFY(QFile::remove(plant.folder() + QStringLiteral("/sequence.db")));
+        {
+            QSqlDatabase db = PlantConnection::open(plant.address(), QStringLiteral("older"));
+            PlantSchema::createOrUpgrade(db);
+            QSqlQuery q(db);
+            QVERIFY(q.exec(QStringLiteral("SELECT nextval('kelda_pcp.sq_quarteio'), nextval('KELDA_PCP.SQ_LOTE_ENTRADA') FROM dual")));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toLongLong(), 42);
+            QCOMPARE(q.value(1).toLongLong(), 8);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("older"));
     }
 
     void refusesAForeignDatabase()

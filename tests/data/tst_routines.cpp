@@ -1,10 +1,13 @@
 // The database routines every screen uses, on a real plant database (both engines where given).
 #include "DataError.h"
+#include "Database.h"
 #include "Query.h"
 #include "RotinasBD.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 class TstRoutines : public QObject
@@ -71,6 +74,71 @@ private slots:
         // The name is a value: it cannot smuggle a statement in.
         QVERIFY_THROWS_EXCEPTION(DataError, ProximoSequencial(QStringLiteral("kelda_pcp.sq_quarteio'); DELETE FROM dual; --")));
         QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM dual")).toInt(), 1);
+    }
+
+    void sequenceNumbersAreNeverHandedOutTwice_data() { QUARTEIO_ENGINE_ROWS(); }
+    void sequenceNumbersAreNeverHandedOutTwice()
+    {
+        QVERIFY(attach());
+        Database &db = *m_env.dm->Database1;
+        double drawn = 0;
+        {
+            Transaction t(db);
+            drawn = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_QUARTEIO"));
+        } // rolled back: the number stays used
+        QCOMPARE(ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_QUARTEIO")), drawn + 1);
+        {
+            Transaction t(db);
+            const double mine = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_QUARTEIO"));
+            // Another station draws while this transaction is open, without waiting for it.
+            QSqlDatabase other = m_env.plant->openAnother(QStringLiteral("other-station"));
+            QSqlQuery q(other);
+            QVERIFY2(q.exec(QStringLiteral("SELECT nextval('kelda_pcp.sq_quarteio') FROM dual")), qPrintable(q.lastError().text()));
+            QVERIFY(q.next());
+            QCOMPARE(q.value(0).toDouble(), mine + 1);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("other-station"));
+        QCOMPARE(ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_QUARTEIO")), drawn + 4);
+    }
+
+    // Two hosts on one plant at the same time: each reads and clears only what its own connection wrote.
+    void sessionTablesArePrivateToTheirConnection_data() { QUARTEIO_ENGINE_ROWS(); }
+    void sessionTablesArePrivateToTheirConnection()
+    {
+        QVERIFY(attach());
+        QSqlDatabase other = m_env.plant->openAnother(QStringLiteral("other-host"));
+        auto onOther = [&](const QString &sql) {
+            QSqlQuery q(other);
+            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+        };
+        auto countOnOther = [&](const QString &sql) {
+            QSqlQuery q(other);
+            return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+        };
+        run(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '1', 1)"));
+        onOther(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));
+        onOther(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', 'outro', 2)"));
+        InsereClausulaIn(99, QVariant(10.0));
+        onOther(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 20)"));
+        onOther(QStringLiteral("INSERT INTO kelda_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, 'da outra')"));
+
+        QCOMPARE(CopiaParametrosSessao(), QStringLiteral("LANGUAGE=1\n"));
+        Query q;
+        q.setSql(QStringLiteral("SELECT numero FROM kelda.clausula_in WHERE chave = 99"));
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        QCOMPARE(q.fieldByName(QStringLiteral("numero")).asFloat(), 10.0);
+        LimpaClausulaIn(99);
+        Query limpa;
+        limpa.setSql(QStringLiteral("DELETE FROM KELDA_FIS.INCONSISTENCIA_CONTABILIZACAO"));
+        limpa.execSql();
+
+        QCOMPARE(countOnOther(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session WHERE name LIKE '*BDE*%'")), 2);
+        QCOMPARE(countOnOther(QStringLiteral("SELECT SUM(numero) FROM kelda.clausula_in WHERE chave = 99")), 20);
+        QCOMPARE(countOnOther(QStringLiteral("SELECT COUNT(*) FROM kelda_fis.inconsistencia_contabilizacao")), 1);
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session")).toInt(), 0);
+        other = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("other-host"));
     }
 
     void clausulaIn_data()
@@ -168,6 +236,11 @@ private slots:
         // Text the package does not know comes back as it was given.
         QCOMPARE(MensagemErroPkg(QStringLiteral("falha qualquer")), QStringLiteral("falha qualquer"));
         QCOMPARE(MensagemErroPkg(QStringLiteral("   ")), QStringLiteral("   "));
+        // A message the package knows comes back in its wording, as the package gives it.
+        run(QStringLiteral("INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem) VALUES (900, 'ORA-99999', ' Falha conhecida. ')"));
+        QCOMPARE(MensagemErroPkg(QStringLiteral("erro ORA-99999 na gravação")), QStringLiteral(" Falha conhecida. "));
+        QCOMPARE(MensagemErroPkg(QStringLiteral("duplicate key value violates unique constraint \"pk\"")),
+                 QStringLiteral("Operação não permitida! O registro já existe no banco de dados."));
     }
 
     void nomeEstacao_data()

@@ -44,6 +44,7 @@ private:
         QFile f(m_settingsDir.filePath(QStringLiteral("quarteio.ini")));
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QStringLiteral("[database]\nserver_name=%1\nuser_name=demo\nrole_password=%2\n").arg(server, rolePassword).toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // it holds a password
     }
 
     static void storeRolePassword(TestPlant &plant, const QString &password)

@@ -2,7 +2,7 @@
 
 #include "DataError.h"
 #include "Dialect.h"
-#include "PlantSchema.h"
+#include "Sql.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -10,32 +10,6 @@
 namespace ProductionYear {
 
 namespace {
-
-QVariant scalar(QSqlDatabase &db, const QString &sql)
-{
-    QSqlQuery q(db);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.exec(sql))
-        throw DataError(q.lastError().text(), sql);
-    return q.next() ? q.value(0) : QVariant();
-}
-
-void exec(QSqlDatabase &db, const QString &sql, const QVariantList &args = {})
-{
-    QSqlQuery q(db);
-    // Statements such as ANALYZE cannot be prepared on PostgreSQL: only those with values are.
-    bool ok = false;
-    if (args.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        q.prepare(sql);
-        for (const QVariant &a : args)
-            q.addBindValue(a);
-        ok = q.exec();
-    }
-    if (!ok)
-        throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), sql);
-}
 
 // The numbers a row is built from: i counts the records; every record is one piece in its own lot,
 // spread over the past 365 days, four pieces per carcass half pair.
@@ -45,23 +19,19 @@ const QString kSeries = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 FROM du
 
 Result generate(QSqlDatabase &db, int records)
 {
-    const qint64 line = scalar(db, QStringLiteral("SELECT MIN(id_linha_producao) FROM kelda_pcp.linha_producao")).toLongLong();
-    const qint64 product = scalar(db, QStringLiteral("SELECT MIN(sequencial_produto) FROM kelda_ven.produto")).toLongLong();
+    const qint64 line = Sql::scalar(db, QStringLiteral("SELECT MIN(id_linha_producao) FROM kelda_pcp.linha_producao")).toLongLong();
+    const qint64 product = Sql::scalar(db, QStringLiteral("SELECT MIN(sequencial_produto) FROM kelda_ven.produto")).toLongLong();
     if (line == 0 || product == 0)
         throw DataError(QStringLiteral("A year of production needs a plant with a line and products: seed the demo plant first."));
-    const qint64 quarteioBase = scalar(db, QStringLiteral("SELECT COALESCE(MAX(id_quarteio), 0) FROM kelda_pcp.quarteio")).toLongLong();
-    const qint64 loteBase = scalar(db, QStringLiteral("SELECT COALESCE(MAX(id_lote_entrada), 0) FROM kelda_pcp.lote_entrada")).toLongLong();
+    const qint64 quarteioBase = Sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(id_quarteio), 0) FROM kelda_pcp.quarteio")).toLongLong();
+    const qint64 loteBase = Sql::scalar(db, QStringLiteral("SELECT COALESCE(MAX(id_lote_entrada), 0) FROM kelda_pcp.lote_entrada")).toLongLong();
     const QString when = QStringLiteral("add_days(trunc_date(sysdate()), -1 - (i % 365) + 0.25 + (i % 500) * 0.001)");
 
-    if (Dialect::engineOf(db) == Dialect::Engine::SQLite) {
-        // A million rows in one transaction: keep the pages in memory instead of spilling them to disk.
-        for (const QString &schema : SqliteDialect::schemaNames())
-            exec(db, QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
-    }
-    if (!db.transaction())
-        throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
+    const auto dialect = Dialect::forConnection(db);
+    dialect->prepareBulkLoad(db);
+    dialect->begin(db);
     try {
-        exec(db, kSeries.arg(records)
+        Sql::exec(db, kSeries.arg(records)
                      + QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, "
                                       "sequencial_produto, peso, quantidade, cancelado, producao, id_linha_producao, nome_terminal, quarteio) "
                                       "SELECT %1 + i, 'Y' || CAST(%1 + i AS VARCHAR(20)), %2, %3 + (i % 3), 40 + (i % 400) * 0.1, 1, 0, 1, %4, "
@@ -70,7 +40,7 @@ Result generate(QSqlDatabase &db, int records)
                            .arg(when)
                            .arg(product)
                            .arg(line));
-        exec(db, kSeries.arg(records)
+        Sql::exec(db, kSeries.arg(records)
                      + QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, data_movimentacao, peso, tara, usuario_criacao, "
                                       "id_linha_producao, forma_pesagem, tipo_peca, id_registro_abate, banda, origem, nome_terminal, "
                                       "id_lote_entrada, sequencial_produto) "
@@ -82,15 +52,15 @@ Result generate(QSqlDatabase &db, int records)
                            .arg(loteBase)
                            .arg(product));
         // The station's next ids must not collide with the generated ones.
-        PlantSchema::advanceSequence(db, QStringLiteral("kelda_pcp.sq_quarteio"), quarteioBase + records);
-        PlantSchema::advanceSequence(db, QStringLiteral("kelda_pcp.sq_lote_entrada"), loteBase + records);
+        dialect->setSequence(db, QStringLiteral("kelda_pcp.sq_quarteio"), quarteioBase + records);
+        dialect->setSequence(db, QStringLiteral("kelda_pcp.sq_lote_entrada"), loteBase + records);
         if (!db.commit())
             throw DataError(QStringLiteral("Commit failed: %1").arg(db.lastError().text()));
     } catch (...) {
         db.rollback();
         throw;
     }
-    exec(db, QStringLiteral("ANALYZE")); // fresh statistics, so the planner uses the per-piece indexes
+    Sql::exec(db, QStringLiteral("ANALYZE")); // fresh statistics, so the planner uses the per-piece indexes
     return {records, records, qMin(records, 365)};
 }
 

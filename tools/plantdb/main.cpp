@@ -7,6 +7,7 @@
 #include "ProductionYear.h"
 #include "QuarteioVersion.h"
 #include "RotinasBD.h"
+#include "Sql.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -25,7 +26,6 @@ int fail(const QString &message)
 
 void setRolePassword(QSqlDatabase &db, const QString &role, const QString &password)
 {
-    const QString salt = PasswordHash::newSalt();
     QSqlQuery q(db);
     q.prepare(QStringLiteral("DELETE FROM kelda.kelda_role WHERE upper(role_name) = upper(?)"));
     q.addBindValue(role);
@@ -33,8 +33,8 @@ void setRolePassword(QSqlDatabase &db, const QString &role, const QString &passw
         throw DataError(q.lastError().text());
     q.prepare(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES (?, ?, ?)"));
     q.addBindValue(role.toUpper());
-    q.addBindValue(salt);
-    q.addBindValue(PasswordHash::hash(salt, password));
+    q.addBindValue(QStringLiteral("")); // the salt is part of the hash
+    q.addBindValue(PasswordHash::make(password));
     if (!q.exec())
         throw DataError(q.lastError().text());
 }
@@ -52,7 +52,9 @@ int main(int argc, char **argv)
     parser.addPositionalArgument(QStringLiteral("address"), QStringLiteral("sqlite:FOLDER or postgresql://user@host:port/db"));
     parser.addOption({QStringLiteral("demo"), QStringLiteral("Seed the demo plant (only into a new database)")});
     parser.addOption({QStringLiteral("station"), QStringLiteral("Work station name of the demo's devices"), QStringLiteral("name")});
-    parser.addOption({QStringLiteral("user"), QStringLiteral("Database user (demo user)"), QStringLiteral("name"), QStringLiteral("demo")});
+    parser.addOption({QStringLiteral("user"),
+                      QStringLiteral("PostgreSQL: the login, instead of the address's user; SQLite: the demo's user (default demo)"),
+                      QStringLiteral("name")});
     parser.addOption({QStringLiteral("year"), QStringLiteral("Add a year of production: about N quartering records"), QStringLiteral("records")});
     parser.addOption({QStringLiteral("role-password-stdin"), QStringLiteral("Store the suite role's password, read from standard input")});
     parser.process(app);
@@ -60,13 +62,17 @@ int main(int argc, char **argv)
     if (parser.positionalArguments().size() != 1)
         return fail(QStringLiteral("give one plant database address (see --help)"));
     const QString address = parser.positionalArguments().first();
-    const QString user = parser.value(QStringLiteral("user"));
     QTextStream out(stdout);
     try {
         const PlantConnection::Address a = PlantConnection::parse(address);
-        if (a.engine == QLatin1String("sqlite"))
+        const bool sqlite = a.engine == QLatin1String("sqlite");
+        if (sqlite)
             PlantSchema::createSqliteFolder(a.folder);
-        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("plantdb"), user);
+        // PostgreSQL logs in as the address says unless --user names another login.
+        const QString login = parser.isSet(QStringLiteral("user")) ? parser.value(QStringLiteral("user"))
+                                                                   : (sqlite ? QStringLiteral("demo") : QString());
+        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("plantdb"), login);
+        const QString user = sqlite ? login : Sql::scalar(db, QStringLiteral("SELECT session_user")).toString();
         const bool fresh = PlantSchema::version(db) == 0;
         out << PlantSchema::createOrUpgrade(db) << Qt::endl;
         if (parser.isSet(QStringLiteral("demo"))) {

@@ -2,8 +2,9 @@
 CREATE OR REPLACE FUNCTION public.sysdate() RETURNS timestamp
   LANGUAGE sql VOLATILE AS $$ SELECT date_trunc('second', clock_timestamp())::timestamp $$;
 
+-- The login of the session, also after it has taken the suite's role.
 CREATE OR REPLACE FUNCTION public.kelda_user() RETURNS text
-  LANGUAGE sql STABLE AS $$ SELECT current_user::text $$;
+  LANGUAGE sql STABLE AS $$ SELECT session_user::text $$;
 
 CREATE OR REPLACE FUNCTION public.trunc_date(d timestamp) RETURNS timestamp
   LANGUAGE sql IMMUTABLE AS $$ SELECT date_trunc('day', d) $$;
@@ -11,19 +12,94 @@ CREATE OR REPLACE FUNCTION public.trunc_date(d timestamp) RETURNS timestamp
 CREATE OR REPLACE FUNCTION public.add_days(d timestamp, n numeric) RETURNS timestamp
   LANGUAGE sql IMMUTABLE AS $$ SELECT d + (n * interval '1 day') $$;
 
--- Checks the role's password against its salted hash, then takes the role when the server has it.
-CREATE OR REPLACE FUNCTION public.kelda_set_role(papel text, senha text) RETURNS integer
-  LANGUAGE plpgsql AS $$
+-- Role passwords are checked on the server with pgcrypto's crypt() (bcrypt, "$2a$"); station users cannot
+-- read the hashes: only the owner's check function does.
+CREATE EXTENSION IF NOT EXISTS pgcrypto WITH SCHEMA public;
+REVOKE ALL ON kelda.kelda_role FROM PUBLIC;
+
+-- Whether the password is the role's. Runs as its owner, with a search path nobody can put objects in.
+-- An older hash (hex SHA-256 of salt and password) is replaced by a new one once it has matched.
+CREATE OR REPLACE FUNCTION kelda.kelda_check_role_password(papel text, senha text) RETURNS boolean
+  LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   r record;
+  ok boolean;
 BEGIN
-  SELECT salt, password_hash INTO r FROM kelda.kelda_role WHERE upper(role_name) = upper(trim(papel));
-  IF NOT FOUND OR encode(sha256(convert_to(r.salt || coalesce(senha, ''), 'UTF8')), 'hex') <> lower(trim(r.password_hash)) THEN
+  SELECT role_name, salt, password_hash INTO r FROM kelda.kelda_role WHERE upper(role_name) = upper(trim(papel));
+  IF NOT FOUND THEN
+    RETURN false;
+  END IF;
+  IF left(trim(r.password_hash), 1) = '$' THEN
+    RETURN public.crypt(coalesce(senha, ''), trim(r.password_hash)) = trim(r.password_hash);
+  END IF;
+  ok := encode(sha256(convert_to(r.salt || coalesce(senha, ''), 'UTF8')), 'hex') = lower(trim(r.password_hash));
+  IF ok THEN
+    UPDATE kelda.kelda_role SET salt = '', password_hash = public.crypt(senha, public.gen_salt('bf', 10))
+     WHERE role_name = r.role_name;
+  END IF;
+  RETURN ok;
+END $$;
+
+-- Checks the role's password, then takes the role when the server has it. Taking a role is not allowed
+-- inside a function that runs as its owner, so only the check does.
+CREATE OR REPLACE FUNCTION public.kelda_set_role(papel text, senha text) RETURNS integer
+  LANGUAGE plpgsql AS $$
+BEGIN
+  IF NOT kelda.kelda_check_role_password(papel, senha) THEN
     RAISE EXCEPTION 'invalid password for role %', upper(trim(papel));
   END IF;
-  IF EXISTS (SELECT 1 FROM pg_roles WHERE rolname = lower(trim(papel)))
-     AND pg_has_role(session_user, lower(trim(papel)), 'MEMBER') THEN
+  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = lower(trim(papel)))
+     AND pg_catalog.pg_has_role(session_user, lower(trim(papel)), 'MEMBER') THEN
     EXECUTE format('SET ROLE %I', lower(trim(papel)));
   END IF;
   RETURN 1;
 END $$;
+
+-- The connection's key in the session tables: its server process and the moment it started (a process
+-- number alone comes back for later connections). Kept as a setting of the session after the first call.
+CREATE OR REPLACE FUNCTION public.kelda_session_id() RETURNS text
+  LANGUAGE plpgsql STABLE AS $$
+DECLARE
+  k text := current_setting('kelda.session_id', true);
+BEGIN
+  IF k IS NULL OR k = '' THEN
+    SELECT a.pid || ':' || extract(epoch FROM a.backend_start) INTO k FROM pg_stat_get_activity(pg_backend_pid()) a;
+    PERFORM set_config('kelda.session_id', k, false);
+  END IF;
+  RETURN k;
+END $$;
+
+-- Rows of connections that have ended; run by each connection as it starts.
+CREATE OR REPLACE FUNCTION public.kelda_session_cleanup() RETURNS integer
+  LANGUAGE plpgsql VOLATILE AS $$
+DECLARE
+  n integer;
+  m integer;
+  o integer;
+BEGIN
+  DELETE FROM kelda.kelda_session_base b
+   WHERE split_part(b.sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
+  GET DIAGNOSTICS n = ROW_COUNT;
+  DELETE FROM kelda.clausula_in_base b
+   WHERE split_part(b.sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
+  GET DIAGNOSTICS m = ROW_COUNT;
+  DELETE FROM kelda_fis.inconsistencia_contabilizacao_base b
+   WHERE split_part(b.sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
+  GET DIAGNOSTICS o = ROW_COUNT;
+  RETURN n + m + o;
+END $$;
+
+-- The session tables' views: PostgreSQL updates them in place, filling the key by default.
+ALTER TABLE kelda.kelda_session_base ALTER COLUMN sessao SET DEFAULT public.kelda_session_id();
+ALTER TABLE kelda.clausula_in_base ALTER COLUMN sessao SET DEFAULT public.kelda_session_id();
+ALTER TABLE kelda_fis.inconsistencia_contabilizacao_base ALTER COLUMN sessao SET DEFAULT public.kelda_session_id();
+
+CREATE OR REPLACE VIEW kelda.kelda_session AS
+  SELECT name, c_value, n_value FROM kelda.kelda_session_base WHERE sessao = public.kelda_session_id();
+
+CREATE OR REPLACE VIEW kelda.clausula_in AS
+  SELECT chave, numero, data, caracter FROM kelda.clausula_in_base WHERE sessao = public.kelda_session_id();
+
+CREATE OR REPLACE VIEW kelda_fis.inconsistencia_contabilizacao AS
+  SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
+    FROM kelda_fis.inconsistencia_contabilizacao_base WHERE sessao = public.kelda_session_id();

@@ -20,28 +20,30 @@ CREATE TABLE kelda.schema_version (
     version NUMERIC NOT NULL
 );
 
--- SQLite only: sequences live here (PostgreSQL has real sequences).
-CREATE TABLE kelda.kelda_sequence (
-    name  TEXT PRIMARY KEY,
-    value NUMERIC NOT NULL
-);
-
--- SQLite only: logins of the station. Never a password in clear: a random
--- salt and the hex SHA-256 of salt followed by password.
+-- SQLite only: logins of the station. Never a password in clear: a slow
+-- salted hash in crypt(3)'s format (older plants: a salt and the hex SHA-256
+-- of salt followed by password, replaced once the password is known again).
 CREATE TABLE kelda.kelda_user (
     user_name     VARCHAR(60) PRIMARY KEY,
     salt          VARCHAR(64) NOT NULL,
     password_hash VARCHAR(128) NOT NULL
 );
 
+-- Session tables. Each connection sees and deletes only its own rows: the
+-- module reads the views kelda.kelda_session, kelda.clausula_in and
+-- kelda_fis.inconsistencia_contabilizacao (made for each engine by the dialect
+-- scripts), which keep to the rows whose sessao is the connection's key,
+-- kelda_session_id(). Rows of connections that ended are removed on connect.
+
 -- Session parameters handed over by the host ("*BDE*" + parameter name).
-CREATE TABLE kelda.kelda_session (
+CREATE TABLE kelda.kelda_session_base (
+    sessao  VARCHAR(100) NOT NULL,
     name    VARCHAR(200),
     c_value TEXT,
     n_value NUMERIC
 );
 
-CREATE INDEX ix_kelda_session_name ON kelda.kelda_session (name);
+CREATE INDEX ix_kelda_session_base ON kelda.kelda_session_base (sessao, name);
 
 -- The suite's one-row configuration table.
 CREATE TABLE kelda.config_kelda (
@@ -50,14 +52,15 @@ CREATE TABLE kelda.config_kelda (
 
 -- Keyed IN-list: a caller clears its key, inserts values, then filters with
 -- an IN subquery on the key.
-CREATE TABLE kelda.clausula_in (
+CREATE TABLE kelda.clausula_in_base (
+    sessao   VARCHAR(100) NOT NULL,
     chave    NUMERIC(10),
     numero   NUMERIC,
     data     TIMESTAMP,
     caracter VARCHAR(4000)
 );
 
-CREATE INDEX ix_clausula_in_chave ON kelda.clausula_in (chave);
+CREATE INDEX ix_clausula_in_base ON kelda.clausula_in_base (sessao, chave);
 
 -- Companies a database user may work for (read by permissao_empresa).
 CREATE TABLE kelda.usuario_empresa (
@@ -122,8 +125,10 @@ CREATE TABLE kelda_fis.empresa (
     sif            VARCHAR(20)
 );
 
--- Accounting inconsistencies recorded for the session that hit them.
-CREATE TABLE kelda_fis.inconsistencia_contabilizacao (
+-- Accounting inconsistencies recorded for the session that hit them (a
+-- session table, see kelda.kelda_session_base).
+CREATE TABLE kelda_fis.inconsistencia_contabilizacao_base (
+    sessao         VARCHAR(100) NOT NULL,
     codigo_empresa NUMERIC(10),
     data           TIMESTAMP,
     chave          VARCHAR(100),
@@ -131,6 +136,8 @@ CREATE TABLE kelda_fis.inconsistencia_contabilizacao (
     documento      VARCHAR(60),
     descricao_erro TEXT
 );
+
+CREATE INDEX ix_inconsistencia_contabilizacao_base ON kelda_fis.inconsistencia_contabilizacao_base (sessao);
 
 -- ===========================================================================
 -- kelda_rh: staff

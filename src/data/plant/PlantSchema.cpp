@@ -1,7 +1,9 @@
 #include "PlantSchema.h"
 
 #include "DataError.h"
-#include "PasswordHash.h"
+#include "PlantFiles.h"
+#include "Sql.h"
+#include "SqliteSequences.h"
 
 #include <QDate>
 #include <QDir>
@@ -11,27 +13,16 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+#include <cerrno>
+#include <cstring>
+
 namespace PlantSchema {
 
 namespace {
 
-void exec(QSqlDatabase &db, const QString &sql)
+std::unique_ptr<Dialect> dialectOf(QSqlDatabase &db)
 {
-    QSqlQuery q(db);
-    if (!q.exec(sql))
-        throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), sql,
-                        q.lastError().text());
-}
-
-bool hasRow(QSqlDatabase &db, const QString &sql, const QVariantList &args = {})
-{
-    QSqlQuery q(db);
-    q.prepare(sql);
-    for (const QVariant &a : args)
-        q.addBindValue(a);
-    if (!q.exec())
-        throw DataError(q.lastError().text(), sql);
-    return q.next();
+    return Dialect::forConnection(db);
 }
 
 Dialect::Engine engineOf(QSqlDatabase &db)
@@ -39,44 +30,9 @@ Dialect::Engine engineOf(QSqlDatabase &db)
     return Dialect::engineOf(db);
 }
 
-bool tableExists(QSqlDatabase &db, const QString &schema, const QString &table)
+void exec(QSqlDatabase &db, const QString &sql)
 {
-    if (engineOf(db) == Dialect::Engine::SQLite)
-        return hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name = ?").arg(schema), {table});
-    return hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema = ? AND table_name = ?"),
-                  {schema, table});
-}
-
-QStringList existingColumns(QSqlDatabase &db, const QString &schema, const QString &table)
-{
-    QSqlQuery q(db);
-    if (engineOf(db) == Dialect::Engine::SQLite) {
-        q.exec(QStringLiteral("PRAGMA %1.table_info(%2)").arg(schema, table));
-    } else {
-        q.prepare(QStringLiteral("SELECT column_name FROM information_schema.columns WHERE table_schema = ? AND table_name = ?"));
-        q.addBindValue(schema);
-        q.addBindValue(table);
-        q.exec();
-    }
-    QStringList names;
-    const int col = engineOf(db) == Dialect::Engine::SQLite ? 1 : 0;
-    while (q.next())
-        names << q.value(col).toString().toLower();
-    return names;
-}
-
-bool anyUserTable(QSqlDatabase &db)
-{
-    if (engineOf(db) == Dialect::Engine::SQLite) {
-        for (const QString &schema : QStringList{QStringLiteral("main")} + SqliteDialect::schemaNames()) {
-            if (hasRow(db, QStringLiteral("SELECT 1 FROM %1.sqlite_master WHERE type = 'table' AND name <> 'dual'").arg(schema)))
-                return true;
-        }
-        return false;
-    }
-    // A half-made plant (our schemas and dual, nothing else) still counts as empty.
-    return hasRow(db, QStringLiteral("SELECT 1 FROM information_schema.tables WHERE table_schema NOT IN "
-                                     "('pg_catalog', 'information_schema') AND table_name <> 'dual'"));
+    Sql::exec(db, sql);
 }
 
 // Items of a parenthesised list, split on commas outside nested parentheses.
@@ -113,17 +69,18 @@ QString addableDefinition(QString definition)
 
 void runScript(QSqlDatabase &db, const QString &script, QStringList *log)
 {
-    const Dialect::Engine engine = engineOf(db);
+    const auto dialect = dialectOf(db);
+    const Dialect::Engine engine = dialect->engine();
     for (const QString &statement : splitStatements(script)) {
         const QList<Table> declared = tables(statement);
         if (!declared.isEmpty()) {
             const Table &t = declared.first();
-            if (!tableExists(db, t.schema, t.name)) {
+            if (!dialect->tableExists(db, t.schema, t.name)) {
                 for (const QString &s : rewriteFor(statement, engine))
                     exec(db, s);
                 continue;
             }
-            const QStringList have = existingColumns(db, t.schema, t.name);
+            const QStringList have = dialect->columnNames(db, t.schema, t.name);
             for (const Column &c : t.columns) {
                 if (have.contains(c.name))
                     continue;
@@ -145,20 +102,11 @@ void ensureSequences(QSqlDatabase &db, const QString &script)
 {
     static const QRegularExpression re(QStringLiteral("^\\s*CREATE\\s+SEQUENCE\\s+([\\w.]+)\\s*$"),
                                        QRegularExpression::CaseInsensitiveOption);
+    const auto dialect = dialectOf(db);
     for (const QString &statement : splitStatements(script)) {
         const auto m = re.match(statement);
-        if (!m.hasMatch())
-            continue;
-        const QString name = m.captured(1).toLower();
-        if (engineOf(db) == Dialect::Engine::PostgreSQL) {
-            exec(db, QStringLiteral("CREATE SEQUENCE IF NOT EXISTS ") + name);
-        } else if (!hasRow(db, QStringLiteral("SELECT 1 FROM kelda.kelda_sequence WHERE name = ?"), {name})) {
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("INSERT INTO kelda.kelda_sequence (name, value) VALUES (?, 0)"));
-            q.addBindValue(name);
-            if (!q.exec())
-                throw DataError(q.lastError().text(), q.lastQuery());
-        }
+        if (m.hasMatch())
+            dialect->createSequence(db, m.captured(1).toLower());
     }
 }
 
@@ -182,8 +130,53 @@ void createBase(QSqlDatabase &db)
     } else {
         exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS main.dual (dummy VARCHAR(1))"));
     }
-    if (!hasRow(db, QStringLiteral("SELECT 1 FROM dual")))
+    if (!Sql::hasRow(db, QStringLiteral("SELECT 1 FROM dual")))
         exec(db, QStringLiteral("INSERT INTO dual (dummy) VALUES ('X')"));
+}
+
+// SQLite keeps its sequences in a file of their own, which the plant's connections never attach
+// (see SqliteSequences); it is made here, outside any transaction, as ATTACH requires.
+void createSequenceFile(QSqlDatabase &db)
+{
+    if (engineOf(db) != Dialect::Engine::SQLite)
+        return;
+    const QString file = QFileInfo(db.databaseName()).absoluteDir().filePath(SqliteSequences::fileName());
+    PlantFiles::createPrivateFile(file);
+    Sql::exec(db, QStringLiteral("ATTACH DATABASE ? AS kelda_sequence_file"), {file});
+    try {
+        exec(db, QStringLiteral("CREATE TABLE IF NOT EXISTS kelda_sequence_file.kelda_sequence (name TEXT PRIMARY KEY, value INTEGER NOT NULL)"));
+    } catch (...) {
+        exec(db, QStringLiteral("DETACH DATABASE kelda_sequence_file"));
+        throw;
+    }
+    exec(db, QStringLiteral("DETACH DATABASE kelda_sequence_file"));
+}
+
+// Older plants kept the session tables as tables shared by every connection; they become views of the
+// connection's own rows. What they held belonged to sessions long gone.
+void replaceSharedSessionTables(QSqlDatabase &db)
+{
+    const auto dialect = dialectOf(db);
+    const QList<QPair<QString, QString>> shared{{QStringLiteral("kelda"), QStringLiteral("kelda_session")},
+                                                {QStringLiteral("kelda"), QStringLiteral("clausula_in")},
+                                                {QStringLiteral("kelda_fis"), QStringLiteral("inconsistencia_contabilizacao")}};
+    for (const auto &[schema, table] : shared) {
+        if (dialect->tableExists(db, schema, table))
+            exec(db, QStringLiteral("DROP TABLE %1.%2").arg(schema, table));
+    }
+}
+
+void runEngineScripts(QSqlDatabase &db)
+{
+    replaceSharedSessionTables(db);
+    if (engineOf(db) == Dialect::Engine::PostgreSQL) {
+        exec(db, resourceText(QStringLiteral("dialect_pg.sql")));
+        exec(db, resourceText(QStringLiteral("functions_pg.sql")));
+        exec(db, resourceText(QStringLiteral("oracle_pg.sql")));
+        return;
+    }
+    for (const QString &statement : splitStatements(resourceText(QStringLiteral("dialect_sqlite.sql"))))
+        exec(db, statement);
 }
 
 void setVersion(QSqlDatabase &db)
@@ -201,6 +194,18 @@ QString resourceText(const QString &name)
         throw DataError(QStringLiteral("The plant database script %1 is missing from the build.").arg(name));
     return QString::fromUtf8(f.readAll());
 }
+
+namespace {
+
+// A trigger's body holds statements of its own: the trigger ends with its END.
+bool insideTriggerBody(const QString &current)
+{
+    static const QRegularExpression trigger(QStringLiteral("^\\s*CREATE\\s+(TEMP\\s+)?TRIGGER\\b"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression end(QStringLiteral("\\bEND\\s*$"), QRegularExpression::CaseInsensitiveOption);
+    return trigger.match(current).hasMatch() && !end.match(current).hasMatch();
+}
+
+} // namespace
 
 QStringList splitStatements(const QString &script)
 {
@@ -222,7 +227,7 @@ QStringList splitStatements(const QString &script)
             }
             if (!inDollar && c == QLatin1Char('\''))
                 inQuote = !inQuote;
-            if (c == QLatin1Char(';') && !inQuote && !inDollar) {
+            if (c == QLatin1Char(';') && !inQuote && !inDollar && !insideTriggerBody(current)) {
                 if (!current.trimmed().isEmpty())
                     out << current.trimmed();
                 current.clear();
@@ -282,25 +287,23 @@ QStringList rewriteFor(const QString &statement, Dialect::Engine engine)
 
 void createSqliteFolder(const QString &folder)
 {
-    QDir dir(folder);
-    if (!dir.exists() && !QDir().mkpath(folder))
+    // The plant files hold the users' password hashes: the folder and its files are the station account's alone.
+    if (!PlantFiles::createPrivateFolder(folder))
         throw DataError(QStringLiteral("Cannot create the plant database folder \"%1\".").arg(folder));
     const QFileInfo info(folder);
     if (!info.isWritable())
         throw DataError(QStringLiteral("The plant database folder \"%1\" is not writable.").arg(folder));
-    const QString main = dir.filePath(SqliteDialect::mainFileName());
-    if (QFileInfo::exists(main))
-        return;
-    QFile f(main);
-    if (!f.open(QIODevice::WriteOnly))
-        throw DataError(QStringLiteral("Cannot create %1: %2").arg(main, f.errorString()));
+    const QString main = QDir(folder).filePath(SqliteDialect::mainFileName());
+    if (!PlantFiles::createPrivateFile(main))
+        throw DataError(QStringLiteral("Cannot create %1: %2").arg(main, QString::fromLocal8Bit(strerror(errno))));
 }
 
 int version(QSqlDatabase &db)
 {
-    const bool marked = tableExists(db, QStringLiteral("kelda"), QStringLiteral("schema_version"));
+    const auto dialect = dialectOf(db);
+    const bool marked = dialect->tableExists(db, QStringLiteral("kelda"), QStringLiteral("schema_version"));
     if (!marked) {
-        if (anyUserTable(db))
+        if (dialect->holdsTablesBesidesDual(db))
             throw DataError(QStringLiteral("This database is not a plant database: it holds tables but no plant schema version. "
                                            "Nothing was changed."));
         return 0;
@@ -319,19 +322,15 @@ QString createOrUpgrade(QSqlDatabase &db)
                             .arg(before)
                             .arg(currentVersion));
     QStringList log;
-    if (!db.transaction())
-        throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
+    createSequenceFile(db);
+    dialectOf(db)->begin(db);
     try {
         createBase(db);
         const QString schema = resourceText(QStringLiteral("schema.sql")) + QStringLiteral(";\n")
             + resourceText(QStringLiteral("dialect.sql"));
         runScript(db, withoutSequences(schema), &log);
         ensureSequences(db, schema);
-        if (engineOf(db) == Dialect::Engine::PostgreSQL) {
-            exec(db, resourceText(QStringLiteral("dialect_pg.sql")));
-            exec(db, resourceText(QStringLiteral("functions_pg.sql")));
-            exec(db, resourceText(QStringLiteral("oracle_pg.sql")));
-        }
+        runEngineScripts(db);
         setVersion(db);
         if (!db.commit())
             throw DataError(QStringLiteral("Commit failed: %1").arg(db.lastError().text()));
@@ -348,13 +347,7 @@ QString createOrUpgrade(QSqlDatabase &db)
 
 void advanceSequence(QSqlDatabase &db, const QString &name, qint64 value)
 {
-    QSqlQuery q(db);
-    q.prepare(engineOf(db) == Dialect::Engine::PostgreSQL ? QStringLiteral("SELECT setval(CAST(:nome AS regclass), :valor)")
-                                                          : QStringLiteral("UPDATE kelda.kelda_sequence SET value = :valor WHERE name = :nome"));
-    q.bindValue(QStringLiteral(":nome"), name);
-    q.bindValue(QStringLiteral(":valor"), value);
-    if (!q.exec())
-        throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), q.lastQuery());
+    dialectOf(db)->setSequence(db, name, value);
 }
 
 namespace {
@@ -389,11 +382,8 @@ void advanceSequencesPastSeededRows(QSqlDatabase &db)
         {"kelda_pcp.sq_conta_corrente_lote", "kelda_pcp.conta_corrente_lote", "id_conta_corrente_lote"},
     };
     for (const Owner &o : owners) {
-        QSqlQuery q(db);
-        const QString sql = QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(o.column), QLatin1String(o.table));
-        if (!q.exec(sql) || !q.next())
-            throw DataError(q.lastError().text(), sql);
-        const qint64 highest = q.value(0).toLongLong();
+        const qint64 highest =
+            Sql::scalar(db, QStringLiteral("SELECT MAX(%1) FROM %2").arg(QLatin1String(o.column), QLatin1String(o.table))).toLongLong();
         if (highest > 0)
             advanceSequence(db, QLatin1String(o.sequence), highest);
     }
@@ -409,8 +399,7 @@ void seedDemo(QSqlDatabase &db, const QString &station, const QString &user)
     script.replace(QStringLiteral("{{NOW}}"), now.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")));
     script.replace(QStringLiteral("{{STATION}}"), QString(station).replace(QLatin1Char('\''), QStringLiteral("''")));
     script.replace(QStringLiteral("{{USER}}"), QString(user).replace(QLatin1Char('\''), QStringLiteral("''")));
-    if (!db.transaction())
-        throw DataError(QStringLiteral("Cannot start a transaction: %1").arg(db.lastError().text()));
+    dialectOf(db)->begin(db);
     try {
         for (const QString &statement : splitStatements(script))
             exec(db, statement);
