@@ -4,6 +4,7 @@
 #include "QuarteioVersion.h"
 
 #include "DataError.h"
+#include "DeploymentSettings.h"
 #include "PlantConnection.h"
 #include "PlantSchema.h"
 #include "RotinasBD.h"
@@ -15,6 +16,7 @@
 #include <QLibrary>
 #include <QProcess>
 #include <QScopeGuard>
+#include <QSettings>
 #include <QSqlDatabase>
 #include <QStandardPaths>
 #include <QTextStream>
@@ -65,6 +67,49 @@ void startDemoScale(QProcess &scale)
         QTextStream(stderr) << "quarteio-host: the demo scale did not start: " << scale.errorString() << Qt::endl;
 }
 
+// LPT1 of the station's device map names the virtual printer, and the station's printer port is LPT1,
+// each only when nothing else was chosen. The settings file holds passwords too: it stays private.
+void pointDemoStationAtPrinter()
+{
+    const QString settingsFile = DeploymentSettings::filePath();
+    QDir().mkpath(QFileInfo(settingsFile).path());
+    {
+        QSettings settings(settingsFile, QSettings::IniFormat);
+        if (settings.value(QStringLiteral("devices/LPT1")).toString().isEmpty())
+            settings.setValue(QStringLiteral("devices/LPT1"), QStringLiteral("tcp://127.0.0.1:9100"));
+    }
+    QFile::setPermissions(settingsFile, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    QSettings port(QStringLiteral("PORTIMPRESSORA.INI"), QSettings::IniFormat);
+    if (port.value(QStringLiteral("F_QuarteioDetalhe/PORTIMPRESSORA")).toString().isEmpty())
+        port.setValue(QStringLiteral("F_QuarteioDetalhe/PORTIMPRESSORA"), QStringLiteral("LPT1"));
+}
+
+// The demo's label printer: the virtual printer on the raw port network Zebras use, keeping every job
+// and its preview in the demo plant's folder. The station's printer port LPT1 is pointed at it unless
+// the station's settings already say where LPT1 is.
+void startDemoPrinter(QProcess &printer, const QString &jobsFolder)
+{
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quarteio-printer"));
+    QStringList args{QStringLiteral("--tcp"), QStringLiteral("9100"), QStringLiteral("--jobs"), jobsFolder};
+    if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
+        args << QStringLiteral("--no-window");
+    printer.setProgram(program);
+    printer.setArguments(args);
+    printer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    printer.start();
+    QByteArray said;
+    if (printer.waitForStarted(3000)) {
+        while (!said.contains("ready") && printer.waitForReadyRead(5000))
+            said += printer.readAllStandardOutput();
+    }
+    if (!said.contains("ready")) {
+        QTextStream(stderr) << "quarteio-host: the demo printer did not start: " << printer.errorString() << Qt::endl;
+        return;
+    }
+    pointDemoStationAtPrinter();
+    QTextStream(stdout) << "quarteio-host: demo printer on 127.0.0.1:9100, jobs and previews in " << jobsFolder << Qt::endl;
+}
+
 int fail(const QString &message)
 {
     QTextStream(stderr) << "quarteio-host: " << message << Qt::endl;
@@ -106,15 +151,22 @@ int main(int argc, char **argv)
         const bool sqlite = PlantConnection::parse(address).engine == QLatin1String("sqlite");
         const QString loginUser = parser.isSet(QStringLiteral("user")) || sqlite ? parser.value(QStringLiteral("user")) : QString();
         QProcess scale;
-        const auto stopScale = qScopeGuard([&scale] {
-            if (scale.state() == QProcess::NotRunning)
-                return;
-            scale.kill();
-            scale.waitForFinished(2000);
+        QProcess printer;
+        const auto stopDevices = qScopeGuard([&scale, &printer] {
+            for (QProcess *device : {&scale, &printer}) {
+                if (device->state() == QProcess::NotRunning)
+                    continue;
+                device->kill();
+                device->waitForFinished(2000);
+            }
         });
         if (parser.isSet(QStringLiteral("demo"))) {
             QTextStream(stdout) << HostSession::ensureDemoPlant(address, loginUser) << Qt::endl;
             startDemoScale(scale);
+            const PlantConnection::Address plant = PlantConnection::parse(address);
+            const QString jobs = sqlite ? QDir(plant.folder).filePath(QStringLiteral("printer-jobs"))
+                                        : QDir::temp().filePath(QStringLiteral("quarteio-printer/jobs"));
+            startDemoPrinter(printer, jobs);
         }
 
         QSqlDatabase db = PlantConnection::open(address, QStringLiteral("host"), loginUser);
