@@ -2,6 +2,11 @@
 // the sequence draw, the empty number on any failure, and the rule of which labels draw one.
 #include "FormatFloat.h"
 #include "PlantSchema.h"
+#include "SqliteSequences.h"
+
+#include <QDir>
+#include <QSqlError>
+#include <QSqlQuery>
 #include "Query.h"
 #include "TEtiqueta.h"
 #include "TestPlant.h"
@@ -36,6 +41,22 @@ private:
     }
 
     void run(const QString &sql) { m_env.plant->exec(sql); }
+    // SQLite sequences live in a file of their own in the plant folder, out of the plant connection's reach.
+    void dropSqliteSequence(const QString &name)
+    {
+        const QString connection = QStringLiteral("sequences-of-the-test");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connection);
+            db.setDatabaseName(QDir(m_env.plant->folder()).filePath(SqliteSequences::fileName()));
+            QVERIFY(db.open());
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("DELETE FROM kelda_sequence WHERE name = ?"));
+            q.addBindValue(name);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            QCOMPARE(q.numRowsAffected(), 1);
+        }
+        QSqlDatabase::removeDatabase(connection);
+    }
 
     double nextSequenceValue()
     {
@@ -109,7 +130,7 @@ private slots:
         QVERIFY(attach());
         QFETCH(int, engine);
         if (TestPlant::Engine(engine) == TestPlant::Engine::SQLite)
-            run(QStringLiteral("DELETE FROM kelda.kelda_sequence WHERE name = 'kelda_pcp.sq_numero_caixa'"));
+            dropSqliteSequence(QStringLiteral("kelda_pcp.sq_numero_caixa"));
         else
             run(QStringLiteral("DROP SEQUENCE kelda_pcp.sq_numero_caixa"));
         TEtiqueta etq;
