@@ -275,8 +275,8 @@ void TF_QuarteioDetalhe::montaConsultas()
 
     Q_DadosEtiqueta->sql() = {
         QStringLiteral("SELECT R.DATA_ABATE, R.ID_ESPECIE, E.DESCRICAO DESCRICAO_ESPECIE, R.ID_LOTE_ABATE, R.SEQUENCIA_ABATE,"),
-        QStringLiteral("       :BANDA BANDA, CASE :TIPO WHEN 1 THEN 'Traseiro' WHEN 2 THEN 'Ponta de Agulha' ELSE 'Dianteiro' END DESCRICAO_TIPO,"),
-        QStringLiteral("       E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, :TIPO TIPO, E.SEXO, R.ID_REGISTRO_ABATE,"),
+        QStringLiteral("       CAST(:BANDA AS INTEGER) BANDA, CASE CAST(:TIPO AS INTEGER) WHEN 1 THEN 'Traseiro' WHEN 2 THEN 'Ponta de Agulha' ELSE 'Dianteiro' END DESCRICAO_TIPO,"),
+        QStringLiteral("       E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, CAST(:TIPO AS INTEGER) TIPO, E.SEXO, R.ID_REGISTRO_ABATE,"),
         QStringLiteral("       '' DESCRICAO_PRODUTO_ESTOQUE, 0 SEQUENCIAL_PRODUTO_CARCACA, '' DESCRICAO_GRUPO"),
         QStringLiteral("  FROM KELDA_PEC.REGISTRO_ABATE R"),
         QStringLiteral("  JOIN KELDA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = R.ID_ESPECIE"),
@@ -286,8 +286,8 @@ void TF_QuarteioDetalhe::montaConsultas()
         QStringLiteral("   AND CP.SEQUENCIAL_PRODUTO_CARCACA_1 IS NULL AND CP.SEQUENCIAL_PRODUTO_CARCACA_2 IS NULL"),
         QStringLiteral("UNION ALL"),
         QStringLiteral("SELECT R.DATA_ABATE, R.ID_ESPECIE, E.DESCRICAO, R.ID_LOTE_ABATE, R.SEQUENCIA_ABATE,"),
-        QStringLiteral("       :BANDA, CASE :TIPO WHEN 1 THEN 'Traseiro' WHEN 2 THEN 'Ponta de Agulha' ELSE 'Dianteiro' END,"),
-        QStringLiteral("       E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, :TIPO, E.SEXO, R.ID_REGISTRO_ABATE,"),
+        QStringLiteral("       CAST(:BANDA AS INTEGER), CASE CAST(:TIPO AS INTEGER) WHEN 1 THEN 'Traseiro' WHEN 2 THEN 'Ponta de Agulha' ELSE 'Dianteiro' END,"),
+        QStringLiteral("       E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, CAST(:TIPO AS INTEGER), E.SEXO, R.ID_REGISTRO_ABATE,"),
         QStringLiteral("       substr(P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO, 1, 80), CP.SEQUENCIAL_PRODUTO_CARCACA_1,"),
         QStringLiteral("       G.CODIGO_GRUPO || ' - ' || G.DESCRICAO"),
         QStringLiteral("  FROM KELDA_PEC.REGISTRO_ABATE R"),
@@ -295,11 +295,11 @@ void TF_QuarteioDetalhe::montaConsultas()
         QStringLiteral("  JOIN KELDA_PEC.CARCACA_PESAGEM CP ON CP.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM"),
         QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO_CARCACA_1"),
         QStringLiteral("  LEFT JOIN KELDA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO"),
-        QStringLiteral(" WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE AND :BANDA = 1"),
+        QStringLiteral(" WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE AND CAST(:BANDA AS INTEGER) = 1"),
         QStringLiteral("UNION ALL"),
         QStringLiteral("SELECT R.DATA_ABATE, R.ID_ESPECIE, E.DESCRICAO, R.ID_LOTE_ABATE, R.SEQUENCIA_ABATE,"),
-        QStringLiteral("       :BANDA, CASE :TIPO WHEN 1 THEN 'Traseiro' WHEN 2 THEN 'Ponta de Agulha' ELSE 'Dianteiro' END,"),
-        QStringLiteral("       E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, :TIPO, E.SEXO, R.ID_REGISTRO_ABATE,"),
+        QStringLiteral("       CAST(:BANDA AS INTEGER), CASE CAST(:TIPO AS INTEGER) WHEN 1 THEN 'Traseiro' WHEN 2 THEN 'Ponta de Agulha' ELSE 'Dianteiro' END,"),
+        QStringLiteral("       E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, CAST(:TIPO AS INTEGER), E.SEXO, R.ID_REGISTRO_ABATE,"),
         QStringLiteral("       substr(P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO, 1, 80), CP.SEQUENCIAL_PRODUTO_CARCACA_2,"),
         QStringLiteral("       G.CODIGO_GRUPO || ' - ' || G.DESCRICAO"),
         QStringLiteral("  FROM KELDA_PEC.REGISTRO_ABATE R"),
@@ -307,7 +307,7 @@ void TF_QuarteioDetalhe::montaConsultas()
         QStringLiteral("  JOIN KELDA_PEC.CARCACA_PESAGEM CP ON CP.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM"),
         QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO_CARCACA_2"),
         QStringLiteral("  LEFT JOIN KELDA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO"),
-        QStringLiteral(" WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE AND :BANDA = 2"),
+        QStringLiteral(" WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE AND CAST(:BANDA AS INTEGER) = 2"),
     };
 
     Q_VerificaRastreabilidade->sql() = {

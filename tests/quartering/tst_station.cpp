@@ -151,6 +151,9 @@ class TstStation : public QObject
     }
 
 private slots:
+    // Every test of the station runs on each engine.
+    void initTestCase_data() { QUARTEIO_ENGINE_ROWS(); }
+
     void initTestCase()
     {
         qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
@@ -161,7 +164,9 @@ private slots:
     void init()
     {
         qputenv("ClientName", "ESTACAO01");
-        m_plant = std::make_unique<TestPlant>(TestPlant::Engine::SQLite, TestPlant::Seed::Demo);
+        QFETCH_GLOBAL(int, engine);
+        m_plant = std::make_unique<TestPlant>(TestPlant::Engine(engine), TestPlant::Seed::Demo);
+        QVERIFY(m_plant->isAvailable());
         m_dm = std::make_unique<TDataModule_Library>();
         m_dm->Database1->setParams({QStringLiteral("USER NAME=demo")});
         m_dm->Database1->attach(m_plant->connection());
