@@ -386,8 +386,8 @@ void TF_Quarteio::btnPesagemClick()
     ordem.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(Q_Linha->fieldByName(QStringLiteral("id_linha_producao")).asFloat());
     ordem.open();
     if (!ordem.isEmpty()) {
-        id_tabela_pcp = int(ordem.fieldByName(QStringLiteral("id_tabela_pcp")).asInteger());
-        id_familia = int(ordem.fieldByName(QStringLiteral("id_familia")).asInteger());
+        id_tabela_pcp = ConsultasEstacao::idInteiro(ordem.fieldByName(QStringLiteral("id_tabela_pcp")).asFloat());
+        id_familia = ConsultasEstacao::idInteiro(ordem.fieldByName(QStringLiteral("id_familia")).asFloat());
         descricao_familia = ordem.fieldByName(QStringLiteral("descricao")).asString();
         codigo_familia = ordem.fieldByName(QStringLiteral("codigo_familia")).asString();
         descricao_grupos = ordem.fieldByName(QStringLiteral("descricao_grupos")).asString();

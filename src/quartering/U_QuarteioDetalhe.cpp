@@ -560,8 +560,10 @@ void TF_QuarteioDetalhe::FormShow()
     leLayout(par);
     txtOrdemProducao->setText(QString::number(m_contexto.idTabelaPcp));
     nomeTerminal = NomeEstacao();
-    parametroPeriferico = CarregaParametrizacaoPeriferico(int(lin->fieldByName(QStringLiteral("codigo_empresa")).asInteger()), nomeTerminal,
-                                                          int(m_contexto.parametroBalanca->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asInteger()));
+    const qint32 empresa = ConsultasEstacao::idInteiro(lin->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
+    const qint32 itemBalanca =
+        ConsultasEstacao::idInteiro(m_contexto.parametroBalanca->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asFloat());
+    parametroPeriferico = CarregaParametrizacaoPeriferico(empresa, nomeTerminal, itemBalanca);
     ConfiguraBalanca();
     const bool etiquetas = (ProcessoEtiqueta || ProcessoEtiquetaProduto) && m_contexto.ativa;
     for (QToolButton *b : {btnUltimaEtiqueta, btnSegundaVia, btnImpressora}) {

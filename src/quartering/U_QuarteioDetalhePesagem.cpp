@@ -69,17 +69,7 @@ QString TF_QuarteioDetalhe::TiposPeca(int tipo)
 
 int TF_QuarteioDetalhe::SequencialProduto(const QString &codigo)
 {
-    Query q;
-    q.sql() = {
-        QStringLiteral("SELECT P.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("  FROM KELDA_VEN.PRODUTO P"),
-        QStringLiteral(" WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
-    };
-    q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(codigo);
-    q.open();
-    if (q.isEmpty())
-        return 0;
-    return ConsultasEstacao::idInteiro(q.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat());
+    return ConsultasEstacao().produto(codigo).sequencial;
 }
 
 void TF_QuarteioDetalhe::btnProdutoClick()
@@ -172,7 +162,7 @@ void TF_QuarteioDetalhe::edtProdutoExit()
     } else {
         Query *par = m_contexto.parametros;
         txtProduto->setText(Q_Produto->fieldByName(QStringLiteral("DESCRICAO")).asString());
-        dias_validade = int(Q_Produto->fieldByName(QStringLiteral("DIAS_VALIDADE")).asInteger());
+        dias_validade = ConsultasEstacao::idInteiro(Q_Produto->fieldByName(QStringLiteral("DIAS_VALIDADE")).asFloat());
         PesoMinimoNovaPesagem = (long double)par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat() / 100
                                 * Q_Produto->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat();
         produtoImprimeEtiqueta = Q_Produto->fieldByName(QStringLiteral("imprime_etiqueta_quarteio")).asInteger() == 1;

@@ -411,4 +411,79 @@ QStringList enderecoDoAlmoxarifado()
     };
 }
 
+QStringList enderecoBloqueado()
+{
+    return {
+            QStringLiteral("SELECT * FROM ("),
+            QStringLiteral("SELECT mb.descricao, h.observacao motivo_bloqueio, h.data, h.tipo"),
+            QStringLiteral("  FROM kelda_mat.endereco_almoxarifado e"),
+            QStringLiteral("  JOIN kelda_mat.historico_bloqueio_endereco h ON h.id_endereco_almoxarifado = e.id_endereco_almoxarifado"),
+            QStringLiteral("  JOIN kelda_mat.motivo_bloqueio_endereco mb ON h.id_motivo_bloqueio_endereco = mb.id_motivo_bloqueio_endereco"),
+            QStringLiteral(" WHERE h.tipo = 'B' AND e.situacao = 'B' AND e.id_endereco_almoxarifado = :id_endereco_almoxarifado"),
+            QStringLiteral(" ORDER BY h.data DESC"),
+            QStringLiteral(") X LIMIT 1"),
+    };
+}
+
+QStringList capacidadeDoEndereco()
+{
+    return {
+            QStringLiteral("SELECT X.*, X.ENDERECO || ' - ' || X.DESCRICAO ENDERECO_DESCRICAO,"),
+            QStringLiteral("       X.NUMERO_POSICOES - X.QUANTIDADE_ENDERECADA NUMERO_POSICOES_DISPONIVEL"),
+            QStringLiteral("  FROM (SELECT E.ID_CAMARA, E.DESCRICAO, E.BUSCA ENDERECO, E.ALOCADO, E.TIPO_ENDERECO, E.CODIGO_ALMOXARIFADO,"),
+            QStringLiteral("               E.NUMERO_POSICOES, COALESCE(E.MODO_ARMAZENAGEM, 'C') MODO_ARMAZENAGEM,"),
+            QStringLiteral("               COALESCE(E.PERMITE_MISTURAR_PRODUTOS, 1) PERMITE_MISTURAR_PRODUTOS,"),
+            QStringLiteral("               (SELECT COUNT(*) FROM KELDA_PCP.QUARTEIO Q"),
+            QStringLiteral("                 WHERE Q.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO"),
+            QStringLiteral("                   AND Q.ORIGEM = 'Q' AND Q.FORMA_PESAGEM = 'Q' AND Q.DATA_ESTORNO IS NULL AND Q.ID_PALLET IS NULL"),
+            QStringLiteral("                   AND Q.DATA_MOVIMENTACAO BETWEEN add_days(sysdate(), -10) AND sysdate()) QUANTIDADE_ENDERECADA"),
+            QStringLiteral("          FROM KELDA_MAT.ENDERECO_ALMOXARIFADO E"),
+            QStringLiteral("          JOIN KELDA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"),
+            QStringLiteral("         WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO AND E.ATIVO = 1) X"),
+    };
+}
+
+QStringList outrosProdutosNoEndereco()
+{
+    return {
+            QStringLiteral("SELECT * FROM ("),
+            QStringLiteral("SELECT P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, COUNT(*) QTDE_PECAS"),
+            QStringLiteral("  FROM KELDA_PCP.QUARTEIO Q"),
+            QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = Q.SEQUENCIAL_PRODUTO"),
+            QStringLiteral("  JOIN KELDA_MAT.ENDERECO_ALMOXARIFADO E ON E.ID_ENDERECO_ALMOXARIFADO = Q.ID_ENDERECO_ALMOXARIFADO"),
+            QStringLiteral("  LEFT JOIN KELDA_PCP.LOTE_ENTRADA L ON L.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA"),
+            QStringLiteral(" WHERE Q.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO"),
+            QStringLiteral("   AND Q.FORMA_PESAGEM = 'Q' AND Q.DATA_ESTORNO IS NULL AND Q.ORIGEM = 'Q'"),
+            QStringLiteral("   AND E.PERMITE_MISTURAR_PRODUTOS = 0 AND E.ATIVO = 1"),
+            QStringLiteral(" GROUP BY P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO"),
+            QStringLiteral(") X WHERE X.SEQUENCIAL_PRODUTO <> :SEQUENCIAL_PRODUTO_LEITURA"),
+    };
+}
+
+QStringList quantidadeDoPlano()
+{
+    return {
+            QStringLiteral("SELECT COALESCE(I.QUANTIDADE_PRODUZIR, 0) QUANTIDADE_PRODUZIR,"),
+            QStringLiteral("       CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U'"),
+            QStringLiteral("            THEN (SELECT COUNT(*) FROM KELDA_PCP.LOTE_ENTRADA L"),
+            QStringLiteral("                   WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND L.QUARTEIO = 1)"),
+            QStringLiteral("            ELSE (SELECT SUM(L.PESO) FROM KELDA_PCP.LOTE_ENTRADA L"),
+            QStringLiteral("                   WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND L.QUARTEIO = 1)"),
+            QStringLiteral("       END QUANTIDADE_PRODUZIDA"),
+            QStringLiteral("  FROM KELDA_PCP.ITEM_TABELA_PCP I"),
+            QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
+            QStringLiteral(" WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
+    };
+}
+
+QStringList registroAbateLido(const QString &coluna)
+{
+    // The column is one of the slaughter record's six flag columns, chosen from a fixed list.
+    return {
+        QStringLiteral("select r.data_abate from kelda_pec.registro_abate r"),
+        QStringLiteral(" where r.id_registro_abate = :id_registro_abate"),
+        QStringLiteral("   and r.") + coluna + QStringLiteral(" = 1"),
+    };
+}
+
 } // namespace SqlEstacao

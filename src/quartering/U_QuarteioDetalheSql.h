@@ -39,4 +39,10 @@ QStringList pesagemDaCarcaca();
 QStringList produtosDaFamilia(const QString &tiposPeca);
 QStringList enderecoDoAlmoxarifado();
 
+QStringList enderecoBloqueado();
+QStringList capacidadeDoEndereco();
+QStringList outrosProdutosNoEndereco();
+QStringList quantidadeDoPlano();
+QStringList registroAbateLido(const QString &coluna);
+
 } // namespace SqlEstacao

@@ -13,6 +13,7 @@
 #include "U_Quarteio.h"
 #include "EtiquetaCarcaca.h"
 #include "U_QuarteioDetalheConsultas.h"
+#include "U_QuarteioDetalheSql.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -379,16 +380,7 @@ bool TF_QuarteioDetalhe::VerificaEnderecoBloqueado(const QVariant &idEndereco)
     if (idEndereco.isNull())
         return true; // no address chosen: the confirmation's own address test refuses the piece
     Query q;
-    q.sql() = {
-        QStringLiteral("SELECT * FROM ("),
-        QStringLiteral("SELECT mb.descricao, h.observacao motivo_bloqueio, h.data, h.tipo"),
-        QStringLiteral("  FROM kelda_mat.endereco_almoxarifado e"),
-        QStringLiteral("  JOIN kelda_mat.historico_bloqueio_endereco h ON h.id_endereco_almoxarifado = e.id_endereco_almoxarifado"),
-        QStringLiteral("  JOIN kelda_mat.motivo_bloqueio_endereco mb ON h.id_motivo_bloqueio_endereco = mb.id_motivo_bloqueio_endereco"),
-        QStringLiteral(" WHERE h.tipo = 'B' AND e.situacao = 'B' AND e.id_endereco_almoxarifado = :id_endereco_almoxarifado"),
-        QStringLiteral(" ORDER BY h.data DESC"),
-        QStringLiteral(") X LIMIT 1"),
-    };
+    q.sql() = SqlEstacao::enderecoBloqueado();
     q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(idEndereco.toDouble());
     q.open();
     if (!q.isEmpty() && q.fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B")) {
@@ -409,20 +401,7 @@ void TF_QuarteioDetalhe::cbxEnderecamentoExit()
 bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double sequencialProduto)
 {
     Query q;
-    q.sql() = {
-        QStringLiteral("SELECT X.*, X.ENDERECO || ' - ' || X.DESCRICAO ENDERECO_DESCRICAO,"),
-        QStringLiteral("       X.NUMERO_POSICOES - X.QUANTIDADE_ENDERECADA NUMERO_POSICOES_DISPONIVEL"),
-        QStringLiteral("  FROM (SELECT E.ID_CAMARA, E.DESCRICAO, E.BUSCA ENDERECO, E.ALOCADO, E.TIPO_ENDERECO, E.CODIGO_ALMOXARIFADO,"),
-        QStringLiteral("               E.NUMERO_POSICOES, COALESCE(E.MODO_ARMAZENAGEM, 'C') MODO_ARMAZENAGEM,"),
-        QStringLiteral("               COALESCE(E.PERMITE_MISTURAR_PRODUTOS, 1) PERMITE_MISTURAR_PRODUTOS,"),
-        QStringLiteral("               (SELECT COUNT(*) FROM KELDA_PCP.QUARTEIO Q"),
-        QStringLiteral("                 WHERE Q.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO"),
-        QStringLiteral("                   AND Q.ORIGEM = 'Q' AND Q.FORMA_PESAGEM = 'Q' AND Q.DATA_ESTORNO IS NULL AND Q.ID_PALLET IS NULL"),
-        QStringLiteral("                   AND Q.DATA_MOVIMENTACAO BETWEEN add_days(sysdate(), -10) AND sysdate()) QUANTIDADE_ENDERECADA"),
-        QStringLiteral("          FROM KELDA_MAT.ENDERECO_ALMOXARIFADO E"),
-        QStringLiteral("          JOIN KELDA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"),
-        QStringLiteral("         WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO AND E.ATIVO = 1) X"),
-    };
+    q.sql() = SqlEstacao::capacidadeDoEndereco();
     q.paramByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
     q.open();
 
@@ -448,19 +427,7 @@ bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double se
                       + q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asString() + QStringLiteral(" Peças endereçadas!"));
 
     q.close();
-    q.sql() = {
-        QStringLiteral("SELECT * FROM ("),
-        QStringLiteral("SELECT P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, COUNT(*) QTDE_PECAS"),
-        QStringLiteral("  FROM KELDA_PCP.QUARTEIO Q"),
-        QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = Q.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("  JOIN KELDA_MAT.ENDERECO_ALMOXARIFADO E ON E.ID_ENDERECO_ALMOXARIFADO = Q.ID_ENDERECO_ALMOXARIFADO"),
-        QStringLiteral("  LEFT JOIN KELDA_PCP.LOTE_ENTRADA L ON L.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA"),
-        QStringLiteral(" WHERE Q.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO"),
-        QStringLiteral("   AND Q.FORMA_PESAGEM = 'Q' AND Q.DATA_ESTORNO IS NULL AND Q.ORIGEM = 'Q'"),
-        QStringLiteral("   AND E.PERMITE_MISTURAR_PRODUTOS = 0 AND E.ATIVO = 1"),
-        QStringLiteral(" GROUP BY P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO"),
-        QStringLiteral(") X WHERE X.SEQUENCIAL_PRODUTO <> :SEQUENCIAL_PRODUTO_LEITURA"),
-    };
+    q.sql() = SqlEstacao::outrosProdutosNoEndereco();
     q.paramByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
     q.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO_LEITURA")).setAsFloat(sequencialProduto);
     q.open();
@@ -477,18 +444,7 @@ void TF_QuarteioDetalhe::VerificaQuantidadePlano()
     if (erro)
         return;
     Query q;
-    q.sql() = {
-        QStringLiteral("SELECT COALESCE(I.QUANTIDADE_PRODUZIR, 0) QUANTIDADE_PRODUZIR,"),
-        QStringLiteral("       CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U'"),
-        QStringLiteral("            THEN (SELECT COUNT(*) FROM KELDA_PCP.LOTE_ENTRADA L"),
-        QStringLiteral("                   WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND L.QUARTEIO = 1)"),
-        QStringLiteral("            ELSE (SELECT SUM(L.PESO) FROM KELDA_PCP.LOTE_ENTRADA L"),
-        QStringLiteral("                   WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND L.QUARTEIO = 1)"),
-        QStringLiteral("       END QUANTIDADE_PRODUZIDA"),
-        QStringLiteral("  FROM KELDA_PCP.ITEM_TABELA_PCP I"),
-        QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
-        QStringLiteral(" WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
-    };
+    q.sql() = SqlEstacao::quantidadeDoPlano();
     q.paramByName(QStringLiteral("ID_TABELA_PCP")).setAsFloat(m_contexto.idTabelaPcp);
     q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(edtProduto->text().trimmed());
     q.open();
@@ -526,12 +482,6 @@ void TF_QuarteioDetalhe::MensagemLinhaPlano(const QString &texto)
 
 // Reading at confirmation --------------------------------------------------------------------------
 
-namespace {
-
-// A digit where the label must hold one; anything else ends the confirmation as a conversion error.
-
-} // namespace
-
 bool TF_QuarteioDetalhe::RegistroAbateLido(double idRegistro, const QString &meiaETipo)
 {
     // The flag column is one of the six the slaughter record has; any other text names none.
@@ -539,11 +489,7 @@ bool TF_QuarteioDetalhe::RegistroAbateLido(double idRegistro, const QString &mei
     if (coluna.isEmpty())
         return false;
     Q_RegistroAbate->close();
-    Q_RegistroAbate->sql() = {
-        QStringLiteral("select r.data_abate from kelda_pec.registro_abate r"),
-        QStringLiteral(" where r.id_registro_abate = :id_registro_abate"),
-        QStringLiteral("   and r.") + coluna + QStringLiteral(" = 1"),
-    };
+    Q_RegistroAbate->sql() = SqlEstacao::registroAbateLido(coluna);
     Q_RegistroAbate->paramByName(QStringLiteral("id_registro_abate")).setAsFloat(idRegistro);
     Q_RegistroAbate->open();
     return !Q_RegistroAbate->isEmpty();
