@@ -131,7 +131,7 @@ int main(int argc, char **argv)
     }
     lista->ativa = true;
 
-    auto *st = new TF_QuarteioDetalhe(lista);
+    auto *st = new TF_QuarteioDetalhe(lista->contextoEstacao(), lista);
     if (olhar) {
         st->showMaximized();
         QCoreApplication::processEvents();

@@ -3,6 +3,7 @@
 #include "DataError.h"
 #include "Database.h"
 
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -219,6 +220,13 @@ void Query::close()
     }
 }
 
+void Query::setKeepPrepared(bool keep)
+{
+    m_keepPrepared = keep;
+    if (!keep)
+        m_kept.reset();
+}
+
 void Query::run(bool wantRows)
 {
     close();
@@ -228,17 +236,33 @@ void Query::run(bool wantRows)
     const Dialect &dialect = db.dialect();
     const QString statement = text();
 
-    QSqlQuery q(conn);
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.prepare(dialect.statementFor(statement)))
-        throw DataError(q.lastError().text(), statement, q.lastError().databaseText());
+    std::unique_ptr<QSqlQuery> fresh;
+    const bool reuse = m_keepPrepared && m_kept && m_keptText == statement && m_keptDriver == conn.driver();
+    if (!reuse) {
+        m_kept.reset();
+        fresh = std::make_unique<QSqlQuery>(conn);
+        fresh->setForwardOnly(true);
+        fresh->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!fresh->prepare(dialect.statementFor(statement)))
+            throw DataError(fresh->lastError().text(), statement, fresh->lastError().databaseText());
+    }
+    QSqlQuery &q = reuse ? *m_kept : *fresh;
     for (const Param &p : std::as_const(m_params))
         q.bindValue(QLatin1Char(':') + p.name(), bindable(p, dialect));
     const qint64 mark = dialect.changeMark(conn);
-    if (!q.exec())
-        throw DataError(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(),
-                        statement, q.lastError().text());
+    if (!q.exec()) {
+        const DataError e(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), statement,
+                          q.lastError().text());
+        m_kept.reset();
+        throw e;
+    }
+    if (m_keepPrepared && !reuse) {
+        m_kept = std::move(fresh);
+        m_keptText = statement;
+        m_keptDriver = conn.driver();
+    }
+    // A kept statement lets go of its result (and the engine's read lock) once it has been read.
+    const auto solta = qScopeGuard([&q] { q.finish(); });
 
     m_rowsAffected = dialect.rowsAffected(q, conn, mark);
     if (!q.isSelect()) {

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QStringList>
 #include <QVariant>
+#include <memory>
 #include <vector>
 
 class Database;
+class QSqlQuery;
 
 enum class FieldType { Unknown, String, Integer, Float, Currency, DateTime, Date, Boolean };
 
@@ -89,6 +91,9 @@ public:
 
     void open();
     void execSql();
+    // Keeps the statement prepared between runs while its text and connection stay the same: for a
+    // statement a screen runs over and over, where preparing it anew costs more than running it.
+    void setKeepPrepared(bool keep);
     void close();
     bool isActive() const { return m_active; }
     int rowsAffected() const { return m_rowsAffected; }
@@ -132,4 +137,8 @@ private:
     bool m_eof = true;
     bool m_bof = true;
     Database *m_openOn = nullptr;
+    bool m_keepPrepared = false;
+    std::unique_ptr<QSqlQuery> m_kept;
+    QString m_keptText;
+    const void *m_keptDriver = nullptr;
 };

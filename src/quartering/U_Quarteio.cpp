@@ -50,6 +50,111 @@ QString TF_Quarteio::mensagemSemOrdem(const QString &idLinha, const QString &des
         + descricaoLinha + QStringLiteral(" !");
 }
 
+namespace {
+
+QStringList sqlLinha()
+{
+    return {
+            QStringLiteral("SELECT l.id_linha_producao, l.codigo_empresa, l.descricao, l.codigo_fabrica,"),
+            QStringLiteral("       l.codigo_almoxarifado_producao, l.id_endereco_almoxarifado, l.dias_limite_data_abate"),
+            QStringLiteral("  FROM kelda_pcp.linha_producao l"),
+            QStringLiteral("  JOIN kelda_fis.empresa e ON l.codigo_empresa = e.codigo_empresa"),
+            QStringLiteral("  JOIN kelda_pcp.usuario_linha_producao u ON l.Id_Linha_Producao = u.Id_Linha_Producao"),
+            QStringLiteral(" WHERE L.ATIVA = 1"),
+            QStringLiteral("   AND permissao_empresa(e.codigo_empresa) = 1"),
+            QStringLiteral("   AND l.tipo_processo = 'T'"),
+            QStringLiteral("   AND u.usuario = TRIM(kelda_user())"),
+            QStringLiteral(" ORDER BY l.descricao"),
+    };
+}
+
+QStringList sqlLinhaPadrao()
+{
+    return {
+            QStringLiteral("SELECT id_linha_producao"),
+            QStringLiteral("  FROM kelda_pcp.linha_producao"),
+            QStringLiteral(" WHERE permissao_empresa(codigo_empresa) = 1"),
+            QStringLiteral("   AND codigo_empresa = :codigo_empresa"),
+            QStringLiteral("   AND tipo_processo = 'T'"),
+    };
+}
+
+QStringList sqlQuarteio()
+{
+    return {
+            QStringLiteral("SELECT *"),
+            QStringLiteral("  FROM (SELECT SUM(COALESCE(Q.peso, 0) + COALESCE(Q.Tara, 0)) peso_bruto,"),
+            QStringLiteral("               SUM(COALESCE(LE.quantidade, 1)) qtd_pecas,"),
+            QStringLiteral("               SUM(COALESCE(Q.Peso, 0)) peso_liquido,"),
+            QStringLiteral("               P.Codigo_Produto,"),
+            QStringLiteral("               P.Descricao,"),
+            QStringLiteral("               :Data_Movimentacao data_movimentacao"),
+            QStringLiteral("          FROM Kelda_Pcp.Quarteio Q"),
+            QStringLiteral("          JOIN Kelda_Ven.Produto P ON P.Sequencial_Produto = Q.Sequencial_Produto"),
+            QStringLiteral("          JOIN Kelda_Mat.Almoxarifado A ON A.Codigo_Almoxarifado = Q.Codigo_Almoxarifado"),
+            QStringLiteral("          JOIN Kelda_Mat.Endereco_Almoxarifado E ON E.Id_Endereco_Almoxarifado = Q.Id_Endereco_Almoxarifado"),
+            QStringLiteral("          JOIN Kelda_Pcp.Linha_Producao L ON L.Id_Linha_Producao = Q.Id_Linha_Producao"),
+            QStringLiteral("          LEFT JOIN Kelda_Pcp.Lote_Entrada LE ON LE.Id_Lote_Entrada = Q.Id_Lote_Entrada"),
+            QStringLiteral("         WHERE Q.Data_Estorno IS NULL"),
+            QStringLiteral("           AND Q.origem = 'Q'"),
+            QStringLiteral("           AND A.Codigo_Empresa = :codigo_empresa"),
+            QStringLiteral("           AND trunc_date(Q.Data_Movimentacao) = :Data_Movimentacao"),
+            QStringLiteral("           AND Q.Id_Linha_Producao = :linha_producao"),
+            QStringLiteral("         GROUP BY P.Codigo_Produto, P.Descricao) X"),
+            QStringLiteral(" ORDER BY descricao"),
+    };
+}
+
+QStringList sqlParametroBalanca()
+{
+    return {
+            QStringLiteral("SELECT P.*,"),
+            QStringLiteral("       B.NOME_MODELO_BALANCA,"),
+            QStringLiteral("       COALESCE(B.ROTINA, 'F') ROTINA,"),
+            QStringLiteral("       COALESCE(PBI.ID_PARAMETRO_BALANCA_ITEM, 0) ID_PARAMETRO_BALANCA_ITEM"),
+            QStringLiteral("  FROM KELDA_PCP.PARAMETRO_BALANCA P"),
+            QStringLiteral("  LEFT JOIN KELDA_PCP.PARAMETRO_BALANCA_ITEM PBI ON P.ID_PARAMETRO_BALANCA = PBI.ID_PARAMETRO_BALANCA"),
+            QStringLiteral("  LEFT JOIN KELDA_PCP.BALANCA B ON PBI.ID_BALANCA = B.ID_BALANCA"),
+            QStringLiteral(" WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
+            QStringLiteral("   AND P.ESTACAO = :ESTACAO"),
+            QStringLiteral("   AND COALESCE(PBI.PADRAO, 1) = 1"),
+    };
+}
+
+QStringList sqlParametros()
+{
+    return {
+            QStringLiteral("SELECT t.tipo_mov_quarteio_entrada,"),
+            QStringLiteral("       COALESCE(te.especie_relacionada, 'PRD') especie_mov_entrada,"),
+            QStringLiteral("       t.tipo_mov_quarteio_saida,"),
+            QStringLiteral("       t.tara_carretilha,"),
+            QStringLiteral("       t.tara_gancheira,"),
+            QStringLiteral("       COALESCE(t.limite_peso_minimo_quarteio, 50) limite_peso_minimo_quarteio,"),
+            QStringLiteral("       t.layout_quarteio,"),
+            QStringLiteral("       t.utiliza_bloq_mot_desclas_quart,"),
+            QStringLiteral("       t.imprime_etiq_estoque_quartos,"),
+            QStringLiteral("       t.validar_padrao_etq_rastreab,"),
+            QStringLiteral("       t.padrao_etq_rastreabilidade,"),
+            QStringLiteral("       t.bloqueia_quarteio_pesagem_conf,"),
+            QStringLiteral("       COALESCE(t.limite_tempo_estorno_etiqueta, 5) limite_tempo_estorno_etiqueta"),
+            QStringLiteral("  FROM kelda_pcp.parametros t"),
+            QStringLiteral("  LEFT JOIN kelda_mat.tipo_movimentacao te ON t.tipo_mov_quarteio_entrada = te.codigo_tipo_movimentacao"),
+            QStringLiteral(" WHERE t.codigo_empresa = :codigo_empresa"),
+    };
+}
+
+QStringList sqlDireitosUsuarioEstorno()
+{
+    return {
+            QStringLiteral("SELECT /*PRG# 4901*/ codigo_empresa, tipo_permissao_estorno, forma_leitura, usuario"),
+            QStringLiteral("  FROM kelda_pcp.parametro_usuario_estorno"),
+            QStringLiteral(" WHERE usuario = kelda_user()"),
+            QStringLiteral("   AND codigo_empresa = :codigo_empresa"),
+    };
+}
+
+} // namespace
+
 TF_Quarteio::TF_Quarteio(QWidget *parent) : TF_Consult_Form5(parent)
 {
     setObjectName(QStringLiteral("F_Quarteio"));
@@ -67,90 +172,33 @@ TF_Quarteio::TF_Quarteio(QWidget *parent) : TF_Consult_Form5(parent)
     B_CarregarGRF = addSpeedButton(ToolBar1, QStringLiteral("B_CarregarGRF"), QStringLiteral("&Carregar GRF"), QString(),
                                    QStyle::SP_ArrowUp, 117);
 
-    Q_Linha = new Query(QStringLiteral("Data_Base"));
-    Q_Linha->sql() = {
-        QStringLiteral("SELECT l.id_linha_producao, l.codigo_empresa, l.descricao, l.codigo_fabrica,"),
-        QStringLiteral("       l.codigo_almoxarifado_producao, l.id_endereco_almoxarifado, l.dias_limite_data_abate"),
-        QStringLiteral("  FROM kelda_pcp.linha_producao l"),
-        QStringLiteral("  JOIN kelda_fis.empresa e ON l.codigo_empresa = e.codigo_empresa"),
-        QStringLiteral("  JOIN kelda_pcp.usuario_linha_producao u ON l.Id_Linha_Producao = u.Id_Linha_Producao"),
-        QStringLiteral(" WHERE L.ATIVA = 1"),
-        QStringLiteral("   AND permissao_empresa(e.codigo_empresa) = 1"),
-        QStringLiteral("   AND l.tipo_processo = 'T'"),
-        QStringLiteral("   AND u.usuario = TRIM(kelda_user())"),
-        QStringLiteral(" ORDER BY l.descricao"),
-    };
-    Q_LinhaPadrao = new Query(QStringLiteral("Data_Base"));
-    Q_LinhaPadrao->sql() = {
-        QStringLiteral("SELECT id_linha_producao"),
-        QStringLiteral("  FROM kelda_pcp.linha_producao"),
-        QStringLiteral(" WHERE permissao_empresa(codigo_empresa) = 1"),
-        QStringLiteral("   AND codigo_empresa = :codigo_empresa"),
-        QStringLiteral("   AND tipo_processo = 'T'"),
-    };
-    Q_Quarteio = new Query(QStringLiteral("Data_Base"));
-    Q_Quarteio->sql() = {
-        QStringLiteral("SELECT *"),
-        QStringLiteral("  FROM (SELECT SUM(COALESCE(Q.peso, 0) + COALESCE(Q.Tara, 0)) peso_bruto,"),
-        QStringLiteral("               SUM(COALESCE(LE.quantidade, 1)) qtd_pecas,"),
-        QStringLiteral("               SUM(COALESCE(Q.Peso, 0)) peso_liquido,"),
-        QStringLiteral("               P.Codigo_Produto,"),
-        QStringLiteral("               P.Descricao,"),
-        QStringLiteral("               :Data_Movimentacao data_movimentacao"),
-        QStringLiteral("          FROM Kelda_Pcp.Quarteio Q"),
-        QStringLiteral("          JOIN Kelda_Ven.Produto P ON P.Sequencial_Produto = Q.Sequencial_Produto"),
-        QStringLiteral("          JOIN Kelda_Mat.Almoxarifado A ON A.Codigo_Almoxarifado = Q.Codigo_Almoxarifado"),
-        QStringLiteral("          JOIN Kelda_Mat.Endereco_Almoxarifado E ON E.Id_Endereco_Almoxarifado = Q.Id_Endereco_Almoxarifado"),
-        QStringLiteral("          JOIN Kelda_Pcp.Linha_Producao L ON L.Id_Linha_Producao = Q.Id_Linha_Producao"),
-        QStringLiteral("          LEFT JOIN Kelda_Pcp.Lote_Entrada LE ON LE.Id_Lote_Entrada = Q.Id_Lote_Entrada"),
-        QStringLiteral("         WHERE Q.Data_Estorno IS NULL"),
-        QStringLiteral("           AND Q.origem = 'Q'"),
-        QStringLiteral("           AND A.Codigo_Empresa = :codigo_empresa"),
-        QStringLiteral("           AND trunc_date(Q.Data_Movimentacao) = :Data_Movimentacao"),
-        QStringLiteral("           AND Q.Id_Linha_Producao = :linha_producao"),
-        QStringLiteral("         GROUP BY P.Codigo_Produto, P.Descricao) X"),
-        QStringLiteral(" ORDER BY descricao"),
-    };
-    Q_Parametro_Balanca = new Query(QStringLiteral("Data_Base"));
-    Q_Parametro_Balanca->sql() = {
-        QStringLiteral("SELECT P.*,"),
-        QStringLiteral("       B.NOME_MODELO_BALANCA,"),
-        QStringLiteral("       COALESCE(B.ROTINA, 'F') ROTINA,"),
-        QStringLiteral("       COALESCE(PBI.ID_PARAMETRO_BALANCA_ITEM, 0) ID_PARAMETRO_BALANCA_ITEM"),
-        QStringLiteral("  FROM KELDA_PCP.PARAMETRO_BALANCA P"),
-        QStringLiteral("  LEFT JOIN KELDA_PCP.PARAMETRO_BALANCA_ITEM PBI ON P.ID_PARAMETRO_BALANCA = PBI.ID_PARAMETRO_BALANCA"),
-        QStringLiteral("  LEFT JOIN KELDA_PCP.BALANCA B ON PBI.ID_BALANCA = B.ID_BALANCA"),
-        QStringLiteral(" WHERE P.CODIGO_EMPRESA = :CODIGO_EMPRESA"),
-        QStringLiteral("   AND P.ESTACAO = :ESTACAO"),
-        QStringLiteral("   AND COALESCE(PBI.PADRAO, 1) = 1"),
-    };
-    Q_Parametros = new Query(QStringLiteral("Data_Base"));
-    Q_Parametros->sql() = {
-        QStringLiteral("SELECT t.tipo_mov_quarteio_entrada,"),
-        QStringLiteral("       COALESCE(te.especie_relacionada, 'PRD') especie_mov_entrada,"),
-        QStringLiteral("       t.tipo_mov_quarteio_saida,"),
-        QStringLiteral("       t.tara_carretilha,"),
-        QStringLiteral("       t.tara_gancheira,"),
-        QStringLiteral("       COALESCE(t.limite_peso_minimo_quarteio, 50) limite_peso_minimo_quarteio,"),
-        QStringLiteral("       t.layout_quarteio,"),
-        QStringLiteral("       t.utiliza_bloq_mot_desclas_quart,"),
-        QStringLiteral("       t.imprime_etiq_estoque_quartos,"),
-        QStringLiteral("       t.validar_padrao_etq_rastreab,"),
-        QStringLiteral("       t.padrao_etq_rastreabilidade,"),
-        QStringLiteral("       t.bloqueia_quarteio_pesagem_conf,"),
-        QStringLiteral("       COALESCE(t.limite_tempo_estorno_etiqueta, 5) limite_tempo_estorno_etiqueta"),
-        QStringLiteral("  FROM kelda_pcp.parametros t"),
-        QStringLiteral("  LEFT JOIN kelda_mat.tipo_movimentacao te ON t.tipo_mov_quarteio_entrada = te.codigo_tipo_movimentacao"),
-        QStringLiteral(" WHERE t.codigo_empresa = :codigo_empresa"),
-    };
-    Q_DireitosUsuarioEstorno = new Query(QStringLiteral("Data_Base"));
-    Q_DireitosUsuarioEstorno->sql() = {
-        QStringLiteral("SELECT /*PRG# 4901*/ codigo_empresa, tipo_permissao_estorno, forma_leitura, usuario"),
-        QStringLiteral("  FROM kelda_pcp.parametro_usuario_estorno"),
-        QStringLiteral(" WHERE usuario = kelda_user()"),
-        QStringLiteral("   AND codigo_empresa = :codigo_empresa"),
-    };
+    montaConsultas();
+    montaFiltros();
+    montaGrade();
+    montaMenu();
+    ligaEventos();
+    FormCreate();
+}
 
+void TF_Quarteio::montaConsultas()
+{
+    Q_Linha = new Query(QStringLiteral("Data_Base"));
+    Q_Linha->sql() = sqlLinha();
+    Q_LinhaPadrao = new Query(QStringLiteral("Data_Base"));
+    Q_LinhaPadrao->sql() = sqlLinhaPadrao();
+    Q_Quarteio = new Query(QStringLiteral("Data_Base"));
+    Q_Quarteio->sql() = sqlQuarteio();
+    Q_Parametro_Balanca = new Query(QStringLiteral("Data_Base"));
+    Q_Parametro_Balanca->sql() = sqlParametroBalanca();
+    Q_Parametros = new Query(QStringLiteral("Data_Base"));
+    Q_Parametros->setKeepPrepared(true); // the station reopens it for every label
+    Q_Parametros->sql() = sqlParametros();
+    Q_DireitosUsuarioEstorno = new Query(QStringLiteral("Data_Base"));
+    Q_DireitosUsuarioEstorno->sql() = sqlDireitosUsuarioEstorno();
+}
+
+void TF_Quarteio::montaFiltros()
+{
     pnlTopo = new QFrame(clientArea());
     pnlTopo->setObjectName(QStringLiteral("pnlTopo"));
     pnlTopo->setFixedHeight(69);
@@ -174,7 +222,10 @@ TF_Quarteio::TF_Quarteio(QWidget *parent) : TF_Consult_Form5(parent)
     topo->setColumnStretch(2, 1);
     topo->setRowStretch(2, 1);
     clientLayout()->addWidget(pnlTopo);
+}
 
+void TF_Quarteio::montaGrade()
+{
     grdQuarteio = new DBGrid(Q_Quarteio, clientArea());
     grdQuarteio->setObjectName(QStringLiteral("grdQuarteio"));
     grdQuarteio->setColumns({
@@ -191,22 +242,41 @@ TF_Quarteio::TF_Quarteio(QWidget *parent) : TF_Consult_Form5(parent)
     pnlTopo->setFont(legivel);
     grdQuarteio->setFont(legivel);
     grdQuarteio->horizontalHeader()->setFont(legivel);
+}
 
+void TF_Quarteio::montaMenu()
+{
     Localizar1 = new QAction(QStringLiteral("&Localizar"), this);
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
     Pesagem1 = new QAction(QStringLiteral("&Pesagem"), this);
     Pesagem1->setObjectName(QStringLiteral("Pesagem1"));
     PopupMenu3->addAction(Localizar1);
     PopupMenu3->addAction(Pesagem1);
+}
 
+void TF_Quarteio::ligaEventos()
+{
     using ExceptionHook::guarded;
     connect(btnPesagem, &QToolButton::clicked, this, guarded([this] { btnPesagemClick(); }));
     connect(B_CarregarGRF, &QToolButton::clicked, this, guarded([this] { B_CarregarGRFClick(); }));
     connect(cmbLinha, &DBLookupComboBox::closeUp, this, guarded([this] { cmbLinhaCloseUp(); }));
     connect(Localizar1, &QAction::triggered, this, guarded([this] { Localizar1Click(); }));
     connect(Pesagem1, &QAction::triggered, this, guarded([this] { Pesagem1Click(); }));
+}
 
-    FormCreate();
+ContextoEstacao TF_Quarteio::contextoEstacao() const
+{
+    ContextoEstacao c;
+    c.linha = Q_Linha;
+    c.parametros = Q_Parametros;
+    c.parametroBalanca = Q_Parametro_Balanca;
+    c.dataMovimento = edtDataMovimento;
+    c.idTabelaPcp = id_tabela_pcp;
+    c.idFamilia = id_familia;
+    c.codigoFamilia = codigo_familia;
+    c.descricaoFamilia = descricao_familia;
+    c.ativa = ativa;
+    return c;
 }
 
 TF_Quarteio::~TF_Quarteio()
@@ -316,8 +386,8 @@ void TF_Quarteio::btnPesagemClick()
     ordem.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(Q_Linha->fieldByName(QStringLiteral("id_linha_producao")).asFloat());
     ordem.open();
     if (!ordem.isEmpty()) {
-        id_tabela_pcp = int(ordem.fieldByName(QStringLiteral("id_tabela_pcp")).asInteger());
-        id_familia = int(ordem.fieldByName(QStringLiteral("id_familia")).asInteger());
+        id_tabela_pcp = ConsultasEstacao::idInteiro(ordem.fieldByName(QStringLiteral("id_tabela_pcp")).asFloat());
+        id_familia = ConsultasEstacao::idInteiro(ordem.fieldByName(QStringLiteral("id_familia")).asFloat());
         descricao_familia = ordem.fieldByName(QStringLiteral("descricao")).asString();
         codigo_familia = ordem.fieldByName(QStringLiteral("codigo_familia")).asString();
         descricao_grupos = ordem.fieldByName(QStringLiteral("descricao_grupos")).asString();
@@ -329,7 +399,7 @@ void TF_Quarteio::btnPesagemClick()
     }
 
     // The station opens in both cases; without an active order every control but Sair is locked.
-    auto *estacao = new TF_QuarteioDetalhe(this);
+    auto *estacao = new TF_QuarteioDetalhe(contextoEstacao(), this);
     F_QuarteioDetalhe = estacao;
     const auto libera = qScopeGuard([estacao] {
         if (F_QuarteioDetalhe == estacao)

@@ -5,6 +5,7 @@
 class DBGrid;
 class DBLookupComboBox;
 class DateEdit;
+struct ContextoEstacao;
 class QAction;
 class QFrame;
 class QLabel;
@@ -57,6 +58,9 @@ public:
     void Localizar1Click();
     void Pesagem1Click();
 
+    // What a station opened from this screen works with.
+    ContextoEstacao contextoEstacao() const;
+
     // Texts the operator reads from this screen.
     static QString mensagemVersaoEstoque();
     static QString mensagemBalanca(const QString &terminal);
@@ -68,6 +72,11 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void montaConsultas();
+    void montaFiltros();
+    void montaGrade();
+    void montaMenu();
+    void ligaEventos();
     void reabreParametros(double codigoEmpresa);
     // A screen that must not be used closes as soon as it has been shown.
     bool m_fecharAoExibir = false;

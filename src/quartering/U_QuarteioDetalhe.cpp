@@ -17,6 +17,8 @@
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
 #include "U_Quarteio.h"
+#include "U_QuarteioDetalheConsultas.h"
+#include "U_QuarteioDetalheSql.h"
 #include "U_QuarteioImpressora.h"
 #include "U_RotinaBalanca.h"
 #include "FormatFloat.h"
@@ -159,7 +161,11 @@ TLedSwitch::TLedSwitch(QWidget *parent) : QCheckBox(parent)
                                  "QCheckBox::indicator:checked { background: #00e000; }"));
 }
 
-TF_QuarteioDetalhe::TF_QuarteioDetalhe(QWidget *parent) : TF_Single_Form5(parent)
+TF_QuarteioDetalhe::TF_QuarteioDetalhe(QWidget *parent) : TF_QuarteioDetalhe(F_Quarteio ? F_Quarteio->contextoEstacao() : ContextoEstacao(), parent)
+{
+}
+
+TF_QuarteioDetalhe::TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget *parent) : TF_Single_Form5(parent), m_contexto(contexto)
 {
     setObjectName(QStringLiteral("F_QuarteioDetalhe"));
     setWindowTitle(QStringLiteral("Detalhes da Pesagem do Quarteio"));
@@ -183,157 +189,53 @@ void TF_QuarteioDetalhe::montaConsultas()
                       &Q_Enderecamento, &Q_ParametroNumeroEtiqueta, &Q_DadosEtiqueta, &Q_ParametoCodigoBarras, &Q_RegistroAbate,
                       &Q_VerificaComposicao, &Q_VerificaRastreabilidade, &Q_ParametroRendimento})
         *q = new Query();
-
-    Q_PesagemQuarteio->sql() = {
-        QStringLiteral("SELECT * FROM ("),
-        QStringLiteral("SELECT Q.id_quarteio, Q.sequencial_produto, Q.peso, Q.tara, Q.data_movimentacao, Q.usuario_criacao,"),
-        QStringLiteral("       Q.Peso - Q.Tara peso_liquido, Q.forma_pesagem, P.Codigo_Produto, P.Descricao descricao_produto,"),
-        QStringLiteral("       L.numero_caixa, L.quantidade qtd_pecas, Q.id_lote_entrada, Q.origem,"),
-        QStringLiteral("       CASE Q.origem WHEN 'Q' THEN 'Quarteio' WHEN 'E' THEN 'Expedição' WHEN 'G' THEN 'Gancheira'"),
-        QStringLiteral("                     WHEN 'R' THEN 'Recepção Produtos' END desc_origem,"),
-        QStringLiteral("       CASE Q.forma_pesagem WHEN 'Q' THEN 'Quarteio' WHEN 'C' THEN 'Cortes Menores' WHEN 'P' THEN 'Produção Tendal'"),
-        QStringLiteral("                            WHEN 'G' THEN 'Gancheira' WHEN 'R' THEN 'Reprocesso' END desc_pesagem,"),
-        QStringLiteral("       E.descricao desc_endereco, L.id_gancheira"),
-        QStringLiteral("  FROM Kelda_Pcp.Quarteio Q"),
-        QStringLiteral("  JOIN Kelda_Ven.Produto P ON P.Sequencial_Produto = Q.Sequencial_Produto"),
-        QStringLiteral("  JOIN Kelda_Pcp.Lote_Entrada L ON Q.id_lote_entrada = L.id_lote_entrada"),
-        QStringLiteral("  JOIN kelda_mat.endereco_almoxarifado E ON E.id_endereco_almoxarifado = Q.id_endereco_almoxarifado"),
-        QStringLiteral(" WHERE Q.Data_Estorno IS NULL"),
-        QStringLiteral("   AND trunc_date(Q.data_movimentacao) = :data_movimentacao"),
-        QStringLiteral("   AND Q.Id_Linha_Producao = :linha_producao"),
-        QStringLiteral("   AND L.id_tabela_pcp = :id_tabela_pcp"),
-        QStringLiteral("   AND Q.origem = 'Q'"),
-        QStringLiteral(" ORDER BY Q.id_quarteio DESC"),
-        QStringLiteral(") X ORDER BY X.id_quarteio DESC LIMIT 50"),
-    };
-
-    Q_ParametroNumeroEtiqueta->sql() = {
-        QStringLiteral("select /*PRG#7794*/ p.*, e.sif"),
-        QStringLiteral("  from kelda_pcp.parametro_numero_etiqueta p, kelda_fis.empresa e"),
-        QStringLiteral(" where p.codigo_empresa = e.codigo_empresa"),
-        QStringLiteral("   and e.codigo_empresa = :codigo_empresa"),
-    };
-
-    Q_Enderecamento->sql() = {
-        QStringLiteral("select ea.id_endereco_almoxarifado, ea.descricao, ea.codigo_almoxarifado, c.id_camara"),
-        QStringLiteral("  from kelda_mat.endereco_almoxarifado ea, kelda_mat.camara c"),
-        QStringLiteral(" where ea.codigo_almoxarifado = :codigo_almoxarifado"),
-        QStringLiteral("   and ea.id_camara = c.id_camara"),
-        QStringLiteral("   and c.tipo_camara = 'P'"),
-        QStringLiteral("   and ea.ativo = 1"),
-        QStringLiteral(" order by ea.busca"),
-    };
-
-    Q_Produto->sql() = {
-        QStringLiteral("SELECT DISTINCT P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, P.SEXO, P.TIPO_CLASSIFICACAO,"),
-        QStringLiteral("       P.UTILIZA_GANCHEIRA, P.TARA_GANCHEIRA, P.TARA_CARRETILHA,"),
-        QStringLiteral("       COALESCE(P.DIAS_VALIDADE, 0) DIAS_VALIDADE, COALESCE(P.QUANTIDADE_EMBALAGEM, 0) QUANTIDADE_EMBALAGEM,"),
-        QStringLiteral("       COALESCE(peso_bruto_produto(P.SEQUENCIAL_PRODUTO, P.PESO_LIQUIDO), 0) PESO_BRUTO,"),
-        QStringLiteral("       P.QUANTIDADE_CAIXA_PALLET, P.FORMA_MOVIMENTACAO, F.REFERENCIA_RASTREABILIDADE, P.imprime_etiqueta_quarteio"),
-        QStringLiteral("  FROM KELDA_PCP.FAMILIA F, KELDA_PCP.FAMILIA_MATERIA_PRIMA FP, KELDA_VEN.PRODUTO P,"),
-        QStringLiteral("       KELDA_PCP.ITEM_TABELA_PCP IP, KELDA_PCP.PARAMETRO_QUARTEIO_ESPECIE PQ"),
-        QStringLiteral(" WHERE F.REFERENCIA_RASTREABILIDADE = :TIPO"),
-        QStringLiteral("   AND F.ID_FAMILIA = FP.ID_FAMILIA"),
-        QStringLiteral("   AND P.CODIGO_MATERIAL = FP.CODIGO_MATERIAL"),
-        QStringLiteral("   AND IP.SEQUENCIAL_PRODUTO = P.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("   AND P.SEQUENCIAL_PRODUTO = PQ.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("   AND PQ.ID_ESPECIE_GADO = :ID_ESPECIE_GADO"),
-        QStringLiteral("   AND IP.ID_TABELA_PCP = :ID_TABELA_PCP"),
-        QStringLiteral("   AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
-    };
-
-    Q_Tara->sql() = {
-        QStringLiteral("Select /*PRG#7794*/ COALESCE(P.embalagem_individual, 0) embalagem_individual,"),
-        QStringLiteral("       COALESCE(P.embalagem_coletiva, 0) embalagem_coletiva,"),
-        QStringLiteral("       peso_bruto_produto(P.Sequencial_Produto, 0, :p_qtd_pc, :p_qtd_cx) tara_total,"),
-        QStringLiteral("       COALESCE(E.Peso, 0) peso_embalagem"),
-        QStringLiteral("  from kelda_ven.produto P"),
-        QStringLiteral("  LEFT JOIN kelda_ven.embalagem E ON P.id_embalagem = E.id_embalagem"),
-        QStringLiteral(" where P.codigo_produto = :p_codigo_produto"),
-    };
-
-    Q_MotivoDesclassificacaoProduto->sql() = {
-        QStringLiteral("select m.sigla, m.descricao"),
-        QStringLiteral("  from kelda_pec.motivo_desclass_quarteio p, kelda_pec.motivo_desclassificacao m"),
-        QStringLiteral(" where p.sigla_motivo_desclassificacao = m.sigla"),
-        QStringLiteral("   and p.sequencial_produto = :sequencial_produto"),
-    };
-    Q_ParametroQuarteioProdutoMotivo->sql() = {
-        QStringLiteral("select p.sigla, m.descricao"),
-        QStringLiteral("  from kelda_pcp.parametro_quarteio_motivo p, kelda_pec.motivo_desclassificacao m"),
-        QStringLiteral(" where p.sigla = m.sigla"),
-        QStringLiteral("   and p.sequencial_produto = :sequencial_produto"),
-    };
-
-    Q_ParametoCodigoBarras->sql() = {
-        QStringLiteral("select i.*"),
-        QStringLiteral("  from kelda_pcp.item_parametro_codigo_barras i"),
-        QStringLiteral("  join kelda_pcp.parametro_codigo_barras p ON p.id_parametro_codigo_barras = i.id_parametro_codigo_barras"),
-        QStringLiteral(" where p.campo_chave = :campo_chave"),
-        QStringLiteral("   and (i.coluna_relacionada = :coluna_relacionada OR COALESCE(:coluna_relacionada, '') = '')"),
-    };
-
-    Q_DadosEtiqueta->sql() = {
-        QStringLiteral("SELECT R.DATA_ABATE, R.ID_ESPECIE, E.DESCRICAO DESCRICAO_ESPECIE, R.ID_LOTE_ABATE, R.SEQUENCIA_ABATE,"),
-        QStringLiteral("       :BANDA BANDA, CASE :TIPO WHEN 1 THEN 'Traseiro' WHEN 2 THEN 'Ponta de Agulha' ELSE 'Dianteiro' END DESCRICAO_TIPO,"),
-        QStringLiteral("       E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, :TIPO TIPO, E.SEXO, R.ID_REGISTRO_ABATE,"),
-        QStringLiteral("       '' DESCRICAO_PRODUTO_ESTOQUE, 0 SEQUENCIAL_PRODUTO_CARCACA, '' DESCRICAO_GRUPO"),
-        QStringLiteral("  FROM KELDA_PEC.REGISTRO_ABATE R"),
-        QStringLiteral("  JOIN KELDA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = R.ID_ESPECIE"),
-        QStringLiteral("  JOIN KELDA_PEC.CARCACA_PESAGEM CP ON CP.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM"),
-        QStringLiteral("  LEFT JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = E.SEQUENCIAL_PRODUTO"),
-        QStringLiteral(" WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE"),
-        QStringLiteral("   AND CP.SEQUENCIAL_PRODUTO_CARCACA_1 IS NULL AND CP.SEQUENCIAL_PRODUTO_CARCACA_2 IS NULL"),
-        QStringLiteral("UNION ALL"),
-        QStringLiteral("SELECT R.DATA_ABATE, R.ID_ESPECIE, E.DESCRICAO, R.ID_LOTE_ABATE, R.SEQUENCIA_ABATE,"),
-        QStringLiteral("       :BANDA, CASE :TIPO WHEN 1 THEN 'Traseiro' WHEN 2 THEN 'Ponta de Agulha' ELSE 'Dianteiro' END,"),
-        QStringLiteral("       E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, :TIPO, E.SEXO, R.ID_REGISTRO_ABATE,"),
-        QStringLiteral("       substr(P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO, 1, 80), CP.SEQUENCIAL_PRODUTO_CARCACA_1,"),
-        QStringLiteral("       G.CODIGO_GRUPO || ' - ' || G.DESCRICAO"),
-        QStringLiteral("  FROM KELDA_PEC.REGISTRO_ABATE R"),
-        QStringLiteral("  JOIN KELDA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = R.ID_ESPECIE"),
-        QStringLiteral("  JOIN KELDA_PEC.CARCACA_PESAGEM CP ON CP.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM"),
-        QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO_CARCACA_1"),
-        QStringLiteral("  LEFT JOIN KELDA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO"),
-        QStringLiteral(" WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE AND :BANDA = 1"),
-        QStringLiteral("UNION ALL"),
-        QStringLiteral("SELECT R.DATA_ABATE, R.ID_ESPECIE, E.DESCRICAO, R.ID_LOTE_ABATE, R.SEQUENCIA_ABATE,"),
-        QStringLiteral("       :BANDA, CASE :TIPO WHEN 1 THEN 'Traseiro' WHEN 2 THEN 'Ponta de Agulha' ELSE 'Dianteiro' END,"),
-        QStringLiteral("       E.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO, :TIPO, E.SEXO, R.ID_REGISTRO_ABATE,"),
-        QStringLiteral("       substr(P.CODIGO_PRODUTO || ' - ' || P.DESCRICAO, 1, 80), CP.SEQUENCIAL_PRODUTO_CARCACA_2,"),
-        QStringLiteral("       G.CODIGO_GRUPO || ' - ' || G.DESCRICAO"),
-        QStringLiteral("  FROM KELDA_PEC.REGISTRO_ABATE R"),
-        QStringLiteral("  JOIN KELDA_PEC.ESPECIE_GADO E ON E.ID_ESPECIE_GADO = R.ID_ESPECIE"),
-        QStringLiteral("  JOIN KELDA_PEC.CARCACA_PESAGEM CP ON CP.ID_CARCACA_PESAGEM = R.ID_CARCACA_PESAGEM"),
-        QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = CP.SEQUENCIAL_PRODUTO_CARCACA_2"),
-        QStringLiteral("  LEFT JOIN KELDA_PCP.GRUPO G ON G.ID_GRUPO = P.ID_GRUPO"),
-        QStringLiteral(" WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE AND :BANDA = 2"),
-    };
-
-    Q_VerificaRastreabilidade->sql() = {
-        QStringLiteral("SELECT Q.* FROM KELDA_PCP.QUARTEIO Q"),
-        QStringLiteral(" WHERE Q.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE AND Q.TIPO_PECA = :TIPO_PECA"),
-        QStringLiteral("   AND Q.BANDA = :BANDA AND Q.DATA_ESTORNO IS NULL"),
-    };
-    Q_ParametroRendimento->sql() = {
-        QStringLiteral("SELECT m.* FROM KELDA_PCP.FAMILIA f"),
-        QStringLiteral("  JOIN KELDA_PCP.FAMILIA_MATERIA_PRIMA m ON f.id_familia = m.id_familia"),
-        QStringLiteral("  JOIN KELDA_VEN.PRODUTO p ON p.codigo_material = m.codigo_material"),
-        QStringLiteral(" WHERE f.referencia_rastreabilidade = :tipo_peca AND p.sequencial_produto = :sequencial_produto"),
-    };
-    Q_VerificaComposicao->sql() = {
-        QStringLiteral("SELECT prf.sequencial_produto, f.referencia_rastreabilidade"),
-        QStringLiteral("  FROM KELDA_VEN.PRODUTO prp"),
-        QStringLiteral("  JOIN KELDA_VEN.COMPOSICAO_RASTREABILIDADE cr ON cr.sequencial_produto = prp.sequencial_produto"),
-        QStringLiteral("  JOIN KELDA_VEN.PRODUTO prf ON prf.sequencial_produto = cr.sequencial_produto_filho"),
-        QStringLiteral("  JOIN KELDA_MAT.MATERIAL m ON m.codigo_material = prf.codigo_material"),
-        QStringLiteral("  JOIN KELDA_PCP.FAMILIA_MATERIA_PRIMA fmp ON fmp.codigo_material = m.codigo_material"),
-        QStringLiteral("  JOIN KELDA_PCP.FAMILIA f ON fmp.id_familia = f.id_familia"),
-        QStringLiteral(" WHERE prp.codigo_produto = :codigo_produto AND f.referencia_rastreabilidade <> :referencia"),
-    };
+    // Run for every label, several times per piece: kept prepared.
+    for (Query *q : {Q_Produto, Q_Tara, Q_MotivoDesclassificacaoProduto, Q_ParametroQuarteioProdutoMotivo, Q_DadosEtiqueta,
+                     Q_ParametoCodigoBarras, Q_RegistroAbate, Q_VerificaComposicao, Q_VerificaRastreabilidade, Q_ParametroRendimento})
+        q->setKeepPrepared(true);
+    m_consultas = std::make_unique<ConsultasEstacao>();
+    Q_PesagemQuarteio->sql() = SqlEstacao::pesagemQuarteio();
+    Q_ParametroNumeroEtiqueta->sql() = SqlEstacao::parametroNumeroEtiqueta();
+    Q_Enderecamento->sql() = SqlEstacao::enderecamento();
+    Q_Produto->sql() = SqlEstacao::produto();
+    Q_Tara->sql() = SqlEstacao::tara();
+    Q_MotivoDesclassificacaoProduto->sql() = SqlEstacao::motivoDesclassificacaoProduto();
+    Q_ParametroQuarteioProdutoMotivo->sql() = SqlEstacao::parametroQuarteioProdutoMotivo();
+    Q_ParametoCodigoBarras->sql() = SqlEstacao::parametroCodigoBarras();
+    Q_DadosEtiqueta->sql() = SqlEstacao::dadosEtiqueta();
+    Q_VerificaRastreabilidade->sql() = SqlEstacao::verificaRastreabilidade();
+    Q_ParametroRendimento->sql() = SqlEstacao::parametroRendimento();
+    Q_VerificaComposicao->sql() = SqlEstacao::verificaComposicao();
 }
 
 void TF_QuarteioDetalhe::montaTela()
+{
+    montaBarra();
+    QWidget *area = clientArea();
+    QFont legivel = area->font();
+    legivel.setPointSize(11);
+
+    // Upper area: carcass label on the left, weighing on the right.
+    pnlTopo = new QFrame(area);
+    pnlTopo->setObjectName(QStringLiteral("pnlTopo"));
+    pnlTopo->setMinimumHeight(260);
+    pnlTopo->setFont(legivel);
+    auto *topo = new QHBoxLayout(pnlTopo);
+    topo->setContentsMargins(2, 2, 2, 2);
+    montaEtiquetaCarcaca(legivel);
+    topo->addWidget(grpEtiquetaCarcaca);
+    montaPesagem(legivel);
+    topo->addWidget(grpPesagem, 1);
+    clientLayout()->addWidget(pnlTopo);
+    montaParteDeBaixo(area, legivel);
+    criaDispositivos();
+
+    // The station fills the terminal's screen; the size below is what it returns to when restored.
+    resize(1280, 800);
+    setWindowState(windowState() | Qt::WindowMaximized);
+}
+
+void TF_QuarteioDetalhe::montaBarra()
 {
     btnAbrirPesagem = addSpeedButton(ToolBar1, QStringLiteral("btnAbrirPesagem"), kAbrir, QStringLiteral("Inicia Leitura de Pesos da Balança"),
                                      QStyle::SP_MediaPlay, 150);
@@ -348,19 +250,10 @@ void TF_QuarteioDetalhe::montaTela()
     btnImpressora = addSpeedButton(ToolBar1, QStringLiteral("btnImpressora"), QStringLiteral("&Impressora"),
                                    QStringLiteral("Configuração de Etiqueta"), QStyle::SP_ComputerIcon, 90);
     corLegenda(btnAbrirPesagem, kAbrir, "navy");
+}
 
-    QWidget *area = clientArea();
-    QFont legivel = area->font();
-    legivel.setPointSize(11);
-
-    // Upper area: carcass label on the left, weighing on the right.
-    pnlTopo = new QFrame(area);
-    pnlTopo->setObjectName(QStringLiteral("pnlTopo"));
-    pnlTopo->setMinimumHeight(260);
-    pnlTopo->setFont(legivel);
-    auto *topo = new QHBoxLayout(pnlTopo);
-    topo->setContentsMargins(2, 2, 2, 2);
-
+void TF_QuarteioDetalhe::montaEtiquetaCarcaca(const QFont &legivel)
+{
     grpEtiquetaCarcaca = new QGroupBox(QStringLiteral("Etiqueta Carcaça <F2>"), pnlTopo);
     grpEtiquetaCarcaca->setObjectName(QStringLiteral("grpEtiquetaCarcaca"));
     grpEtiquetaCarcaca->setFixedWidth(327);
@@ -407,11 +300,35 @@ void TF_QuarteioDetalhe::montaTela()
     PlayerOK->setObjectName(QStringLiteral("PlayerOK"));
     PlayerErro = new TMediaPlayer(QStringLiteral("c:\\work\\Erro.wav"), this);
     PlayerErro->setObjectName(QStringLiteral("PlayerErro"));
-    topo->addWidget(grpEtiquetaCarcaca);
+}
 
+void TF_QuarteioDetalhe::montaPesagem(const QFont &legivel)
+{
     grpPesagem = new QGroupBox(QStringLiteral("Pesagem"), pnlTopo);
     grpPesagem->setObjectName(QStringLiteral("grpPesagem"));
     auto *pes = new QVBoxLayout(grpPesagem);
+    montaPesagemTopo(legivel);
+    pes->addWidget(pnlPesagemTopo);
+    montaPesagemMeio(legivel);
+    pes->addWidget(pnlPesagemMeio);
+
+    pnlPesagemBottom = new QFrame(grpPesagem);
+    pnlPesagemBottom->setObjectName(QStringLiteral("pnlPesagemBottom"));
+    auto *pb = new QHBoxLayout(pnlPesagemBottom);
+    pb->setContentsMargins(0, 0, 0, 0);
+    chkPesagemAuto = new QCheckBox(QStringLiteral("Pesagem Automática"), pnlPesagemBottom);
+    chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
+    auto *centro = new QVBoxLayout;
+    centro->addWidget(chkPesagemAuto);
+    montaMostrador(legivel);
+    centro->addWidget(pnlPesagem, 1);
+    pb->addLayout(centro, 1);
+    pb->addWidget(montaConfirmacao(legivel));
+    pes->addWidget(pnlPesagemBottom, 1);
+}
+
+void TF_QuarteioDetalhe::montaPesagemTopo(const QFont &legivel)
+{
     pnlPesagemTopo = new QFrame(grpPesagem);
     pnlPesagemTopo->setObjectName(QStringLiteral("pnlPesagemTopo"));
     // Two rows, so the address keeps a usable width on a 1024-pixel terminal: order and product above,
@@ -444,8 +361,10 @@ void TF_QuarteioDetalhe::montaTela()
     btnProduto->setText(QStringLiteral("..."));
     btnProduto->setFocusPolicy(Qt::NoFocus);
     pt->addWidget(btnProduto, 0, 5);
-    pes->addWidget(pnlPesagemTopo);
+}
 
+void TF_QuarteioDetalhe::montaPesagemMeio(const QFont &legivel)
+{
     pnlPesagemMeio = new QFrame(grpPesagem);
     pnlPesagemMeio->setObjectName(QStringLiteral("pnlPesagemMeio"));
     auto *pm = new QHBoxLayout(pnlPesagemMeio);
@@ -458,17 +377,10 @@ void TF_QuarteioDetalhe::montaTela()
     txtProduto->setFont(fprod);
     txtProduto->setStyleSheet(QStringLiteral("color: navy;"));
     pm->addWidget(txtProduto);
-    pes->addWidget(pnlPesagemMeio);
+}
 
-    pnlPesagemBottom = new QFrame(grpPesagem);
-    pnlPesagemBottom->setObjectName(QStringLiteral("pnlPesagemBottom"));
-    auto *pb = new QHBoxLayout(pnlPesagemBottom);
-    pb->setContentsMargins(0, 0, 0, 0);
-    chkPesagemAuto = new QCheckBox(QStringLiteral("Pesagem Automática"), pnlPesagemBottom);
-    chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
-    auto *centro = new QVBoxLayout;
-    centro->addWidget(chkPesagemAuto);
-
+void TF_QuarteioDetalhe::montaMostrador(const QFont &legivel)
+{
     pnlPesagem = new QFrame(pnlPesagemBottom);
     pnlPesagem->setObjectName(QStringLiteral("pnlPesagem"));
     pnlPesagem->setStyleSheet(QStringLiteral("QFrame#pnlPesagem { background-color: black; border-radius: 6px; }"));
@@ -498,9 +410,10 @@ void TF_QuarteioDetalhe::montaTela()
     lblPesagemDesativada->setFont(fdes);
     lblPesagemDesativada->setStyleSheet(QStringLiteral("background-color: black; color: red;"));
     lblPesagemDesativada->hide();
-    centro->addWidget(pnlPesagem, 1);
-    pb->addLayout(centro, 1);
+}
 
+QWidget *TF_QuarteioDetalhe::montaConfirmacao(const QFont &legivel)
+{
     auto *colunaDireita = new QWidget(pnlPesagemBottom);
     colunaDireita->setFixedWidth(210);
     auto *direita = new QVBoxLayout(colunaDireita);
@@ -527,11 +440,11 @@ void TF_QuarteioDetalhe::montaTela()
     btnConfirma->setFont(fconf);
     direita->addWidget(btnConfirma);
     direita->addStretch(1);
-    pb->addWidget(colunaDireita);
-    pes->addWidget(pnlPesagemBottom, 1);
-    topo->addWidget(grpPesagem, 1);
-    clientLayout()->addWidget(pnlTopo);
+    return colunaDireita;
+}
 
+void TF_QuarteioDetalhe::montaParteDeBaixo(QWidget *area, const QFont &legivel)
+{
     // Lower area: the day's pieces and the message bar.
     pnlBottom = new QFrame(area);
     pnlBottom->setObjectName(QStringLiteral("pnlBottom"));
@@ -568,12 +481,6 @@ void TF_QuarteioDetalhe::montaTela()
     pmsg->addWidget(lblMensagem);
     bottom->addWidget(pnlMensagem);
     clientLayout()->addWidget(pnlBottom, 1);
-
-    criaDispositivos();
-
-    // The station fills the terminal's screen; the size below is what it returns to when restored.
-    resize(1280, 800);
-    setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void TF_QuarteioDetalhe::ligaEventos()
@@ -638,17 +545,46 @@ void TF_QuarteioDetalhe::FormShow()
 {
     TF_Single_Form5::FormShow();
     m_fechada = false;
-    TF_Quarteio *lista = F_Quarteio;
-    Query *par = lista->Q_Parametros;
-    Query *lin = lista->Q_Linha;
+    Query *par = m_contexto.parametros;
+    Query *lin = m_contexto.linha;
 
     ProcessoEtiqueta = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 1;
     ProcessoEtiquetaProduto = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 2;
+    abreNumeroEtiqueta(lin);
+    abreEnderecamento(lin);
+    leEnderecoDaLinha(lin);
+    id_linha_producao = lin->fieldByName(QStringLiteral("id_linha_producao")).asFloat();
+    data_producao = DataServidor();
+    avisaLimitePesoMinimo(par);
+    leMovimentos(par);
+    leLayout(par);
+    txtOrdemProducao->setText(QString::number(m_contexto.idTabelaPcp));
+    nomeTerminal = NomeEstacao();
+    const qint32 empresa = ConsultasEstacao::idInteiro(lin->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
+    const qint32 itemBalanca =
+        ConsultasEstacao::idInteiro(m_contexto.parametroBalanca->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asFloat());
+    parametroPeriferico = CarregaParametrizacaoPeriferico(empresa, nomeTerminal, itemBalanca);
+    ConfiguraBalanca();
+    const bool etiquetas = (ProcessoEtiqueta || ProcessoEtiquetaProduto) && m_contexto.ativa;
+    for (QToolButton *b : {btnUltimaEtiqueta, btnSegundaVia, btnImpressora}) {
+        b->setEnabled(etiquetas);
+        b->setVisible(etiquetas);
+    }
+    limpaPesagemAoMostrar();
+    abreDispositivosAoMostrar();
+    txtOrdemProducao->setText(QString::number(m_contexto.idTabelaPcp));
+    ReiniciaPesagem(true);
+}
 
+void TF_QuarteioDetalhe::abreNumeroEtiqueta(Query *lin)
+{
     Q_ParametroNumeroEtiqueta->close();
     Q_ParametroNumeroEtiqueta->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(lin->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
     Q_ParametroNumeroEtiqueta->open();
+}
 
+void TF_QuarteioDetalhe::abreEnderecamento(Query *lin)
+{
     const Field almox = lin->fieldByName(QStringLiteral("codigo_almoxarifado_producao"));
     if (almox.isNull() || almox.asString().trimmed().isEmpty()) {
         ModalRunner::error(this, kErro, QStringLiteral("É necessário informar o Almoxarifado de Produção no Cadastro de Linha de Produção! "));
@@ -658,7 +594,10 @@ void TF_QuarteioDetalhe::FormShow()
         Q_Enderecamento->open();
         cbxEnderecamento->reload();
     }
+}
 
+void TF_QuarteioDetalhe::leEnderecoDaLinha(Query *lin)
+{
     const Field endereco = lin->fieldByName(QStringLiteral("id_endereco_almoxarifado"));
     if (endereco.isNull() || endereco.asString().trimmed().isEmpty()) {
         ModalRunner::error(this, kErro, QStringLiteral("É necessário informar o Endereço do Almoxarifado no Cadastro de Linha de Produção! "));
@@ -666,13 +605,7 @@ void TF_QuarteioDetalhe::FormShow()
         id_endereco_almox = endereco.asFloat();
         cbxEnderecamento->setKeyValue(QVariant(id_endereco_almox));
         Query q;
-        q.sql() = {
-            QStringLiteral("select E.Codigo_Almoxarifado, E.id_endereco_almoxarifado"),
-            QStringLiteral("  from kelda_mat.almoxarifado A, kelda_mat.endereco_almoxarifado E"),
-            QStringLiteral(" where A.Codigo_Almoxarifado = E.Codigo_Almoxarifado"),
-            QStringLiteral("   and E.ATIVO = 1"),
-            QStringLiteral("   and E.id_endereco_almoxarifado = :id_endereco_almoxarifado"),
-        };
+        q.sql() = SqlEstacao::enderecoDoAlmoxarifado();
         q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(id_endereco_almox);
         q.open();
         if (q.isEmpty())
@@ -680,10 +613,10 @@ void TF_QuarteioDetalhe::FormShow()
         else
             codigo_almox = double(q.fieldByName(QStringLiteral("Codigo_Almoxarifado")).asInteger());
     }
+}
 
-    id_linha_producao = lin->fieldByName(QStringLiteral("id_linha_producao")).asFloat();
-    data_producao = DataServidor();
-
+void TF_QuarteioDetalhe::avisaLimitePesoMinimo(Query *par)
+{
     const double limite = par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat();
     if (limite <= 0) {
         ExibeMensagem(QStringLiteral("Limite de Peso Mínimo muito baixo (") + FormatFloat(QStringLiteral("##0.00 %"), limite)
@@ -691,7 +624,10 @@ void TF_QuarteioDetalhe::FormShow()
                           + QStringLiteral("A abertura de Novas Pesagens pode demorar mais tempo com valores baixos."),
                       18);
     }
+}
 
+void TF_QuarteioDetalhe::leMovimentos(Query *par)
+{
     const Field entrada = par->fieldByName(QStringLiteral("tipo_mov_quarteio_entrada"));
     if (entrada.isNull() || entrada.asString().trimmed().isEmpty()) {
         ModalRunner::error(this, kErro,
@@ -709,6 +645,10 @@ void TF_QuarteioDetalhe::FormShow()
     } else {
         tipo_movimento_saida = saida.asFloat();
     }
+}
+
+void TF_QuarteioDetalhe::leLayout(Query *par)
+{
     const Field layout = par->fieldByName(QStringLiteral("layout_quarteio"));
     if (layout.isNull() || layout.asString().trimmed().isEmpty()) {
         ModalRunner::error(this, kErro,
@@ -718,20 +658,10 @@ void TF_QuarteioDetalhe::FormShow()
     } else {
         ModalRunner::error(this, kErro, QStringLiteral("O Layout (") + layout.asString() + QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
     }
+}
 
-    txtOrdemProducao->setText(QString::number(lista->id_tabela_pcp));
-    nomeTerminal = NomeEstacao();
-
-    parametroPeriferico = CarregaParametrizacaoPeriferico(int(lin->fieldByName(QStringLiteral("codigo_empresa")).asInteger()), nomeTerminal,
-                                                          int(lista->Q_Parametro_Balanca->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asInteger()));
-    ConfiguraBalanca();
-
-    const bool etiquetas = (ProcessoEtiqueta || ProcessoEtiquetaProduto) && lista->ativa;
-    for (QToolButton *b : {btnUltimaEtiqueta, btnSegundaVia, btnImpressora}) {
-        b->setEnabled(etiquetas);
-        b->setVisible(etiquetas);
-    }
-
+void TF_QuarteioDetalhe::limpaPesagemAoMostrar()
+{
     pnlMensagem->show();
     lblMensagem->show();
     lblMensagem->setCaption(QString());
@@ -747,7 +677,10 @@ void TF_QuarteioDetalhe::FormShow()
     edtManualID->setFocus();
     etiqueta_lida = false;
     Pesando = false;
+}
 
+void TF_QuarteioDetalhe::abreDispositivosAoMostrar()
+{
     if (parametroPeriferico.TerminalSemPortaSerial == 0)
         AbreBalanca();
 
@@ -760,9 +693,6 @@ void TF_QuarteioDetalhe::FormShow()
     PlayerOK->setEnabled(QFileInfo::exists(PlayerOK->FileName()));
     if (PlayerOK->Enabled())
         PlayerOK->Open();
-
-    txtOrdemProducao->setText(QString::number(lista->id_tabela_pcp));
-    ReiniciaPesagem(true);
 }
 
 void TF_QuarteioDetalhe::done(int r)
@@ -930,14 +860,13 @@ void TF_QuarteioDetalhe::ReiniciaPesagem(bool LimpaProduto)
 
 void TF_QuarteioDetalhe::Atualiza_Grids()
 {
-    TF_Quarteio *lista = F_Quarteio;
-    const QDate dia = lista->edtDataMovimento->date();
+    const QDate dia = m_contexto.dataMovimento->date();
     if (dia.isValid())
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao")).setAsDate(dia);
     else
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao")).clear(FieldType::Date);
-    Q_PesagemQuarteio->paramByName(QStringLiteral("linha_producao")).setAsFloat(lista->Q_Linha->fieldByName(QStringLiteral("id_linha_producao")).asFloat());
-    Q_PesagemQuarteio->paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(lista->id_tabela_pcp);
+    Q_PesagemQuarteio->paramByName(QStringLiteral("linha_producao")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("id_linha_producao")).asFloat());
+    Q_PesagemQuarteio->paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(m_contexto.idTabelaPcp);
     grdPesagemQuarteio->open();
 }
 

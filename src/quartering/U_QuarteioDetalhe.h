@@ -2,12 +2,16 @@
 
 #include "C_Form5.h"
 #include "TParametrizacaoPeriferico.h"
+#include "U_QuarteioDetalheConsultas.h"
 
 #include <QCheckBox>
 #include <QDateTime>
 #include <QVariant>
 
+#include <memory>
+
 class DBGrid;
+class DateEdit;
 class DBLookupComboBox;
 class PacketFramer;
 class QMessageBox;
@@ -40,13 +44,31 @@ public:
     void setLigado(bool on) { setChecked(on); }
 };
 
+// What the list screen hands the station that it opens: the selected line's record, the production
+// parameters (re-read by the station for every label), the scale settings row, the movement date and the
+// line's active order with its family.
+struct ContextoEstacao
+{
+    Query *linha = nullptr;
+    Query *parametros = nullptr;
+    Query *parametroBalanca = nullptr;
+    DateEdit *dataMovimento = nullptr;
+    int idTabelaPcp = 0;
+    int idFamilia = 0;
+    QString codigoFamilia;
+    QString descricaoFamilia;
+    bool ativa = false;
+};
+
 // The quartering weighing station of one production line: the operator opens the weighing, reads the
 // carcass label of each quarter, confirms or chooses the product, and the scale weighs it. The station
-// reads its line, parameters and active order from the list screen (F_Quarteio).
+// receives its line, parameters and active order from the list screen that opens it.
 class TF_QuarteioDetalhe : public TF_Single_Form5
 {
     Q_OBJECT
 public:
+    TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget *parent = nullptr);
+    // The context of the list screen F_Quarteio.
     explicit TF_QuarteioDetalhe(QWidget *parent = nullptr);
     ~TF_QuarteioDetalhe() override;
 
@@ -235,6 +257,14 @@ protected:
 private:
     void FormKeyDown(QKeyEvent *event);
     void montaTela();
+    void montaBarra();
+    void montaEtiquetaCarcaca(const QFont &legivel);
+    void montaPesagem(const QFont &legivel);
+    void montaPesagemTopo(const QFont &legivel);
+    void montaPesagemMeio(const QFont &legivel);
+    void montaMostrador(const QFont &legivel);
+    QWidget *montaConfirmacao(const QFont &legivel);
+    void montaParteDeBaixo(QWidget *area, const QFont &legivel);
     void montaConsultas();
     void ligaEventos();
     // The scale and reader ports with their framers, connected to their handlers.
@@ -251,11 +281,55 @@ private:
     QString m_quadroPendente;
     QStringList m_codigosPendentes;
     bool m_lendoBalanca = false;
+    // The steps of showing the station, in their order.
+    void abreNumeroEtiqueta(Query *lin);
+    void abreEnderecamento(Query *lin);
+    void leEnderecoDaLinha(Query *lin);
+    void avisaLimitePesoMinimo(Query *par);
+    void leMovimentos(Query *par);
+    void leLayout(Query *par);
+    void limpaPesagemAoMostrar();
+    void abreDispositivosAoMostrar();
     void mostraPesos(const QString &bruto, const QString &tara, const QString &liquido);
     void confirmacao(bool ligada);
     double taraAtual() const;
+    ContextoEstacao m_contexto;
     bool m_fechada = false;
     bool m_lendoEtiqueta = false;
+    std::unique_ptr<ConsultasEstacao> m_consultas;
+    // The label check runs again from inside itself when it settles a product; the inner run is for the
+    // same label, so it reads the parameters and the carcass the outer run has just read.
+    int m_verificacoesAbertas = 0;
+    QString m_carcacaMostrada;
+
+    // The steps of the label check, in their order.
+    struct VerificacaoEtiqueta;
+    void falhaEtiqueta(VerificacaoEtiqueta &v, const QString &mensagem);
+    void verificaFormaDaEtiqueta(VerificacaoEtiqueta &v, const QString &texto);
+    void reabreParametros();
+    void aplicaPadraoDaMeia(const QString &texto);
+    static qint64 registroDaEtiqueta(const QString &etiqueta);
+    void verificaLiberacaoDaCarcaca(VerificacaoEtiqueta &v, qint64 registro, int bandaNumero);
+    void mostraCarcaca(qint64 registro, int bandaNumero, int tipo);
+    QVariant campoDaCarcaca(const char *nome) const;
+    void verificaOrdemDaMateriaPrima(VerificacaoEtiqueta &v);
+    void verificaProdutoNaOrdem(VerificacaoEtiqueta &v, const QString &codigo);
+    void verificaFamiliaDoProduto(VerificacaoEtiqueta &v, const QString &texto, int tipo);
+    void propoeProduto(QWidget *Sender, int tipo);
+    void verificaEspecieDoProduto(VerificacaoEtiqueta &v, const QString &codigo);
+    void verificaSexoDoProduto(VerificacaoEtiqueta &v, const QString &codigo);
+
+    // The steps of the reading at confirmation, in their order.
+    void recusaLeitura(bool limpaProduto);
+    static int digitoDaEtiqueta(const QString &caractere);
+    void preencheCodigoManual();
+    bool formaDeLeituraValida();
+    void leRegistroAbate();
+    bool carcacaPermitidaParaOProduto();
+    bool carcacaAbatidaHaMuitosDias();
+    bool composicaoJaLida();
+    void verificaMotivosDeDesclassificacao(const QList<ConsultasEstacao::PesagemCarcaca> &pesagem);
+    void registraLeitura(const ConsultasEstacao::PesagemCarcaca &pesagem);
 };
 
 extern TF_QuarteioDetalhe *F_QuarteioDetalhe;

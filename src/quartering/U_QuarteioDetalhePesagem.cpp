@@ -69,17 +69,7 @@ QString TF_QuarteioDetalhe::TiposPeca(int tipo)
 
 int TF_QuarteioDetalhe::SequencialProduto(const QString &codigo)
 {
-    Query q;
-    q.sql() = {
-        QStringLiteral("SELECT P.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("  FROM KELDA_VEN.PRODUTO P"),
-        QStringLiteral(" WHERE P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
-    };
-    q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(codigo);
-    q.open();
-    if (q.isEmpty())
-        return 0;
-    return int(q.fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asInteger());
+    return ConsultasEstacao().produto(codigo).sequencial;
 }
 
 void TF_QuarteioDetalhe::btnProdutoClick()
@@ -88,14 +78,13 @@ void TF_QuarteioDetalhe::btnProdutoClick()
         return;
     codigo_produto_anterior = edtProduto->text().trimmed();
     edtProduto->setFocus();
-    TF_Quarteio *lista = F_Quarteio;
 
     // The order number, the piece types and the family are numbers the station holds, never typed text.
     QStringList sql = {
         QStringLiteral("SELECT P.CODIGO_PRODUTO \"Código\", P.DESCRICAO \"Descrição\""),
         QStringLiteral("  FROM KELDA_PCP.ITEM_TABELA_PCP IP"),
         QStringLiteral("  LEFT JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = IP.SEQUENCIAL_PRODUTO"),
-        QStringLiteral(" WHERE IP.ID_TABELA_PCP = ") + QString::number(lista->id_tabela_pcp),
+        QStringLiteral(" WHERE IP.ID_TABELA_PCP = ") + QString::number(m_contexto.idTabelaPcp),
     };
     const QString etiqueta = edtManualID->text().trimmed();
     if (edtManualID->text().size() > 15) {
@@ -107,7 +96,7 @@ void TF_QuarteioDetalhe::btnProdutoClick()
     }
     if (Q_DadosEtiqueta->isActive() && !Q_DadosEtiqueta->isEmpty()
         && Q_DadosEtiqueta->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO_CARCACA")).asFloat() != 0) {
-        const QString familia = QString::number(lista->id_familia);
+        const QString familia = QString::number(m_contexto.idFamilia);
         const QString carcaca = QString::number(qint64(Q_DadosEtiqueta->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO_CARCACA")).asFloat()));
         sql << QStringLiteral("AND EXISTS (SELECT 1 FROM kelda_pcp.grupo g, kelda_ven.produto pr,")
             << QStringLiteral("      (SELECT gm.id_grupo FROM kelda_pcp.grupo_materia_prima gm, kelda_pcp.familia_materia_prima fmp, kelda_ven.produto p")
@@ -148,10 +137,9 @@ void TF_QuarteioDetalhe::edtProdutoExit()
         return;
     }
 
-    TF_Quarteio *lista = F_Quarteio;
     Q_Produto->close();
     Q_Produto->paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(codigo);
-    Q_Produto->paramByName(QStringLiteral("ID_TABELA_PCP")).setAsFloat(lista->id_tabela_pcp);
+    Q_Produto->paramByName(QStringLiteral("ID_TABELA_PCP")).setAsFloat(m_contexto.idTabelaPcp);
     if (Q_DadosEtiqueta->isActive() && !Q_DadosEtiqueta->isEmpty()) {
         Q_Produto->paramByName(QStringLiteral("TIPO")).setAsFloat(Q_DadosEtiqueta->fieldByName(QStringLiteral("TIPO")).asFloat());
         Q_Produto->paramByName(QStringLiteral("ID_ESPECIE_GADO")).setAsFloat(Q_DadosEtiqueta->fieldByName(QStringLiteral("ID_ESPECIE")).asFloat());
@@ -172,9 +160,9 @@ void TF_QuarteioDetalhe::edtProdutoExit()
                             22, true);
         erro = true;
     } else {
-        Query *par = lista->Q_Parametros;
+        Query *par = m_contexto.parametros;
         txtProduto->setText(Q_Produto->fieldByName(QStringLiteral("DESCRICAO")).asString());
-        dias_validade = int(Q_Produto->fieldByName(QStringLiteral("DIAS_VALIDADE")).asInteger());
+        dias_validade = ConsultasEstacao::idInteiro(Q_Produto->fieldByName(QStringLiteral("DIAS_VALIDADE")).asFloat());
         PesoMinimoNovaPesagem = (long double)par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat() / 100
                                 * Q_Produto->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat();
         produtoImprimeEtiqueta = Q_Produto->fieldByName(QStringLiteral("imprime_etiqueta_quarteio")).asInteger() == 1;
@@ -220,7 +208,7 @@ void TF_QuarteioDetalhe::CalculaTara()
     p_pesoCarretilha = 0;
     p_pesoGancheira = 0;
     if (Q_Produto->fieldByName(QStringLiteral("TIPO_CLASSIFICACAO")).asString() == QLatin1String("CCO")) {
-        Query *par = F_Quarteio->Q_Parametros;
+        Query *par = m_contexto.parametros;
         if (!par->isActive())
             par->open();
         p_pesoCarretilha = par->fieldByName(QStringLiteral("tara_carretilha")).asFloat();

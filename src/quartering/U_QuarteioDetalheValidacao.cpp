@@ -11,6 +11,9 @@
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
 #include "U_Quarteio.h"
+#include "EtiquetaCarcaca.h"
+#include "U_QuarteioDetalheConsultas.h"
+#include "U_QuarteioDetalheSql.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -24,26 +27,6 @@
 using namespace U_QuarteioDetalhe;
 
 namespace {
-
-// Digits of a label read as a number: anything else is a conversion error, which ends the operation through
-// the exception dialog instead of checking a registration the label does not hold.
-int inteiroDaEtiqueta(const QString &texto)
-{
-    bool ok = false;
-    const int v = texto.trimmed().toInt(&ok);
-    if (!ok)
-        throw std::runtime_error(("'" + texto + "' is not a valid integer value").toStdString());
-    return v;
-}
-
-double numeroDaEtiqueta(const QString &texto)
-{
-    bool ok = false;
-    const double v = texto.trimmed().toDouble(&ok);
-    if (!ok || !qIsFinite(v))
-        throw std::runtime_error(("'" + texto + "' is not a valid floating point value").toStdString());
-    return v;
-}
 
 const QString kAbrir = QStringLiteral("F1-&Abrir Pesagem");
 const QChar CR = QChar(13);
@@ -125,17 +108,13 @@ void TF_QuarteioDetalhe::edtManualIDExit()
         etiqueta_lida = true;
         return;
     }
-    if (chkManual->isChecked() && CodBarra.size() < 16) {
+    if (chkManual->isChecked() && CodBarra.size() < EtiquetaCarcaca::kTamanho) {
         const int n = int(CodBarra.size());
         LocalizaParametros(n, QStringLiteral("NUMERO_CAIXA"));
         const qint64 digitos = Q_ParametoCodigoBarras->isEmpty() ? 0 : Q_ParametoCodigoBarras->fieldByName(QStringLiteral("QTD_DIGITOS")).asInteger();
         if (digitos != n) {
-            qtd_dig = 16 - n;
-            const QChar primeiro = CodBarra.at(0);
-            if (primeiro != QLatin1Char('R') && primeiro != QLatin1Char('A'))
-                CodBarra = QStringLiteral("R") + QString(qtd_dig - 1, QLatin1Char('0')) + CodBarra;
-            else
-                CodBarra = QString(primeiro) + QString(qtd_dig, QLatin1Char('0')) + CodBarra.mid(1);
+            qtd_dig = EtiquetaCarcaca::kTamanho - n;
+            CodBarra = EtiquetaCarcaca::preencheZeros(CodBarra);
             edtManualID->setText(CodBarra);
         } else {
             tipo_peca = 0;
@@ -169,278 +148,229 @@ void TF_QuarteioDetalhe::AbreDadosEtiqueta(double idRegistroAbate, int bandaNume
     txtProdutoEstoquet->setText(campo("DESCRICAO_PRODUTO_ESTOQUE"));
 }
 
+// The state of one run of the label check: whether a step failed, and the caller's flag to raise with it.
+struct TF_QuarteioDetalhe::VerificacaoEtiqueta
+{
+    bool &falha;
+    bool falhou = false;
+};
+
+void TF_QuarteioDetalhe::falhaEtiqueta(VerificacaoEtiqueta &v, const QString &mensagem)
+{
+    MensagemLinha(mensagem, 18);
+    v.falhou = true;
+    v.falha = true;
+}
+
 void TF_QuarteioDetalhe::ValidaEtiquetaCarcaca(QWidget *Sender, const QString &Etiqueta, bool &Falha)
 {
     const QString texto = Etiqueta.trimmed();
     if (texto.isEmpty())
         return;
-    TF_Quarteio *lista = F_Quarteio;
-    bool falhou = false;
-    auto falha = [&](const QString &mensagem) {
-        MensagemLinha(mensagem, 18);
-        falhou = true;
-        Falha = true;
-    };
+    VerificacaoEtiqueta v{Falha};
+    ++m_verificacoesAbertas;
+    const auto fim = qScopeGuard([this] { --m_verificacoesAbertas; });
+    codigo_produto_anterior.clear(); // 1. the next exit of the product field checks again
+    verificaFormaDaEtiqueta(v, texto); // 2-4
+    reabreParametros(); // 5
+    if (v.falhou)
+        return; // 6: the steps below need a label of the right shape
+    aplicaPadraoDaMeia(texto); // 7
+    const qint64 registro = registroDaEtiqueta(texto);
+    const int bandaNumero = *EtiquetaCarcaca::banda(texto);
+    const int tipo = *EtiquetaCarcaca::tipo(texto);
+    verificaLiberacaoDaCarcaca(v, registro, bandaNumero); // 8
+    mostraCarcaca(registro, bandaNumero, tipo); // 9
+    verificaOrdemDaMateriaPrima(v); // 10
+    verificaProdutoNaOrdem(v, edtProduto->text().trimmed()); // 11
+    verificaFamiliaDoProduto(v, texto, tipo); // 12
+    propoeProduto(Sender, tipo); // 13
+    const QString codigo = edtProduto->text().trimmed();
+    verificaEspecieDoProduto(v, codigo); // 14
+    verificaSexoDoProduto(v, codigo); // 15
+    if (!codigo.isEmpty() && !v.falhou && Sender == edtManualID)
+        edtProdutoExit(); // 16. load the product the label settled on
+}
 
-    // 1. The next exit of the product field checks again.
-    codigo_produto_anterior.clear();
-
-    // 2-4. Shape of the code.
-    if (texto.left(1).trimmed().toUpper() != QLatin1String("R")) {
-        falha(CR + QStringLiteral("Operação não permitida! A Etiqueta Lida ") + DQ + texto + DQ
-              + QStringLiteral(" não é uma etiqueta de Rastreabilidade válida!"));
-    } else {
-        const QString meia = texto.mid(14, 1);
-        if (meia.isEmpty() || !QStringLiteral("12AB").contains(meia)) {
-            falha(CR + QStringLiteral("Operação não permitida! O código da Banda da carcaça informada está errado! São aceitos somente os "
-                                      "valores: 1 ou 2 ou A ou B"));
-        } else {
-            const QString tipo = texto.mid(15, 1);
-            if (tipo.isEmpty() || !QStringLiteral("123").contains(tipo)) {
-                falha(CR + QStringLiteral("Operação não permitida! O tipo de carcaça informado está errado! São aceitos somente os valores: "
-                                          "1, 2 ou 3 (Traseiro, PA ou Dianteiro)!"));
-                Pesando = false;
-            }
-        }
+void TF_QuarteioDetalhe::verificaFormaDaEtiqueta(VerificacaoEtiqueta &v, const QString &texto)
+{
+    switch (EtiquetaCarcaca::forma(texto)) {
+    case EtiquetaCarcaca::Forma::Prefixo:
+        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! A Etiqueta Lida ") + DQ + texto + DQ
+                             + QStringLiteral(" não é uma etiqueta de Rastreabilidade válida!"));
+        break;
+    case EtiquetaCarcaca::Forma::Meia:
+        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! O código da Banda da carcaça informada está errado! São aceitos somente os "
+                                             "valores: 1 ou 2 ou A ou B"));
+        break;
+    case EtiquetaCarcaca::Forma::Tipo:
+        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! O tipo de carcaça informado está errado! São aceitos somente os valores: "
+                                             "1, 2 ou 3 (Traseiro, PA ou Dianteiro)!"));
+        Pesando = false;
+        break;
+    case EtiquetaCarcaca::Forma::Valida:
+        break;
     }
+}
 
-    // 5. Fresh parameters for every label.
-    Query *par = lista->Q_Parametros;
+void TF_QuarteioDetalhe::reabreParametros()
+{
+    // Fresh parameters for every label: a parameter changed elsewhere counts from the next one.
+    if (m_verificacoesAbertas > 1)
+        return;
+    Query *par = m_contexto.parametros;
     par->close();
     par->open();
+}
 
-    if (falhou)
-        return; // step 16 needs a label that passed
+void TF_QuarteioDetalhe::aplicaPadraoDaMeia(const QString &texto)
+{
+    Query *par = m_contexto.parametros;
+    if (par->fieldByName(QStringLiteral("validar_padrao_etq_rastreab")).asInteger() != 1)
+        return;
+    const QString meia = texto.mid(14, 1);
+    const QString nova = EtiquetaCarcaca::meiaNoPadrao(meia, par->fieldByName(QStringLiteral("padrao_etq_rastreabilidade")).asString());
+    if (nova != meia)
+        edtManualID->setText(texto.left(14) + nova + texto.mid(15, 1));
+}
 
-    QString meia = texto.mid(14, 1);
-    const QString tipoTexto = texto.mid(15, 1);
-    const int tipo = tipoTexto.toInt();
-    const int bandaNumero = (meia == QLatin1String("1") || meia == QLatin1String("A")) ? 1 : 2;
+qint64 TF_QuarteioDetalhe::registroDaEtiqueta(const QString &etiqueta)
+{
+    // Not 13 digits is a conversion error: it ends the operation through the exception dialog instead of
+    // looking up a registration the label does not hold.
+    const std::optional<qint64> registro = EtiquetaCarcaca::registro(etiqueta);
+    if (!registro)
+        throw std::runtime_error(("'" + etiqueta.mid(1, EtiquetaCarcaca::kDigitosRegistro) + "' is not a valid integer value").toStdString());
+    return *registro;
+}
 
-    // 7. Half-character standard of the plant.
-    if (par->fieldByName(QStringLiteral("validar_padrao_etq_rastreab")).asInteger() == 1) {
-        const QString padrao = par->fieldByName(QStringLiteral("padrao_etq_rastreabilidade")).asString();
-        QString nova = meia;
-        if (padrao == QLatin1String("N"))
-            nova = meia == QLatin1String("A") ? QStringLiteral("1") : meia == QLatin1String("B") ? QStringLiteral("2") : meia;
-        else if (padrao == QLatin1String("A"))
-            nova = meia == QLatin1String("1") ? QStringLiteral("A") : meia == QLatin1String("2") ? QStringLiteral("B") : meia;
-        if (nova != meia) {
-            meia = nova;
-            edtManualID->setText(texto.left(14) + meia + tipoTexto);
-        }
-    }
-
-    const double registro = numeroDaEtiqueta(texto.mid(1, 13));
-
-    // 8. Check-weighing release.
-    const qint64 regra = par->fieldByName(QStringLiteral("bloqueia_quarteio_pesagem_conf")).asInteger();
+void TF_QuarteioDetalhe::verificaLiberacaoDaCarcaca(VerificacaoEtiqueta &v, qint64 registro, int bandaNumero)
+{
+    const qint64 regra = m_contexto.parametros->fieldByName(QStringLiteral("bloqueia_quarteio_pesagem_conf")).asInteger();
     if (regra == 1) {
-        Query q;
-        q.sql() = {
-            QStringLiteral("SELECT * FROM ("),
-            QStringLiteral("SELECT c.id_carcaca_pesagem_conferencia, c.peso_conferencia peso_frio,"),
-            QStringLiteral("       CASE WHEN :banda = 1 THEN cp.peso1 ELSE cp.peso2 END peso_quente,"),
-            QStringLiteral("       COALESCE((SELECT MAX(c2.id_carcaca_pesagem_conferencia) FROM kelda_pec.carcaca_pesagem_conferencia c2"),
-            QStringLiteral("                  WHERE c2.id_registro_abate = c.id_registro_abate AND c2.banda = c.banda"),
-            QStringLiteral("                    AND c2.situacao = 'L'), 0) existe_pesagem_liberada"),
-            QStringLiteral("  FROM kelda_pec.carcaca_pesagem_conferencia c"),
-            QStringLiteral("  JOIN kelda_pec.carcaca_pesagem cp ON cp.id_carcaca_pesagem = c.id_carcaca_pesagem"),
-            QStringLiteral(" WHERE c.id_registro_abate = :id_registro_abate AND c.banda = :banda"),
-            QStringLiteral(" ORDER BY c.data_conferencia DESC, c.id_carcaca_pesagem_conferencia DESC"),
-            QStringLiteral(") X LIMIT 1"),
-        };
-        q.paramByName(QStringLiteral("id_registro_abate")).setAsFloat(registro);
-        q.paramByName(QStringLiteral("banda")).setAsInteger(bandaNumero);
-        q.open();
-        if (q.isEmpty()) {
-            falha(CR + QStringLiteral("Atenção! Esta carcaça não pode ser quarteada pois não existe Pesagem de Conferência para a mesma!"));
-        } else if (q.fieldByName(QStringLiteral("existe_pesagem_liberada")).asFloat() == 0) {
-            falha(CR + QStringLiteral("Atenção! Carcaça não pode ser quarteada pois esta com Peso Frio(") + numeroComoTexto(q.fieldByName(QStringLiteral("peso_frio")))
-                  + QStringLiteral(") maior que o Peso Quente(") + numeroComoTexto(q.fieldByName(QStringLiteral("peso_quente"))) + QStringLiteral(")!"));
-        }
+        const ConsultasEstacao::Conferencia c = m_consultas->conferenciaDaCarcaca(registro, bandaNumero);
+        if (!c.existe)
+            falhaEtiqueta(v, CR + QStringLiteral("Atenção! Esta carcaça não pode ser quarteada pois não existe Pesagem de Conferência para a mesma!"));
+        else if (!c.liberada)
+            falhaEtiqueta(v, CR + QStringLiteral("Atenção! Carcaça não pode ser quarteada pois esta com Peso Frio(") + c.pesoFrio
+                                 + QStringLiteral(") maior que o Peso Quente(") + c.pesoQuente + QStringLiteral(")!"));
     } else if (regra == 2) {
-        Query q;
-        q.sql() = {
-            QStringLiteral("SELECT CAST(string_agg(CAST(x.sequencia_abate AS VARCHAR(20)), ',') AS VARCHAR(100)) SEQUENCIAS_SEM_CONFERIR"),
-            QStringLiteral("  FROM (SELECT DISTINCT CASE WHEN hi.conferir_pesagem = 1 THEN 1 ELSE 0 END conferir, r.sequencia_abate,"),
-            QStringLiteral("               CASE WHEN EXISTS (SELECT 1 FROM kelda_pec.carcaca_pesagem_conferencia c"),
-            QStringLiteral("                                  WHERE c.id_registro_abate = r.id_registro_abate AND c.situacao = 'L'"),
-            QStringLiteral("                                    AND COALESCE(c.banda, :banda) = hi.banda) THEN 1 ELSE 0 END pesadas"),
-            QStringLiteral("          FROM kelda_pec.registro_abate r"),
-            QStringLiteral("          JOIN kelda_pcp.parametros p ON r.codigo_empresa = p.codigo_empresa"),
-            QStringLiteral("          JOIN kelda_pec.historico_abertura_camara_item hi ON r.id_registro_abate = hi.id_registro_abate"),
-            QStringLiteral("         WHERE hi.id_historico_abertura_camara = (SELECT MAX(hi2.id_historico_abertura_camara)"),
-            QStringLiteral("                                                    FROM kelda_pec.historico_abertura_camara_item hi2"),
-            QStringLiteral("                                                   WHERE hi2.id_registro_abate = :id_registro_abate AND hi2.banda = :banda)"),
-            QStringLiteral("         ORDER BY r.sequencia_abate) x"),
-            QStringLiteral(" WHERE x.pesadas = 0 AND x.conferir = 1"),
-        };
-        q.paramByName(QStringLiteral("id_registro_abate")).setAsFloat(registro);
-        q.paramByName(QStringLiteral("banda")).setAsInteger(bandaNumero);
-        q.open();
-        const QString semConferir = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("SEQUENCIAS_SEM_CONFERIR")).asString().trimmed();
-        if (!semConferir.isEmpty()) {
-            falha(CR + QStringLiteral("As carcaças de sequência (") + semConferir
-                  + QStringLiteral("), não estão liberadas na pesagem de conferência! Não permitido o quarteio das carcaças dessa câmara!Verifique!"));
-        }
+        const QString semConferir = m_consultas->sequenciasSemConferir(registro, bandaNumero);
+        if (!semConferir.isEmpty())
+            falhaEtiqueta(v, CR + QStringLiteral("As carcaças de sequência (") + semConferir
+                                 + QStringLiteral("), não estão liberadas na pesagem de conferência! Não permitido o quarteio das carcaças dessa câmara!Verifique!"));
     }
+}
 
-    // 9. Carcass panel; another kind of piece needs another product.
-    AbreDadosEtiqueta(registro, bandaNumero, tipo);
-    const bool dados = !Q_DadosEtiqueta->isEmpty();
-    const double tipoLido = dados ? Q_DadosEtiqueta->fieldByName(QStringLiteral("TIPO")).asFloat() : 0;
-    const double especieLida = dados ? Q_DadosEtiqueta->fieldByName(QStringLiteral("ID_ESPECIE")).asFloat() : 0;
+void TF_QuarteioDetalhe::mostraCarcaca(qint64 registro, int bandaNumero, int tipo)
+{
+    const QString chave = QStringLiteral("%1/%2/%3").arg(registro).arg(bandaNumero).arg(tipo);
+    if (m_verificacoesAbertas == 1 || chave != m_carcacaMostrada || !Q_DadosEtiqueta->isActive())
+        AbreDadosEtiqueta(double(registro), bandaNumero, tipo);
+    m_carcacaMostrada = chave;
+    // Another kind of piece needs another product.
+    const double tipoLido = campoDaCarcaca("TIPO").toDouble();
+    const double especieLida = campoDaCarcaca("ID_ESPECIE").toDouble();
     if (tipoLido != vtipoPecaOld || especieLida != vidEspecieOld) {
         vtipoPecaOld = tipoLido;
         vidEspecieOld = especieLida;
         edtProduto->clear();
         txtProduto->clear();
     }
-    const QString descricaoProduto = dados ? Q_DadosEtiqueta->fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString() : QString();
-    const QString ordem = QString::number(lista->id_tabela_pcp);
+}
 
-    // 10. The order must be for this raw material and slaughter date.
-    {
-        Query q;
-        q.sql() = {
-            QStringLiteral("SELECT op.data_abate FROM kelda_pcp.ordem_producao op"),
-            QStringLiteral(" WHERE op.sequencial_produto = :sequencial_produto AND op.id_tabela_pcp = :id_tabela_pcp"),
-        };
-        if (dados)
-            q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(Q_DadosEtiqueta->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat());
-        else
-            q.paramByName(QStringLiteral("sequencial_produto")).clear(FieldType::Float);
-        q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(lista->id_tabela_pcp);
-        q.open();
-        if (q.isEmpty()) {
-            falha(CR + QStringLiteral("Operação não permitida! A matéria-prima ") + descricaoProduto + QStringLiteral(" não está cadastra na ") + CR
-                  + QStringLiteral("OP ") + ordem + QStringLiteral("!"));
-        } else if (!q.fieldByName(QStringLiteral("data_abate")).isNull() && dados
-                   && q.fieldByName(QStringLiteral("data_abate")).asDateTime().date()
-                          != Q_DadosEtiqueta->fieldByName(QStringLiteral("DATA_ABATE")).asDateTime().date()) {
-            falha(CR + QStringLiteral("Operação não permitida! A etiqueta lida pertence a ") + CR + QStringLiteral("data de abate ")
-                  + dataComoTexto(Q_DadosEtiqueta->fieldByName(QStringLiteral("DATA_ABATE")).asDateTime()) + QStringLiteral(" não cadastrada na OP ")
-                  + ordem + CR + QStringLiteral(" para o produto ") + descricaoProduto);
-        }
+QVariant TF_QuarteioDetalhe::campoDaCarcaca(const char *nome) const
+{
+    if (!Q_DadosEtiqueta->isActive() || Q_DadosEtiqueta->isEmpty())
+        return QVariant();
+    return Q_DadosEtiqueta->fieldByName(QLatin1String(nome)).value();
+}
+
+void TF_QuarteioDetalhe::verificaOrdemDaMateriaPrima(VerificacaoEtiqueta &v)
+{
+    // Runs after a refused check-weighing too: the operator learns every reason at once.
+    const QString descricaoProduto = campoDaCarcaca("DESCRICAO_PRODUTO").toString();
+    const QString ordem = QString::number(m_contexto.idTabelaPcp);
+    const ConsultasEstacao::MateriaPrimaNaOrdem op = m_consultas->materiaPrimaNaOrdem(campoDaCarcaca("SEQUENCIAL_PRODUTO"), m_contexto.idTabelaPcp);
+    if (!op.existe) {
+        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! A matéria-prima ") + descricaoProduto + QStringLiteral(" não está cadastra na ")
+                             + CR + QStringLiteral("OP ") + ordem + QStringLiteral("!"));
+        return;
     }
+    const bool dados = Q_DadosEtiqueta->isActive() && !Q_DadosEtiqueta->isEmpty();
+    const QVariant dataEtiqueta = campoDaCarcaca("DATA_ABATE");
+    if (op.dataAbate.isNull() || !dados || op.dataAbate.toDateTime().date() == dataEtiqueta.toDateTime().date())
+        return;
+    falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! A etiqueta lida pertence a ") + CR + QStringLiteral("data de abate ")
+                         + dataComoTexto(dataEtiqueta.toDateTime()) + QStringLiteral(" não cadastrada na OP ") + ordem + CR
+                         + QStringLiteral(" para o produto ") + descricaoProduto);
+}
 
-    QString codigo = edtProduto->text().trimmed();
+void TF_QuarteioDetalhe::verificaProdutoNaOrdem(VerificacaoEtiqueta &v, const QString &codigo)
+{
+    if (v.falhou || codigo.isEmpty())
+        return;
+    const ConsultasEstacao::Produto produto = m_consultas->produto(codigo);
+    if (m_consultas->produtoNaOrdem(produto.sequencial, m_contexto.idTabelaPcp))
+        return;
+    falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! O produto ") + produto.descricao + QStringLiteral(" não está cadastrado na ") + CR
+                         + QStringLiteral("OP ") + QString::number(m_contexto.idTabelaPcp) + QStringLiteral("!"));
+}
 
-    // 11. The product must be an item of the order.
-    if (!falhou && !codigo.isEmpty()) {
-        Query q;
-        q.sql() = {
-            QStringLiteral("SELECT 1 FROM kelda_pcp.item_tabela_pcp IP"),
-            QStringLiteral(" WHERE IP.sequencial_produto = :sequencial_produto AND IP.id_tabela_pcp = :id_tabela_pcp"),
-        };
-        q.paramByName(QStringLiteral("sequencial_produto")).setAsInteger(SequencialProduto(codigo));
-        q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(lista->id_tabela_pcp);
-        q.open();
-        if (q.isEmpty()) {
-            const QVariant descricao = BuscaCampo(QStringLiteral("KELDA_VEN.PRODUTO"), QStringLiteral("DESCRICAO"), QStringLiteral("CODIGO_PRODUTO"),
-                                                  QString(), codigo);
-            falha(CR + QStringLiteral("Operação não permitida! O produto ") + descricao.toString() + QStringLiteral(" não está cadastrado na ") + CR
-                  + QStringLiteral("OP ") + ordem + QStringLiteral("!"));
-        }
-    }
-
-    // 12. The product must belong to the carcass product's group within the order's family.
-    const double produtoCarcaca = dados ? Q_DadosEtiqueta->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO_CARCACA")).asFloat() : 0;
-    if (!falhou && produtoCarcaca != 0) {
-        Query q;
-        q.sql() = {
-            QStringLiteral("SELECT pr.codigo_produto"),
-            QStringLiteral("  FROM kelda_pcp.grupo g, kelda_ven.produto pr"),
-            QStringLiteral(" WHERE pr.id_grupo = g.id_grupo"),
-            QStringLiteral("   AND g.id_grupo IN (SELECT gm.id_grupo"),
-            QStringLiteral("                        FROM kelda_pcp.grupo_materia_prima gm"),
-            QStringLiteral("                        JOIN kelda_ven.produto p ON p.sequencial_produto = gm.sequencial_produto"),
-            QStringLiteral("                        JOIN kelda_pcp.familia_materia_prima fmp ON fmp.codigo_material = p.codigo_material"),
-            QStringLiteral("                       WHERE p.sequencial_produto = :sequencial_produto_carcaca AND fmp.id_familia = :id_familia)"),
-            QStringLiteral("   AND g.id_familia = :id_familia"),
-            QStringLiteral("   AND (pr.codigo_produto = :codigo_produto OR :codigo_produto = 'T')"),
-            QStringLiteral("   AND EXISTS (SELECT 1 FROM kelda_pcp.item_tabela_pcp IP"),
-            QStringLiteral("                 LEFT JOIN kelda_ven.produto P ON P.sequencial_produto = IP.sequencial_produto"),
-            QStringLiteral("                WHERE IP.id_tabela_pcp = :id_tabela_pcp AND P.codigo_produto = pr.codigo_produto"),
-        };
-        if (texto.size() > 15)
-            q.sql() << QStringLiteral("                  AND P.tipo_peca IN (") + TiposPeca(tipo) + QStringLiteral(")");
-        q.sql() << QStringLiteral("               )");
-        q.paramByName(QStringLiteral("sequencial_produto_carcaca")).setAsFloat(produtoCarcaca);
-        q.paramByName(QStringLiteral("id_familia")).setAsFloat(lista->id_familia);
-        q.paramByName(QStringLiteral("codigo_produto")).setAsString(codigo.isEmpty() ? QStringLiteral("T") : codigo);
-        q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(lista->id_tabela_pcp);
-        q.open();
-        if (q.isEmpty() && !codigo.isEmpty()) {
-            falha(CR + QStringLiteral("Atenção!O Produto ") + Q_DadosEtiqueta->fieldByName(QStringLiteral("DESCRICAO_PRODUTO_ESTOQUE")).asString()
-                  + QStringLiteral(" não esta parametrizado como matéria-prima da família  ") + lista->codigo_familia + QStringLiteral(" - ")
-                  + lista->descricao_familia + QStringLiteral(" da carcaça lida"));
-            btnProduto->setEnabled(true);
-            editavel(edtProduto, true);
-            if (edtProduto->isVisible() && edtProduto->isEnabled())
-                edtProduto->setFocus();
-        } else if (q.recordCount() == 1 && codigo.isEmpty()) {
-            edtProduto->setText(q.fieldByName(QStringLiteral("codigo_produto")).asString());
-            edtProdutoExit();
-        }
-    }
-
-    // 13. Propose the only product of the order that fits the piece.
-    if (edtProduto->text().trimmed().isEmpty()) {
-        Query q;
-        q.sql() = {
-            QStringLiteral("SELECT pr.sequencial_produto, pr.codigo_produto, pr.descricao"),
-            QStringLiteral("  FROM kelda_pcp.parametro_quarteio_especie p"),
-            QStringLiteral("  JOIN kelda_pcp.item_tabela_pcp i ON i.sequencial_produto = p.sequencial_produto"),
-            QStringLiteral("  JOIN kelda_ven.produto pr ON pr.sequencial_produto = p.sequencial_produto"),
-            QStringLiteral(" WHERE pr.tipo_peca = :tipo_peca AND p.id_especie_gado = :id_especie_gado AND i.id_tabela_pcp = :id_tabela_pcp"),
-        };
-        q.paramByName(QStringLiteral("tipo_peca")).setAsInteger(tipo);
-        q.paramByName(QStringLiteral("id_especie_gado")).setAsFloat(especieLida);
-        q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(lista->id_tabela_pcp);
-        q.open();
-        if (q.recordCount() == 1 && Sender == edtManualID) {
-            edtProduto->setText(q.fieldByName(QStringLiteral("codigo_produto")).asString());
-            edtProdutoExit();
-        }
-    }
-
-    codigo = edtProduto->text().trimmed();
-
-    // 14. The carcass species must be allowed for the product.
-    if (!falhou && !codigo.isEmpty()) {
-        Query q;
-        q.sql() = {
-            QStringLiteral("SELECT 1 FROM kelda_pcp.parametro_quarteio_especie P"),
-            QStringLiteral(" WHERE P.sequencial_produto = :sequencial_produto AND P.id_especie_gado = :id_especie_gado"),
-        };
-        q.paramByName(QStringLiteral("sequencial_produto")).setAsInteger(SequencialProduto(codigo));
-        q.paramByName(QStringLiteral("id_especie_gado")).setAsFloat(especieLida);
-        q.open();
-        if (q.isEmpty()) {
-            falha(CR + QStringLiteral("Operação não permitida! A espécie da matéria prima não esta cadastrada como espécie de gado permitida nos "
-                                      "Parâmetros do Quarteio do Produto."));
-        }
-    }
-
-    // 15. Sex of the species against the product's.
-    if (!falhou && !codigo.isEmpty()) {
-        const QVariant ignorar = BuscaCampo(QStringLiteral("KELDA_VEN.PRODUTO"), QStringLiteral("IGNORAR_SEXO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
-                                            QString(), SequencialProduto(codigo));
-        if (ignorar.isNull() || ignorar.toInt() != 1) {
-            const QString sexoProduto = BuscaCampo(QStringLiteral("KELDA_VEN.PRODUTO"), QStringLiteral("SEXO"), QStringLiteral("CODIGO_PRODUTO"),
-                                                   QString(), codigo)
-                                            .toString();
-            const QString sexoEspecie = dados ? Q_DadosEtiqueta->fieldByName(QStringLiteral("SEXO")).asString() : QString();
-            if (sexoEspecie != sexoProduto)
-                falha(CR + QStringLiteral("O sexo do produto não é o mesmo da espécie de gado da matéria-prima!"));
-        }
-    }
-
-    // 16. Load the product the label settled on.
-    if (!codigo.isEmpty() && !falhou && Sender == edtManualID)
+void TF_QuarteioDetalhe::verificaFamiliaDoProduto(VerificacaoEtiqueta &v, const QString &texto, int tipo)
+{
+    // The product must belong to the carcass product's group within the order's family.
+    const double produtoCarcaca = campoDaCarcaca("SEQUENCIAL_PRODUTO_CARCACA").toDouble();
+    if (v.falhou || produtoCarcaca == 0)
+        return;
+    const QString codigo = edtProduto->text().trimmed();
+    const QStringList produtos = m_consultas->produtosDaFamilia(produtoCarcaca, m_contexto.idFamilia, codigo.isEmpty() ? QStringLiteral("T") : codigo,
+                                                                m_contexto.idTabelaPcp, texto.size() > 15 ? TiposPeca(tipo) : QString());
+    if (produtos.isEmpty() && !codigo.isEmpty()) {
+        falhaEtiqueta(v, CR + QStringLiteral("Atenção!O Produto ") + campoDaCarcaca("DESCRICAO_PRODUTO_ESTOQUE").toString()
+                             + QStringLiteral(" não esta parametrizado como matéria-prima da família  ") + m_contexto.codigoFamilia + QStringLiteral(" - ")
+                             + m_contexto.descricaoFamilia + QStringLiteral(" da carcaça lida"));
+        btnProduto->setEnabled(true);
+        editavel(edtProduto, true);
+        if (edtProduto->isVisible() && edtProduto->isEnabled())
+            edtProduto->setFocus();
+    } else if (produtos.size() == 1 && codigo.isEmpty()) {
+        edtProduto->setText(produtos.first());
         edtProdutoExit();
+    }
+}
+
+void TF_QuarteioDetalhe::propoeProduto(QWidget *Sender, int tipo)
+{
+    // The only product of the order that fits the piece is proposed.
+    if (!edtProduto->text().trimmed().isEmpty() || Sender != edtManualID)
+        return;
+    const QStringList produtos = m_consultas->produtosPropostos(tipo, campoDaCarcaca("ID_ESPECIE").toDouble(), m_contexto.idTabelaPcp);
+    if (produtos.size() == 1) {
+        edtProduto->setText(produtos.first());
+        edtProdutoExit();
+    }
+}
+
+void TF_QuarteioDetalhe::verificaEspecieDoProduto(VerificacaoEtiqueta &v, const QString &codigo)
+{
+    if (v.falhou || codigo.isEmpty())
+        return;
+    if (m_consultas->especiePermitida(m_consultas->produto(codigo).sequencial, campoDaCarcaca("ID_ESPECIE").toDouble()))
+        return;
+    falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! A espécie da matéria prima não esta cadastrada como espécie de gado permitida nos "
+                                         "Parâmetros do Quarteio do Produto."));
+}
+
+void TF_QuarteioDetalhe::verificaSexoDoProduto(VerificacaoEtiqueta &v, const QString &codigo)
+{
+    if (v.falhou || codigo.isEmpty())
+        return;
+    const ConsultasEstacao::Produto produto = m_consultas->produto(codigo);
+    if (produto.ignorarSexo)
+        return;
+    if (campoDaCarcaca("SEXO").toString() != produto.sexo)
+        falhaEtiqueta(v, CR + QStringLiteral("O sexo do produto não é o mesmo da espécie de gado da matéria-prima!"));
 }
 
 // Addresses and plan --------------------------------------------------------------------------------
@@ -450,16 +380,7 @@ bool TF_QuarteioDetalhe::VerificaEnderecoBloqueado(const QVariant &idEndereco)
     if (idEndereco.isNull())
         return true; // no address chosen: the confirmation's own address test refuses the piece
     Query q;
-    q.sql() = {
-        QStringLiteral("SELECT * FROM ("),
-        QStringLiteral("SELECT mb.descricao, h.observacao motivo_bloqueio, h.data, h.tipo"),
-        QStringLiteral("  FROM kelda_mat.endereco_almoxarifado e"),
-        QStringLiteral("  JOIN kelda_mat.historico_bloqueio_endereco h ON h.id_endereco_almoxarifado = e.id_endereco_almoxarifado"),
-        QStringLiteral("  JOIN kelda_mat.motivo_bloqueio_endereco mb ON h.id_motivo_bloqueio_endereco = mb.id_motivo_bloqueio_endereco"),
-        QStringLiteral(" WHERE h.tipo = 'B' AND e.situacao = 'B' AND e.id_endereco_almoxarifado = :id_endereco_almoxarifado"),
-        QStringLiteral(" ORDER BY h.data DESC"),
-        QStringLiteral(") X LIMIT 1"),
-    };
+    q.sql() = SqlEstacao::enderecoBloqueado();
     q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(idEndereco.toDouble());
     q.open();
     if (!q.isEmpty() && q.fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B")) {
@@ -480,20 +401,7 @@ void TF_QuarteioDetalhe::cbxEnderecamentoExit()
 bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double sequencialProduto)
 {
     Query q;
-    q.sql() = {
-        QStringLiteral("SELECT X.*, X.ENDERECO || ' - ' || X.DESCRICAO ENDERECO_DESCRICAO,"),
-        QStringLiteral("       X.NUMERO_POSICOES - X.QUANTIDADE_ENDERECADA NUMERO_POSICOES_DISPONIVEL"),
-        QStringLiteral("  FROM (SELECT E.ID_CAMARA, E.DESCRICAO, E.BUSCA ENDERECO, E.ALOCADO, E.TIPO_ENDERECO, E.CODIGO_ALMOXARIFADO,"),
-        QStringLiteral("               E.NUMERO_POSICOES, COALESCE(E.MODO_ARMAZENAGEM, 'C') MODO_ARMAZENAGEM,"),
-        QStringLiteral("               COALESCE(E.PERMITE_MISTURAR_PRODUTOS, 1) PERMITE_MISTURAR_PRODUTOS,"),
-        QStringLiteral("               (SELECT COUNT(*) FROM KELDA_PCP.QUARTEIO Q"),
-        QStringLiteral("                 WHERE Q.ID_ENDERECO_ALMOXARIFADO = E.ID_ENDERECO_ALMOXARIFADO"),
-        QStringLiteral("                   AND Q.ORIGEM = 'Q' AND Q.FORMA_PESAGEM = 'Q' AND Q.DATA_ESTORNO IS NULL AND Q.ID_PALLET IS NULL"),
-        QStringLiteral("                   AND Q.DATA_MOVIMENTACAO BETWEEN add_days(sysdate(), -10) AND sysdate()) QUANTIDADE_ENDERECADA"),
-        QStringLiteral("          FROM KELDA_MAT.ENDERECO_ALMOXARIFADO E"),
-        QStringLiteral("          JOIN KELDA_MAT.ALMOXARIFADO A ON A.CODIGO_ALMOXARIFADO = E.CODIGO_ALMOXARIFADO"),
-        QStringLiteral("         WHERE E.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO AND E.ATIVO = 1) X"),
-    };
+    q.sql() = SqlEstacao::capacidadeDoEndereco();
     q.paramByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
     q.open();
 
@@ -519,19 +427,7 @@ bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double se
                       + q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asString() + QStringLiteral(" Peças endereçadas!"));
 
     q.close();
-    q.sql() = {
-        QStringLiteral("SELECT * FROM ("),
-        QStringLiteral("SELECT P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO DESCRICAO_PRODUTO, COUNT(*) QTDE_PECAS"),
-        QStringLiteral("  FROM KELDA_PCP.QUARTEIO Q"),
-        QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = Q.SEQUENCIAL_PRODUTO"),
-        QStringLiteral("  JOIN KELDA_MAT.ENDERECO_ALMOXARIFADO E ON E.ID_ENDERECO_ALMOXARIFADO = Q.ID_ENDERECO_ALMOXARIFADO"),
-        QStringLiteral("  LEFT JOIN KELDA_PCP.LOTE_ENTRADA L ON L.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA"),
-        QStringLiteral(" WHERE Q.ID_ENDERECO_ALMOXARIFADO = :ID_ENDERECO_ALMOXARIFADO"),
-        QStringLiteral("   AND Q.FORMA_PESAGEM = 'Q' AND Q.DATA_ESTORNO IS NULL AND Q.ORIGEM = 'Q'"),
-        QStringLiteral("   AND E.PERMITE_MISTURAR_PRODUTOS = 0 AND E.ATIVO = 1"),
-        QStringLiteral(" GROUP BY P.SEQUENCIAL_PRODUTO, P.CODIGO_PRODUTO, P.DESCRICAO"),
-        QStringLiteral(") X WHERE X.SEQUENCIAL_PRODUTO <> :SEQUENCIAL_PRODUTO_LEITURA"),
-    };
+    q.sql() = SqlEstacao::outrosProdutosNoEndereco();
     q.paramByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
     q.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO_LEITURA")).setAsFloat(sequencialProduto);
     q.open();
@@ -547,21 +443,9 @@ void TF_QuarteioDetalhe::VerificaQuantidadePlano()
 {
     if (erro)
         return;
-    TF_Quarteio *lista = F_Quarteio;
     Query q;
-    q.sql() = {
-        QStringLiteral("SELECT COALESCE(I.QUANTIDADE_PRODUZIR, 0) QUANTIDADE_PRODUZIR,"),
-        QStringLiteral("       CASE WHEN I.TIPO_UNIDADE_MEDIDA = 'U'"),
-        QStringLiteral("            THEN (SELECT COUNT(*) FROM KELDA_PCP.LOTE_ENTRADA L"),
-        QStringLiteral("                   WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND L.QUARTEIO = 1)"),
-        QStringLiteral("            ELSE (SELECT SUM(L.PESO) FROM KELDA_PCP.LOTE_ENTRADA L"),
-        QStringLiteral("                   WHERE L.ID_TABELA_PCP = I.ID_TABELA_PCP AND L.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO AND L.QUARTEIO = 1)"),
-        QStringLiteral("       END QUANTIDADE_PRODUZIDA"),
-        QStringLiteral("  FROM KELDA_PCP.ITEM_TABELA_PCP I"),
-        QStringLiteral("  JOIN KELDA_VEN.PRODUTO P ON P.SEQUENCIAL_PRODUTO = I.SEQUENCIAL_PRODUTO"),
-        QStringLiteral(" WHERE I.ID_TABELA_PCP = :ID_TABELA_PCP AND P.CODIGO_PRODUTO = :CODIGO_PRODUTO"),
-    };
-    q.paramByName(QStringLiteral("ID_TABELA_PCP")).setAsFloat(lista->id_tabela_pcp);
+    q.sql() = SqlEstacao::quantidadeDoPlano();
+    q.paramByName(QStringLiteral("ID_TABELA_PCP")).setAsFloat(m_contexto.idTabelaPcp);
     q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(edtProduto->text().trimmed());
     q.open();
     if (q.isEmpty())
@@ -573,7 +457,7 @@ void TF_QuarteioDetalhe::VerificaQuantidadePlano()
     erro = true;
     try {
         MensagemLinhaPlano(CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto ") + DQ + edtProduto->text() + DQ + CR
-                           + QStringLiteral(" na OP ") + QString::number(lista->id_tabela_pcp) + QStringLiteral(" foi esgotada!"));
+                           + QStringLiteral(" na OP ") + QString::number(m_contexto.idTabelaPcp) + QStringLiteral(" foi esgotada!"));
     } catch (...) {
     }
 }
@@ -598,12 +482,6 @@ void TF_QuarteioDetalhe::MensagemLinhaPlano(const QString &texto)
 
 // Reading at confirmation --------------------------------------------------------------------------
 
-namespace {
-
-// A digit where the label must hold one; anything else ends the confirmation as a conversion error.
-
-} // namespace
-
 bool TF_QuarteioDetalhe::RegistroAbateLido(double idRegistro, const QString &meiaETipo)
 {
     // The flag column is one of the six the slaughter record has; any other text names none.
@@ -611,11 +489,7 @@ bool TF_QuarteioDetalhe::RegistroAbateLido(double idRegistro, const QString &mei
     if (coluna.isEmpty())
         return false;
     Q_RegistroAbate->close();
-    Q_RegistroAbate->sql() = {
-        QStringLiteral("select r.data_abate from kelda_pec.registro_abate r"),
-        QStringLiteral(" where r.id_registro_abate = :id_registro_abate"),
-        QStringLiteral("   and r.") + coluna + QStringLiteral(" = 1"),
-    };
+    Q_RegistroAbate->sql() = SqlEstacao::registroAbateLido(coluna);
     Q_RegistroAbate->paramByName(QStringLiteral("id_registro_abate")).setAsFloat(idRegistro);
     Q_RegistroAbate->open();
     return !Q_RegistroAbate->isEmpty();
@@ -627,206 +501,184 @@ void TF_QuarteioDetalhe::LerEtiqueta()
     if (edtManualID->text().trimmed().isEmpty())
         return;
     CodBarra = edtManualID->text().trimmed();
-    TF_Quarteio *lista = F_Quarteio;
-
-    if (chkManual->isChecked() && CodBarra.size() < 16) {
-        qtd_dig = 16 - int(CodBarra.size());
-        const QChar primeiro = CodBarra.at(0);
-        if (primeiro != QLatin1Char('R') && primeiro != QLatin1Char('A'))
-            CodBarra = QStringLiteral("R") + QString(qtd_dig - 1, QLatin1Char('0')) + CodBarra;
-        else
-            CodBarra = QString(primeiro) + QString(qtd_dig, QLatin1Char('0')) + CodBarra.mid(1);
-        edtManualID->setText(CodBarra);
-    }
-
-    auto falhaEtiqueta = [this](bool limpaProduto) {
-        if (limpaProduto)
-            edtProduto->clear();
-        edtManualID->clear();
-        erro_codigo_barras = true;
-        erro = true;
-    };
-
-    bool formaValida = false;
-    if (CodBarra.size() == 16) {
-        // Without the prefix the 16th character must be a digit: a letter there is a conversion error.
-        formaValida = CodBarra.left(1).trimmed() == QLatin1String("R");
-        if (!formaValida) {
-            const int tipo16 = inteiroDaEtiqueta(CodBarra.mid(15, 1));
-            formaValida = (tipo16 >= 1 && tipo16 <= 3)
-                          || (Q_ParametoCodigoBarras->isActive() && !Q_ParametoCodigoBarras->isEmpty()
-                              && Q_ParametoCodigoBarras->fieldByName(QStringLiteral("QTD_DIGITOS")).asInteger() == 16);
-        }
-    }
-    if (!formaValida) {
-        MensagemPainel(QStringLiteral("Código de Barras Inválido!"), 24);
-        edtManualID->clear();
-        edtManualID->setFocus();
-        erro = true;
+    preencheCodigoManual(); // 2
+    if (!formaDeLeituraValida()) // 3
+        return;
+    id_registro_abate = ConsultasEstacao::idInteiro(double(registroDaEtiqueta(CodBarra))); // 4
+    banda = digitoDaEtiqueta(CodBarra.mid(14, 1).replace(QLatin1Char('A'), QLatin1Char('1')).replace(QLatin1Char('B'), QLatin1Char('2')));
+    leRegistroAbate(); // 5-6
+    if (!carcacaPermitidaParaOProduto()) // 7-8
+        return;
+    if (RegistroAbateLido(id_registro_abate, CodBarra.mid(14, 2))) { // 9
+        MensagemPainel(QStringLiteral("Esta Etiqueta já foi lida!"), 28);
+        recusaLeitura(true);
         return;
     }
-
-    id_registro_abate = inteiroDaEtiqueta(CodBarra.mid(1, 13));
-    QString meia = CodBarra.mid(14, 1);
-    meia.replace(QLatin1Char('A'), QLatin1Char('1')).replace(QLatin1Char('B'), QLatin1Char('2'));
-    banda = inteiroDaEtiqueta(meia);
-
-    {
-        Query q;
-        q.sql() = {
-            QStringLiteral("SELECT R.ID_ESPECIE, R.DATA_ABATE, R.ID_LINHA_ABATE, L.DESCRICAO DESCRICAO_LINHA,"),
-            QStringLiteral("       COALESCE(LB.DESCRICAO, L.DESCRICAO) DESCRICAO_LINHA_B,"),
-            QStringLiteral("       COALESCE(R.ID_LINHA_ABATE_B, R.ID_LINHA_ABATE) ID_LINHA_ABATE_B"),
-            QStringLiteral("  FROM KELDA_PEC.REGISTRO_ABATE R"),
-            QStringLiteral("  LEFT JOIN KELDA_PEC.LINHA_ABATE L ON L.ID_LINHA_ABATE = R.ID_LINHA_ABATE"),
-            QStringLiteral("  LEFT JOIN KELDA_PEC.LINHA_ABATE LB ON LB.ID_LINHA_ABATE = R.ID_LINHA_ABATE_B"),
-            QStringLiteral(" WHERE R.ID_REGISTRO_ABATE = :ID_REGISTRO_ABATE"),
-        };
-        q.paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setAsFloat(id_registro_abate);
-        q.open();
-        id_especie = q.isEmpty() ? 0 : q.fieldByName(QStringLiteral("ID_ESPECIE")).asFloat();
-        data_abate = q.isEmpty() ? QVariant() : q.fieldByName(QStringLiteral("DATA_ABATE")).value();
-        const bool b1 = banda == 1;
-        id_linha_abate = q.isEmpty() ? 0 : q.fieldByName(b1 ? QStringLiteral("ID_LINHA_ABATE") : QStringLiteral("ID_LINHA_ABATE_B")).asFloat();
-        descricao_linha = q.isEmpty() ? QString() : q.fieldByName(b1 ? QStringLiteral("DESCRICAO_LINHA") : QStringLiteral("DESCRICAO_LINHA_B")).asString();
+    if (carcacaAbatidaHaMuitosDias() || composicaoJaLida()) // 10-11
+        return;
+    if (banda != 1 && banda != 2) { // 12
+        MensagemPainel(QStringLiteral("Código de Barras Inválido!"), 28);
+        recusaLeitura(false);
+        return;
     }
-    {
-        Query q;
-        q.sql() = {
-            QStringLiteral("SELECT E.ID_ESPECIE_GADO || ' - ' || E.DESCRICAO DESCRICAO FROM KELDA_PEC.ESPECIE_GADO E"),
-            QStringLiteral(" WHERE E.ID_ESPECIE_GADO = :ID_ESPECIE_GADO"),
-        };
-        q.paramByName(QStringLiteral("ID_ESPECIE_GADO")).setAsFloat(id_especie);
-        q.open();
-        descricao_especie = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    tipo_peca = digitoDaEtiqueta(CodBarra.mid(15, 1));
+    const QList<ConsultasEstacao::PesagemCarcaca> pesagem = m_consultas->pesagemDaCarcaca(id_registro_abate); // 13
+    if (pesagem.isEmpty()) {
+        MensagemPainel(QStringLiteral("Não foi encontrada a pesagem da carcaça para esta etiqueta lida!"), 18);
+        recusaLeitura(false);
+        return;
     }
+    verificaMotivosDeDesclassificacao(pesagem); // 14
+    registraLeitura(pesagem.first()); // 15
+}
 
-    const int produto = SequencialProduto(edtProduto->text().trimmed());
-    // A product with rows in a rule table accepts only what they list; without rows it accepts all.
-    auto permitido = [&](const QString &tabela, const QString &coluna, double valor) {
-        Query todos;
-        todos.sql() = {QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" P WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO")};
-        todos.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setAsInteger(produto);
-        todos.open();
-        if (todos.isEmpty())
-            return true;
-        Query um;
-        um.sql() = {QStringLiteral("SELECT 1 FROM ") + tabela + QStringLiteral(" P WHERE P.SEQUENCIAL_PRODUTO = :SEQUENCIAL_PRODUTO AND P.")
-                    + coluna + QStringLiteral(" = :VALOR")};
-        um.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO")).setAsInteger(produto);
-        um.paramByName(QStringLiteral("VALOR")).setAsFloat(valor);
-        um.open();
-        return !um.isEmpty();
-    };
-    if (id_linha_abate != 0 && !permitido(QStringLiteral("KELDA_PCP.PARAMETRO_QUARTEIO_LINHA"), QStringLiteral("ID_LINHA_ABATE"), id_linha_abate)) {
+void TF_QuarteioDetalhe::recusaLeitura(bool limpaProduto)
+{
+    if (limpaProduto)
+        edtProduto->clear();
+    edtManualID->clear();
+    erro_codigo_barras = true;
+    erro = true;
+}
+
+int TF_QuarteioDetalhe::digitoDaEtiqueta(const QString &caractere)
+{
+    // A letter where the label holds a digit is a conversion error that ends the confirmation.
+    const std::optional<int> d = EtiquetaCarcaca::digito(caractere);
+    if (!d)
+        throw std::runtime_error(("'" + caractere + "' is not a valid integer value").toStdString());
+    return *d;
+}
+
+void TF_QuarteioDetalhe::preencheCodigoManual()
+{
+    if (!chkManual->isChecked() || CodBarra.size() >= EtiquetaCarcaca::kTamanho)
+        return;
+    qtd_dig = EtiquetaCarcaca::kTamanho - int(CodBarra.size());
+    CodBarra = EtiquetaCarcaca::preencheZeros(CodBarra);
+    edtManualID->setText(CodBarra);
+}
+
+bool TF_QuarteioDetalhe::formaDeLeituraValida()
+{
+    bool valida = false;
+    if (CodBarra.size() == EtiquetaCarcaca::kTamanho) {
+        // Without the prefix the 16th character must be a digit: a letter there is a conversion error.
+        valida = CodBarra.left(1).trimmed() == QLatin1String("R");
+        if (!valida) {
+            const int tipo16 = digitoDaEtiqueta(CodBarra.mid(15, 1));
+            valida = (tipo16 >= 1 && tipo16 <= 3)
+                     || (Q_ParametoCodigoBarras->isActive() && !Q_ParametoCodigoBarras->isEmpty()
+                         && Q_ParametoCodigoBarras->fieldByName(QStringLiteral("QTD_DIGITOS")).asInteger() == EtiquetaCarcaca::kTamanho);
+        }
+    }
+    if (valida)
+        return true;
+    MensagemPainel(QStringLiteral("Código de Barras Inválido!"), 24);
+    edtManualID->clear();
+    edtManualID->setFocus();
+    erro = true;
+    return false;
+}
+
+void TF_QuarteioDetalhe::leRegistroAbate()
+{
+    const ConsultasEstacao::RegistroAbate r = m_consultas->registroAbate(id_registro_abate, banda);
+    id_especie = r.idEspecie;
+    data_abate = r.dataAbate;
+    id_linha_abate = r.idLinhaAbate;
+    descricao_linha = r.descricaoLinha;
+    descricao_especie = m_consultas->descricaoEspecie(id_especie);
+}
+
+bool TF_QuarteioDetalhe::carcacaPermitidaParaOProduto()
+{
+    const qint32 produto = m_consultas->produto(edtProduto->text().trimmed()).sequencial;
+    if (id_linha_abate != 0 && !m_consultas->linhaPermitida(produto, id_linha_abate)) {
         MensagemLinha(CR + QStringLiteral("Operação não permitida! ") + CR + QStringLiteral("A carcaça lida pertence a linha  ") + DQ + descricao_linha + DQ
                           + QStringLiteral(", ") + QStringLiteral(" que não é permitida para esse produto."),
                       0);
         edtManualID->setFocus();
         erro = true;
-        return;
+        return false;
     }
-    if (!permitido(QStringLiteral("KELDA_PCP.PARAMETRO_QUARTEIO_ESPECIE"), QStringLiteral("ID_ESPECIE_GADO"), id_especie)) {
+    if (!m_consultas->especieDaCarcacaPermitida(produto, id_especie)) {
         MensagemLinha(CR + QStringLiteral("Operação não permitida! ") + CR + QStringLiteral("A carcaça lida é da espécie ") + DQ + descricao_especie + DQ
                           + QStringLiteral(" que não é permitida para esse produto."),
                       0);
         edtManualID->setFocus();
         erro = true;
-        return;
+        return false;
     }
+    return true;
+}
 
-    if (RegistroAbateLido(id_registro_abate, CodBarra.mid(14, 2))) {
-        MensagemPainel(QStringLiteral("Esta Etiqueta já foi lida!"), 28);
-        falhaEtiqueta(true);
-        return;
-    }
-
+bool TF_QuarteioDetalhe::carcacaAbatidaHaMuitosDias()
+{
     if (!data_abate.isValid() || data_abate.isNull())
         throw std::runtime_error("the slaughter date of the carcass is missing");
     const qint64 dias = data_abate.toDateTime().date().daysTo(DataServidor().date());
-    const Field limite = lista->Q_Linha->fieldByName(QStringLiteral("DIAS_LIMITE_DATA_ABATE"));
+    const Field limite = m_contexto.linha->fieldByName(QStringLiteral("DIAS_LIMITE_DATA_ABATE"));
     const qint64 diasLimite = limite.isNull() ? 0 : limite.asInteger();
-    if (dias > diasLimite) {
-        ExibeMensagemPadrao(QStringLiteral("Essa carcaça foi abatida a (") + QString::number(dias)
-                                + QStringLiteral(") dias! Não é permitido quartear carcaças com mais de (") + (limite.isNull() ? QString() : limite.asString())
-                                + QStringLiteral(" ) dias de abate!"),
-                            18, false);
-        falhaEtiqueta(true);
-        Pesando = false;
-        return;
-    }
+    if (dias <= diasLimite)
+        return false;
+    ExibeMensagemPadrao(QStringLiteral("Essa carcaça foi abatida a (") + QString::number(dias)
+                            + QStringLiteral(") dias! Não é permitido quartear carcaças com mais de (") + (limite.isNull() ? QString() : limite.asString())
+                            + QStringLiteral(" ) dias de abate!"),
+                        18, false);
+    recusaLeitura(true);
+    Pesando = false;
+    return true;
+}
 
-    const QString tipoTexto = CodBarra.mid(15, 1);
+bool TF_QuarteioDetalhe::composicaoJaLida()
+{
+    // The other pieces that make up the product must not have been read either.
     Q_VerificaComposicao->close();
     Q_VerificaComposicao->paramByName(QStringLiteral("codigo_produto")).setAsString(edtProduto->text());
-    Q_VerificaComposicao->paramByName(QStringLiteral("referencia")).setAsInteger(inteiroDaEtiqueta(tipoTexto));
+    Q_VerificaComposicao->paramByName(QStringLiteral("referencia")).setAsInteger(digitoDaEtiqueta(CodBarra.mid(15, 1)));
     Q_VerificaComposicao->open();
     for (Q_VerificaComposicao->first(); !Q_VerificaComposicao->eof(); Q_VerificaComposicao->next()) {
         const QString outra = CodBarra.mid(14, 1) + Q_VerificaComposicao->fieldByName(QStringLiteral("referencia_rastreabilidade")).asString();
         if (RegistroAbateLido(id_registro_abate, outra)) {
             MensagemPainel(QStringLiteral("Esta Etiqueta já foi lida!"), 28);
-            falhaEtiqueta(true);
+            recusaLeitura(true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TF_QuarteioDetalhe::verificaMotivosDeDesclassificacao(const QList<ConsultasEstacao::PesagemCarcaca> &pesagem)
+{
+    const qint64 modo = m_contexto.parametros->fieldByName(QStringLiteral("utiliza_bloq_mot_desclas_quart")).asInteger();
+    if (modo == 0 && Q_ParametroQuarteioProdutoMotivo->isActive() && !Q_ParametroQuarteioProdutoMotivo->isEmpty()) {
+        for (const ConsultasEstacao::PesagemCarcaca &linha : pesagem) {
+            if (linha.motivo.isEmpty() || Q_ParametroQuarteioProdutoMotivo->locate(QStringLiteral("SIGLA"), linha.motivo))
+                continue;
+            ExibeMensagemPadrao(QStringLiteral("Operação não Permitida! Etiqueta lida Desclassificada com o Motivo ") + linha.motivo
+                                    + QStringLiteral(", Motivo Desclassificação não permitido para este Produto, verifique os Parâmetros do Quarteio."),
+                                24, true);
+            recusaLeitura(false);
             return;
         }
-    }
-
-    if (banda != 1 && banda != 2) {
-        MensagemPainel(QStringLiteral("Código de Barras Inválido!"), 28);
-        falhaEtiqueta(false);
-        return;
-    }
-
-    tipo_peca = inteiroDaEtiqueta(tipoTexto);
-    Query pesagem;
-    pesagem.sql() = {
-        QStringLiteral("SELECT P.id_carcaca_pesagem, R.sexo, R.data_abate, h.motivo_desclassificacao"),
-        QStringLiteral("  FROM KELDA_PEC.REGISTRO_ABATE R"),
-        QStringLiteral("  JOIN KELDA_PEC.CARCACA_PESAGEM P ON R.id_carcaca_pesagem = P.id_carcaca_pesagem"),
-        QStringLiteral("  LEFT JOIN KELDA_PEC.HISTORICO_ANOMALIA h ON h.id_registro_abate = R.id_registro_abate"),
-        QStringLiteral(" WHERE R.id_registro_abate = :id_registro_abate"),
-    };
-    pesagem.paramByName(QStringLiteral("id_registro_abate")).setAsFloat(id_registro_abate);
-    pesagem.open();
-    if (pesagem.isEmpty()) {
-        MensagemPainel(QStringLiteral("Não foi encontrada a pesagem da carcaça para esta etiqueta lida!"), 18);
-        falhaEtiqueta(false);
-        return;
-    }
-
-    const qint64 modo = lista->Q_Parametros->fieldByName(QStringLiteral("utiliza_bloq_mot_desclas_quart")).asInteger();
-    if (modo == 0 && Q_ParametroQuarteioProdutoMotivo->isActive() && !Q_ParametroQuarteioProdutoMotivo->isEmpty()) {
-        for (pesagem.first(); !pesagem.eof(); pesagem.next()) {
-            const QString motivo = pesagem.fieldByName(QStringLiteral("motivo_desclassificacao")).asString();
-            if (motivo.isEmpty())
-                continue;
-            if (!Q_ParametroQuarteioProdutoMotivo->locate(QStringLiteral("SIGLA"), motivo)) {
-                ExibeMensagemPadrao(QStringLiteral("Operação não Permitida! Etiqueta lida Desclassificada com o Motivo ") + motivo
-                                        + QStringLiteral(", Motivo Desclassificação não permitido para este Produto, verifique os Parâmetros do Quarteio."),
-                                    24, true);
-                falhaEtiqueta(false);
-                break;
-            }
-        }
-    } else if (modo == 1 && !pesagem.fieldByName(QStringLiteral("motivo_desclassificacao")).asString().isEmpty()) {
+    } else if (modo == 1 && !pesagem.first().motivo.isEmpty()) {
         QStringList motivos;
-        bool achou = false;
-        for (pesagem.first(); !pesagem.eof(); pesagem.next()) {
-            const QString motivo = pesagem.fieldByName(QStringLiteral("motivo_desclassificacao")).asString();
-            motivos << motivo;
-            if (Q_MotivoDesclassificacaoProduto->isActive() && Q_MotivoDesclassificacaoProduto->locate(QStringLiteral("SIGLA"), motivo)) {
-                achou = true;
-                break;
-            }
+        for (const ConsultasEstacao::PesagemCarcaca &linha : pesagem) {
+            motivos << linha.motivo;
+            if (Q_MotivoDesclassificacaoProduto->isActive() && Q_MotivoDesclassificacaoProduto->locate(QStringLiteral("SIGLA"), linha.motivo))
+                return;
         }
-        if (!achou) {
-            ExibeMensagemPadrao(QStringLiteral("Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: ") + motivos.join(QStringLiteral(", "))
-                                    + QStringLiteral(". Verifique o Cadastro de Motivo Desclassificação"),
-                                16, true);
-            falhaEtiqueta(false);
-        }
+        ExibeMensagemPadrao(QStringLiteral("Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: ") + motivos.join(QStringLiteral(", "))
+                                + QStringLiteral(". Verifique o Cadastro de Motivo Desclassificação"),
+                            16, true);
+        recusaLeitura(false);
     }
-    pesagem.first();
+}
 
+void TF_QuarteioDetalhe::registraLeitura(const ConsultasEstacao::PesagemCarcaca &pesagem)
+{
+    // Runs after a refused reason too: a piece already recorded is told as well.
     Q_VerificaRastreabilidade->close();
     Q_VerificaRastreabilidade->paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setAsFloat(id_registro_abate);
     Q_VerificaRastreabilidade->paramByName(QStringLiteral("TIPO_PECA")).setAsInteger(tipo_peca);
@@ -834,12 +686,12 @@ void TF_QuarteioDetalhe::LerEtiqueta()
     Q_VerificaRastreabilidade->open();
     if (!Q_VerificaRastreabilidade->isEmpty()) {
         MensagemPainel(QStringLiteral("Esta Etiqueta já foi lida!"), 28);
-        falhaEtiqueta(true);
+        recusaLeitura(true);
         return;
     }
-    id_carcaca_pesagem = qint32(pesagem.fieldByName(QStringLiteral("id_carcaca_pesagem")).asInteger());
-    sexo_carcaca = pesagem.fieldByName(QStringLiteral("sexo")).asString();
-    data_abate = pesagem.fieldByName(QStringLiteral("data_abate")).value();
+    id_carcaca_pesagem = ConsultasEstacao::idInteiro(pesagem.idCarcacaPesagem);
+    sexo_carcaca = pesagem.sexo;
+    data_abate = pesagem.dataAbate;
     etiqueta_lida = true;
     if (pesagemAberta())
         Pesando = true;
@@ -847,38 +699,18 @@ void TF_QuarteioDetalhe::LerEtiqueta()
 
 bool TF_QuarteioDetalhe::ValidaQuartoTraseiroPA(int tipoPeca, int bandaNumero, double produto, double registro)
 {
-    Query q;
+    const qint64 idRegistro = ConsultasEstacao::idInteiro(registro);
     if (tipoPeca == 2 || tipoPeca == 9) {
-        q.sql() = {
-            QStringLiteral("SELECT 1 FROM KELDA_PCP.QUARTEIO q JOIN KELDA_VEN.PRODUTO p ON q.sequencial_produto = p.sequencial_produto"),
-            QStringLiteral(" WHERE p.quarto_traseiro = 1 AND q.banda = :banda AND q.id_registro_abate = :id_registro_abate"),
-        };
-        q.paramByName(QStringLiteral("banda")).setAsInteger(bandaNumero);
-        q.paramByName(QStringLiteral("id_registro_abate")).setAsFloat(registro);
-        q.open();
-        if (!q.isEmpty()) {
-            ExibeMensagemPadrao(QStringLiteral("Operação não permitida! Etiqueta de P.A. já baixada, foi produzido o quarto traseiro dessa carcaça."), 15, true);
-            return false;
-        }
-        return true;
-    }
-    const QVariant traseiro = BuscaCampo(QStringLiteral("KELDA_VEN.PRODUTO"), QStringLiteral("QUARTO_TRASEIRO"), QStringLiteral("SEQUENCIAL_PRODUTO"),
-                                         QString(), produto);
-    if (traseiro.isNull() || traseiro.toInt() != 1)
-        return true;
-    q.sql() = {
-        QStringLiteral("SELECT 1 FROM KELDA_PCP.QUARTEIO q"),
-        QStringLiteral(" WHERE q.tipo_peca IN (2, 9) AND q.banda = :banda AND q.id_registro_abate = :id_registro_abate"),
-    };
-    q.paramByName(QStringLiteral("banda")).setAsInteger(bandaNumero);
-    q.paramByName(QStringLiteral("id_registro_abate")).setAsFloat(registro);
-    q.open();
-    if (!q.isEmpty()) {
-        ExibeMensagemPadrao(QStringLiteral("Operação não permitida! Não é possivel produzir quarto traseiro dessa carcaça pois a etiqueta de P.A já foi baixada"),
-                            15, true);
+        if (!m_consultas->traseiroProduzido(idRegistro, bandaNumero))
+            return true;
+        ExibeMensagemPadrao(QStringLiteral("Operação não permitida! Etiqueta de P.A. já baixada, foi produzido o quarto traseiro dessa carcaça."), 15, true);
         return false;
     }
-    return true;
+    if (!m_consultas->quartoTraseiro(produto) || !m_consultas->pontaDeAgulhaProduzida(idRegistro, bandaNumero))
+        return true;
+    ExibeMensagemPadrao(QStringLiteral("Operação não permitida! Não é possivel produzir quarto traseiro dessa carcaça pois a etiqueta de P.A já foi baixada"),
+                        15, true);
+    return false;
 }
 
 void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
@@ -925,16 +757,7 @@ void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
             erro = true;
             return;
         }
-        Query destino;
-        destino.sql() = {
-            QStringLiteral("SELECT d.validar_sexo_carcaca_quarteio FROM KELDA_PEC.REGISTRO_ABATE r"),
-            QStringLiteral("  JOIN KELDA_PEC.LOTE_ABATE la ON la.id_lote_abate = r.id_lote_abate"),
-            QStringLiteral("  JOIN KELDA_PEC.DESTINO_ABATE d ON la.id_destino_abate = d.id_destino_abate"),
-            QStringLiteral(" WHERE r.id_registro_abate = :id_registro_abate"),
-        };
-        destino.paramByName(QStringLiteral("id_registro_abate")).setAsFloat(id_registro_abate);
-        destino.open();
-        const bool regraSexo = destino.isEmpty() || destino.fieldByName(QStringLiteral("validar_sexo_carcaca_quarteio")).asInteger() == 1;
+        const bool regraSexo = m_consultas->validaSexo(id_registro_abate);
         if (regraSexo && !sexo_carcaca.isEmpty() && sexo_carcaca != Q_Produto->fieldByName(QStringLiteral("SEXO")).asString()) {
             MensagemPainel(QStringLiteral("O Sexo do produto informado não confere com o sexo da carcaça!"), 15);
             edtManualID->clear();

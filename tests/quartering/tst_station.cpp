@@ -16,6 +16,8 @@
 #include "U_MensagemPadrao.h"
 #include "U_Quarteio.h"
 #include "U_QuarteioDetalhe.h"
+#include "EtiquetaCarcaca.h"
+#include "U_QuarteioDetalheConsultas.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -30,6 +32,7 @@
 #include <QtTest>
 
 #include <fcntl.h>
+#include <limits>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -151,6 +154,9 @@ class TstStation : public QObject
     }
 
 private slots:
+    // Every test of the station runs on each engine.
+    void initTestCase_data() { QUARTEIO_ENGINE_ROWS(); }
+
     void initTestCase()
     {
         qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
@@ -161,7 +167,9 @@ private slots:
     void init()
     {
         qputenv("ClientName", "ESTACAO01");
-        m_plant = std::make_unique<TestPlant>(TestPlant::Engine::SQLite, TestPlant::Seed::Demo);
+        QFETCH_GLOBAL(int, engine);
+        m_plant = std::make_unique<TestPlant>(TestPlant::Engine(engine), TestPlant::Seed::Demo);
+        QVERIFY(m_plant->isAvailable());
         m_dm = std::make_unique<TDataModule_Library>();
         m_dm->Database1->setParams({QStringLiteral("USER NAME=demo")});
         m_dm->Database1->attach(m_plant->connection());
@@ -1425,6 +1433,200 @@ private slots:
                                                        + QStringLiteral(" na OP 1001 foi esgotada!")}
                                          : QStringList());
     }
+    // --- Label text and the data-only checks, without a station ------------------------------------
+
+    void labelTextIsShapedAndParsedOnce_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<int>("forma");
+        QTest::addColumn<qint64>("registro"); // -1: none
+        QTest::addColumn<int>("banda");       // 0: none
+        QTest::addColumn<int>("tipo");        // -1: none
+        using F = EtiquetaCarcaca::Forma;
+        QTest::newRow("hindquarter of half A") << QStringLiteral("R0000000000101A1") << int(F::Valida) << qint64(101) << 1 << 1;
+        QTest::newRow("numeric half 2, forequarter") << QStringLiteral("R000000000010123") << int(F::Valida) << qint64(101) << 2 << 3;
+        QTest::newRow("largest registration") << QStringLiteral("R9999999999999B2") << int(F::Valida) << Q_INT64_C(9999999999999) << 2 << 2;
+        QTest::newRow("lower-case prefix") << QStringLiteral("r0000000000101A1") << int(F::Valida) << qint64(101) << 1 << 1;
+        QTest::newRow("not a traceability label") << QStringLiteral("X0000000000101A1") << int(F::Prefixo) << qint64(101) << 1 << 1;
+        QTest::newRow("wrong half") << QStringLiteral("R0000000000101C1") << int(F::Meia) << qint64(101) << 0 << 1;
+        QTest::newRow("wrong piece type") << QStringLiteral("R0000000000101A4") << int(F::Tipo) << qint64(101) << 1 << 4;
+        QTest::newRow("letter in the registration") << QStringLiteral("R00000000001O1A1") << int(F::Valida) << qint64(-1) << 1 << 1;
+        QTest::newRow("blank in the registration") << QStringLiteral("R 000000000101A1") << int(F::Valida) << qint64(-1) << 1 << 1;
+        QTest::newRow("sign in the registration") << QStringLiteral("R-000000000101A1") << int(F::Valida) << qint64(-1) << 1 << 1;
+        QTest::newRow("too short") << QStringLiteral("R101A1") << int(F::Meia) << qint64(-1) << 0 << -1;
+        QTest::newRow("other digits") << QStringLiteral("R\u0661\u0660\u06610000000000A1") << int(F::Valida) << qint64(-1) << 1 << 1;
+    }
+
+    void labelTextIsShapedAndParsedOnce()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(int, forma);
+        QFETCH(qint64, registro);
+        QFETCH(int, banda);
+        QFETCH(int, tipo);
+        QCOMPARE(int(EtiquetaCarcaca::forma(etiqueta)), forma);
+        QCOMPARE(EtiquetaCarcaca::registro(etiqueta).value_or(-1), registro);
+        QCOMPARE(EtiquetaCarcaca::banda(etiqueta).value_or(0), banda);
+        QCOMPARE(EtiquetaCarcaca::tipo(etiqueta).value_or(-1), tipo);
+    }
+
+    void manualCodesAndReadsAreTrimmedAndFilled_data()
+    {
+        QTest::addColumn<QString>("lido");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("cheio");
+        QTest::newRow("no prefix") << QStringLiteral("101A1") << QStringLiteral("101A1") << QStringLiteral("R0000000000101A1");
+        QTest::newRow("R prefix") << QStringLiteral("R101A1") << QStringLiteral("R101A1") << QStringLiteral("R0000000000101A1");
+        QTest::newRow("A prefix kept") << QStringLiteral("A12345A1") << QStringLiteral("A12345A1") << QStringLiteral("A0000000012345A1");
+        QTest::newRow("framed by the reader") << QStringLiteral("\x02 101A1\r\n\x03") << QStringLiteral("101A1") << QStringLiteral("R0000000000101A1");
+        QTest::newRow("a full label stays") << QStringLiteral("R0000000000101A1") << QStringLiteral("R0000000000101A1") << QStringLiteral("R0000000000101A1");
+        QTest::newRow("a longer code stays") << QStringLiteral("R00000000000101A1") << QStringLiteral("R00000000000101A1") << QStringLiteral("R00000000000101A1");
+        QTest::newRow("only blanks") << QStringLiteral(" \t\r\n") << QString() << QString();
+    }
+
+    void manualCodesAndReadsAreTrimmedAndFilled()
+    {
+        QFETCH(QString, lido);
+        QFETCH(QString, codigo);
+        QFETCH(QString, cheio);
+        QCOMPARE(EtiquetaCarcaca::semBrancos(lido), codigo);
+        QCOMPARE(EtiquetaCarcaca::preencheZeros(codigo), cheio);
+    }
+
+    // An id the database holds as a number becomes the station's 32-bit id only when it fits.
+    void idsAreRangeCheckedWhereTheStationNarrowsThem_data()
+    {
+        QTest::addColumn<double>("valor");
+        QTest::addColumn<bool>("cabe");
+        QTest::newRow("demo carcass") << 5101.0 << true;
+        QTest::newRow("largest") << 2147483647.0 << true;
+        QTest::newRow("smallest") << -2147483648.0 << true;
+        QTest::newRow("one above") << 2147483648.0 << false;
+        QTest::newRow("a 13-digit registration") << 9999999999999.0 << false;
+        QTest::newRow("not whole") << 101.5 << false;
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << false;
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << false;
+    }
+
+    void idsAreRangeCheckedWhereTheStationNarrowsThem()
+    {
+        QFETCH(double, valor);
+        QFETCH(bool, cabe);
+        if (cabe)
+            QCOMPARE(double(ConsultasEstacao::idInteiro(valor)), valor);
+        else
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, ConsultasEstacao::idInteiro(valor));
+    }
+
+    void checkWeighingWithoutAStation_data()
+    {
+        QTest::addColumn<qint64>("registro");
+        QTest::addColumn<int>("banda");
+        QTest::addColumn<bool>("existe");
+        QTest::addColumn<bool>("liberada");
+        QTest::addColumn<QString>("frio");
+        QTest::addColumn<QString>("quente");
+        QTest::newRow("released") << qint64(101) << 1 << true << true << QStringLiteral("130.5") << QStringLiteral("132.4");
+        QTest::newRow("cold above hot") << qint64(104) << 2 << true << false << QStringLiteral("133") << QStringLiteral("130");
+        QTest::newRow("none") << qint64(105) << 1 << false << false << QString() << QString();
+    }
+
+    void checkWeighingWithoutAStation()
+    {
+        QFETCH(qint64, registro);
+        QFETCH(int, banda);
+        QFETCH(bool, existe);
+        QFETCH(bool, liberada);
+        QFETCH(QString, frio);
+        QFETCH(QString, quente);
+        ConsultasEstacao c;
+        for (int vez = 0; vez < 2; ++vez) { // the kept statement answers the same the second time
+            const ConsultasEstacao::Conferencia conf = c.conferenciaDaCarcaca(registro, banda);
+            QCOMPARE(conf.existe, existe);
+            QCOMPARE(conf.liberada, liberada);
+            QCOMPARE(conf.pesoFrio, frio);
+            QCOMPARE(conf.pesoQuente, quente);
+        }
+        QCOMPARE(c.sequenciasSemConferir(registro, banda), QString());
+    }
+
+    void productsOfTheOrderWithoutAStation()
+    {
+        ConsultasEstacao c;
+        const ConsultasEstacao::Produto traseiro = c.produto(QStringLiteral("3001"));
+        QCOMPARE(traseiro.sequencial, 3001);
+        QCOMPARE(traseiro.descricao, QStringLiteral("TRASEIRO SERROTE BOVINO"));
+        QCOMPARE(traseiro.sexo, QStringLiteral("M"));
+        QVERIFY(!traseiro.ignorarSexo);
+        QCOMPARE(c.produto(QStringLiteral("9999")).sequencial, 0);
+        QVERIFY(c.produtoNaOrdem(3001, 1001));
+        QVERIFY(!c.produtoNaOrdem(3001, 9999));
+        QCOMPARE(c.produtosPropostos(1, 1, 1001), QStringList{QStringLiteral("3001")});
+        QCOMPARE(c.produtosPropostos(2, 1, 1001), QStringList{QStringLiteral("3002")});
+        QCOMPARE(c.produtosPropostos(1, 77, 1001), QStringList());
+        QVERIFY(c.especiePermitida(3001, 1));
+        QVERIFY(!c.especiePermitida(3001, 77));
+        const ConsultasEstacao::MateriaPrimaNaOrdem op = c.materiaPrimaNaOrdem(2001, 1001);
+        QVERIFY(op.existe);
+        QVERIFY(!c.materiaPrimaNaOrdem(QVariant(), 1001).existe);
+        // The identifier too large for the station's 32 bits is refused, not cut.
+        exec(QStringLiteral("UPDATE kelda_ven.produto SET sequencial_produto = 4294967297 WHERE codigo_produto = '3004'"));
+        QVERIFY_THROWS_EXCEPTION(std::runtime_error, c.produto(QStringLiteral("3004")));
+    }
+
+    void slaughterRecordAndItsRulesWithoutAStation()
+    {
+        ConsultasEstacao c;
+        const ConsultasEstacao::RegistroAbate a = c.registroAbate(102, 1);
+        QVERIFY(a.existe);
+        QCOMPARE(a.idEspecie, 1.0);
+        QCOMPARE(a.idLinhaAbate, 1.0);
+        QCOMPARE(a.descricaoLinha, QStringLiteral("LINHA DE ABATE 01"));
+        QCOMPARE(a.dataAbate.toDateTime().date(), m_plant->scalar(QStringLiteral("SELECT sysdate() FROM dual")).toDateTime().date());
+        const ConsultasEstacao::RegistroAbate b = c.registroAbate(102, 2); // half B dressed on the other line
+        QCOMPARE(b.idLinhaAbate, 2.0);
+        QCOMPARE(b.descricaoLinha, QStringLiteral("LINHA DE ABATE 02"));
+        QVERIFY(!c.registroAbate(99999, 1).existe);
+        QCOMPARE(c.descricaoEspecie(1), QStringLiteral("1 - BOVINO MACHO"));
+        QVERIFY(c.validaSexo(101));
+        QVERIFY(c.validaSexo(99999)); // no destination: the rule holds
+
+        // Without rows a product accepts every line; with rows only those.
+        QVERIFY(c.linhaPermitida(3001, 2));
+        exec(QStringLiteral("INSERT INTO kelda_pcp.parametro_quarteio_linha (sequencial_produto, id_linha_abate) VALUES (3001, 1)"));
+        QVERIFY(c.linhaPermitida(3001, 1));
+        QVERIFY(!c.linhaPermitida(3001, 2));
+        QVERIFY(c.especieDaCarcacaPermitida(3001, 1));
+        QVERIFY(!c.especieDaCarcacaPermitida(3001, 77));
+        QVERIFY(c.especieDaCarcacaPermitida(9999, 77));
+
+        const QList<ConsultasEstacao::PesagemCarcaca> pesagem = c.pesagemDaCarcaca(101);
+        QCOMPARE(pesagem.size(), 1);
+        QCOMPARE(pesagem.first().idCarcacaPesagem, 5101.0);
+        QCOMPARE(pesagem.first().sexo, QStringLiteral("M"));
+        QVERIFY(pesagem.first().motivo.isEmpty());
+        QCOMPARE(c.pesagemDaCarcaca(103).first().motivo, QStringLiteral("CT"));
+        QVERIFY(c.pesagemDaCarcaca(99999).isEmpty());
+    }
+
+    void hindquarterAndPlateWithoutAStation()
+    {
+        ConsultasEstacao c;
+        QVERIFY(c.quartoTraseiro(3004)); // the whole hindquarter
+        QVERIFY(!c.quartoTraseiro(3001));
+        QVERIFY(!c.quartoTraseiro(9999));
+        QVERIFY(!c.traseiroProduzido(101, 1));
+        QVERIFY(!c.pontaDeAgulhaProduzida(101, 1));
+        exec(QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, sequencial_produto, origem, "
+                            "data_estorno) VALUES (71001, 101, 1, 1, 3004, 'Q', sysdate())"));
+        exec(QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, sequencial_produto, origem) "
+                            "VALUES (71002, 101, 2, 2, 3002, 'Q')"));
+        QVERIFY(c.traseiroProduzido(101, 1)); // reversed pieces count too
+        QVERIFY(!c.traseiroProduzido(101, 2));
+        QVERIFY(c.pontaDeAgulhaProduzida(101, 2));
+        QVERIFY(!c.pontaDeAgulhaProduzida(101, 1));
+    }
+
 };
 
 QTEST_MAIN(TstStation)

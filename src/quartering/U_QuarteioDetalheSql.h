@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The station's statements, one function each, as the screen and its data-only checks run them.
+namespace SqlEstacao {
+
+QStringList pesagemQuarteio();
+QStringList parametroNumeroEtiqueta();
+QStringList enderecamento();
+QStringList produto();
+QStringList tara();
+QStringList motivoDesclassificacaoProduto();
+QStringList parametroQuarteioProdutoMotivo();
+QStringList parametroCodigoBarras();
+QStringList dadosEtiqueta();
+QStringList verificaRastreabilidade();
+QStringList parametroRendimento();
+QStringList verificaComposicao();
+QStringList produtoPorCodigo();
+QStringList conferenciaDaCarcaca();
+QStringList camaraDaCarcaca();
+QStringList materiaPrimaNaOrdem();
+QStringList produtoNaOrdem();
+QStringList produtosPropostos();
+QStringList especieDoProduto();
+QStringList registroAbate();
+QStringList descricaoEspecie();
+QStringList linhasDoProduto();
+QStringList linhaDoProduto();
+QStringList especiesDoProduto();
+QStringList especieDoProdutoPermitida();
+QStringList destinoDoAbate();
+QStringList traseiroDaMeia();
+QStringList pontaDeAgulhaDaMeia();
+QStringList quartoTraseiroDoProduto();
+QStringList pesagemDaCarcaca();
+QStringList produtosDaFamilia(const QString &tiposPeca);
+QStringList enderecoDoAlmoxarifado();
+
+QStringList enderecoBloqueado();
+QStringList capacidadeDoEndereco();
+QStringList outrosProdutosNoEndereco();
+QStringList quantidadeDoPlano();
+QStringList registroAbateLido(const QString &coluna);
+
+} // namespace SqlEstacao
