@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -702,30 +703,29 @@ private slots:
         QCOMPARE(r.at(0).memo.size(), arquivos);
         for (int i = 0; i < arquivos; ++i)
             QVERIFY(!m_impressora.waitJob(++m_jobs).isNull());
-        // A label recalling each graphic: the preview shows ink where each one is placed.
-        QSqlQuery q(m_plant->connection());
-        QVERIFY(q.exec(QStringLiteral("SELECT nome_arquivo, arquivo FROM kelda_pcp.arquivos_grf ORDER BY id_arquivos_grf")));
-        QByteArray etiqueta = "^XA^PW800^LL600";
-        int y = 10;
-        QList<int> linhas;
-        while (q.next()) {
-            const QByteArray dg = q.value(1).toString().toLatin1();
-            const QByteArray nome = dg.mid(3, dg.indexOf(',') - 3);
-            etiqueta += "^FO10," + QByteArray::number(y) + "^XG" + nome + ",1,1^FS";
-            linhas << y;
-            y += 140;
+        // The quartering layout's label, as stored: the preview shows ink where it recalls each graphic.
+        const QString layout = m_plant->scalar(QStringLiteral("SELECT layout_etiqueta FROM kelda_ven.layout_exp WHERE id_layout_exp = 1")).toString();
+        static const QRegularExpression recall(QStringLiteral("\\^FO(\\d+),(\\d+)\\^XG([^,^]+)"));
+        QStringList lembrados;
+        QList<QPoint> lugares;
+        for (auto it = recall.globalMatch(layout); it.hasNext();) {
+            const QRegularExpressionMatch m = it.next();
+            lugares << QPoint(m.captured(1).toInt(), m.captured(2).toInt());
+            lembrados << m.captured(3);
         }
-        etiqueta += "^XZ";
-        EnviaTextoImpressora(QString::fromLatin1(etiqueta), QStringLiteral("LPT2"));
+        lembrados.sort();
+        QCOMPARE(lembrados, QStringList({"R:FRIO.GRF", "R:LOGO.GRF", "R:MARCA.GRF"}));
+        EnviaTextoImpressora(layout, QStringLiteral("LPT2"));
         QVERIFY(!m_impressora.waitJob(++m_jobs).isNull());
-        const QImage preview(m_impressora.jobPath(m_jobs, QStringLiteral("png")));
+        // The preview is written after the job's bytes.
+        const QImage preview = QImage::fromData(m_impressora.waitJob(m_jobs, QStringLiteral("png")));
         QVERIFY(!preview.isNull());
-        for (int topo : std::as_const(linhas)) {
+        for (const QPoint &p : std::as_const(lugares)) {
             int tinta = 0;
-            for (int yy = topo; yy < topo + 16; ++yy)
-                for (int x = 10; x < 26; ++x)
-                    tinta += qGray(preview.pixel(x, yy)) < 128;
-            QVERIFY2(tinta > 0, qPrintable(QStringLiteral("no graphic at y=%1").arg(topo)));
+            for (int y = p.y(); y < p.y() + 16; ++y)
+                for (int x = p.x(); x < p.x() + 16; ++x)
+                    tinta += qGray(preview.pixel(x, y)) < 128;
+            QVERIFY2(tinta > 0, qPrintable(QStringLiteral("no graphic at %1,%2").arg(p.x()).arg(p.y())));
         }
     }
 };
