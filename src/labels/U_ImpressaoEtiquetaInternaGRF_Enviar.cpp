@@ -48,7 +48,7 @@ TF_ImpressaoEtiquetaInternaGRF_Enviar::TF_ImpressaoEtiquetaInternaGRF_Enviar(Que
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaInternaGRF_Enviar"));
     setWindowTitle(QStringLiteral("Selecionar Arquivos"));
-    resize(640, 460);
+    resize(680, 460);
 
     btnConfirmar = addSpeedButton(ToolBar1, QStringLiteral("btnConfirmar"), QStringLiteral("&Enviar"),
                                   QStringLiteral("Envia .GRF para a Impressora"), QStyle::SP_ArrowUp);
@@ -64,9 +64,9 @@ TF_ImpressaoEtiquetaInternaGRF_Enviar::TF_ImpressaoEtiquetaInternaGRF_Enviar(Que
     grdGRFItem = new DBGrid(Q_GrfItem, clientArea());
     grdGRFItem->setObjectName(QStringLiteral("grdGRFItem"));
     grdGRFItem->setColumns({GridColumn(kSelecionado, QString(), 30, {}, Qt::AlignCenter, true),
-                            GridColumn(kNomeArquivo, QStringLiteral("Arquivo GRF"), 140),
+                            GridColumn(kNomeArquivo, QStringLiteral("Arquivo GRF"), 130),
                             GridColumn(kIdArquivo, QStringLiteral("ID"), 60),
-                            GridColumn(kPacote, QStringLiteral("Pacote"), 170),
+                            GridColumn(kPacote, QStringLiteral("Pacote"), 210),
                             GridColumn(kStatus, QStringLiteral("Status"))});
     grdGRFItem->horizontalHeader()->setStretchLastSection(true);
     grdGRFItem->refresh();
