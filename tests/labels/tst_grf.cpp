@@ -10,6 +10,7 @@
 #include "U_EnvioImpressora.h"
 #include "U_ImpressaoEtiquetaInternaGRF.h"
 #include "U_ImpressaoEtiquetaInternaGRF_Enviar.h"
+#include "SpoolerCups.h"
 #include "U_Quarteio.h"
 #include "VirtualPrinter.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QSqlError>
@@ -659,6 +661,42 @@ private slots:
         QCOMPARE(QDir(m_fora).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
         QCOMPARE(registros().at(0).at(2), QStringLiteral("../fora/A.GRF"));
         QCOMPARE(registros().at(0).at(1), QStringLiteral("../../fora/pacote"));
+    }
+
+    void textDevicePortsGoThroughTheCurrentPrinter_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("porta");
+        linhaPorMotor("TSPRN", [](QTestData &r) { r << QStringLiteral("TSPRN"); });
+        linhaPorMotor("PRN", [](QTestData &r) { r << QStringLiteral("PRN"); });
+    }
+    void textDevicePortsGoThroughTheCurrentPrinter()
+    {
+        if (qEnvironmentVariableIsEmpty("QUARTEIO_TEST_CUPS"))
+            QSKIP("no private CUPS scheduler: run this test through scripts/cups-test-env");
+        QVERIFY(planta());
+        QFETCH(QString, porta);
+        const int rc = QProcess::execute(QStringLiteral("lpadmin"), {QStringLiteral("-p"), QStringLiteral("Balcao_Texto"), QStringLiteral("-v"),
+                                                                     QStringLiteral("socket://127.0.0.1:%1").arg(m_impressora.tcpPort()),
+                                                                     QStringLiteral("-E")});
+        QCOMPARE(rc, 0);
+        SpoolerCups::DefineImpressoraAtual(QStringLiteral("Balcao_Texto"));
+        pacotesDeTeste({10}, {10});
+        arquivo(101, 10, QStringLiteral("A.GRF"), kA);
+        arquivo(102, 10, QStringLiteral("B.GRF"), kB);
+        portaArquivo(porta);
+        ModalRecorder modal;
+        TF_ImpressaoEtiquetaInternaGRF tela;
+        tela.show();
+        const QList<Rodada> r = envia(tela, modal, {nullptr});
+        QCOMPARE(r.at(0).dialogos, QStringList({QStringLiteral("Informação|") + kConcluido}));
+        // One job per file on the current printer, its text as stored.
+        QCOMPARE(m_impressora.waitJob(++m_jobs), kA);
+        QCOMPARE(m_impressora.waitJob(++m_jobs), kB);
+        // Without a current printer nothing can be opened.
+        SpoolerCups::DefineImpressoraAtual(QString());
+        const QList<Rodada> sem = envia(tela, modal, {nullptr});
+        QCOMPARE(sem.at(0).memo, QStringList({"FALHA: Acesso Negado. Arquivo A.GRF", "FALHA: Acesso Negado. Arquivo B.GRF"}));
     }
 
     void listScreenOpensTheDemosPackages_data() { QUARTEIO_ENGINE_ROWS(); }
