@@ -148,6 +148,7 @@ class TstGrf : public QObject
     std::unique_ptr<TestPlant> m_plant;
     std::unique_ptr<TDataModule_Library> m_dm;
 
+    // The demo plant on the row's engine, attached as the host attaches it (the session's user first).
     bool planta()
     {
         QFETCH(int, engine);
@@ -188,12 +189,20 @@ class TstGrf : public QObject
         QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
     }
 
+    // Package 10 with A and B, linked to layout 1.
+    void doisArquivos()
+    {
+        pacotesDeTeste({10}, {10});
+        arquivo(101, 10, QStringLiteral("A.GRF"), kA);
+        arquivo(102, 10, QStringLiteral("B.GRF"), kB);
+    }
+
     // Packages 10 and 20 with A, B and C, both linked to layout 1.
     void tresArquivos()
     {
-        pacotesDeTeste({10, 20}, {10, 20});
-        arquivo(101, 10, QStringLiteral("A.GRF"), kA);
-        arquivo(102, 10, QStringLiteral("B.GRF"), kB);
+        doisArquivos();
+        exec(QStringLiteral("INSERT INTO kelda_pcp.pacote_grf (id_pacote_grf, descricao) VALUES (20, 'PACOTE 20')"));
+        exec(QStringLiteral("INSERT INTO kelda_ven.layout_exp_grf (id_layout_exp, id_pacote_grf) VALUES (1, 20)"));
         arquivo(201, 20, QStringLiteral("C.GRF"), kC);
     }
 
@@ -312,7 +321,7 @@ private slots:
     {
         ExceptionHook::clearHandler();
         F_Quarteio = nullptr;
-        m_dm.reset();
+        m_dm.reset(); // the data module lets go of the connection before the plant closes it
         m_plant.reset();
         QDir::setCurrent(m_original);
     }
@@ -609,9 +618,7 @@ private slots:
     void genericIsRefusedForEachFile()
     {
         QVERIFY(planta());
-        pacotesDeTeste({10}, {10});
-        arquivo(101, 10, QStringLiteral("A.GRF"), kA);
-        arquivo(102, 10, QStringLiteral("B.GRF"), kB);
+        doisArquivos();
         portaArquivo(QStringLiteral("GENERIC"));
         ModalRecorder modal;
         TF_ImpressaoEtiquetaInternaGRF tela;
@@ -627,9 +634,7 @@ private slots:
     void lowerCaseGenericIsAFile()
     {
         QVERIFY(planta());
-        pacotesDeTeste({10}, {10});
-        arquivo(101, 10, QStringLiteral("A.GRF"), kA);
-        arquivo(102, 10, QStringLiteral("B.GRF"), kB);
+        doisArquivos();
         portaArquivo(QStringLiteral("generic"));
         ModalRecorder modal;
         TF_ImpressaoEtiquetaInternaGRF tela;
@@ -681,9 +686,7 @@ private slots:
                                                                      QStringLiteral("-E")});
         QCOMPARE(rc, 0);
         SpoolerCups::DefineImpressoraAtual(QStringLiteral("Balcao_Texto"));
-        pacotesDeTeste({10}, {10});
-        arquivo(101, 10, QStringLiteral("A.GRF"), kA);
-        arquivo(102, 10, QStringLiteral("B.GRF"), kB);
+        doisArquivos();
         portaArquivo(porta);
         ModalRecorder modal;
         TF_ImpressaoEtiquetaInternaGRF tela;
