@@ -241,6 +241,17 @@ class TstGrf : public QObject
         return rodadas;
     }
 
+    // The package screen on the plant as it stands, its port file naming the port, "&Arquivos" and the
+    // presses of "&Enviar".
+    QList<Rodada> enviaPara(const QString &porta, const QList<std::function<void(Enviar *)>> &antes)
+    {
+        portaArquivo(porta);
+        ModalRecorder modal;
+        TF_ImpressaoEtiquetaInternaGRF tela;
+        tela.show();
+        return envia(tela, modal, antes);
+    }
+
     QList<QStringList> registros()
     {
         QList<QStringList> linhas;
@@ -508,11 +519,7 @@ private slots:
         // What is stored goes as it is: an empty file and text that is not GRF included.
         arquivo(202, 20, QStringLiteral("VAZIO.GRF"), QByteArray());
         arquivo(203, 20, QStringLiteral("TEXTO.GRF"), "isto não é GRF\r\n");
-        portaArquivo(QStringLiteral(" ") + porta + QStringLiteral("  "));
-        ModalRecorder modal;
-        TF_ImpressaoEtiquetaInternaGRF tela;
-        tela.show();
-        const QList<Rodada> r = envia(tela, modal, {nullptr, nullptr});
+        const QList<Rodada> r = enviaPara(QStringLiteral(" ") + porta + QStringLiteral("  "), {nullptr, nullptr});
         QCOMPARE(r.size(), 2);
         QCOMPARE(r.at(0).memo, QStringList({"SUCESSO: Arquivo A.GRF OK!", "SUCESSO: Arquivo B.GRF OK!", "SUCESSO: Arquivo C.GRF OK!",
                                             "SUCESSO: Arquivo VAZIO.GRF OK!", "SUCESSO: Arquivo TEXTO.GRF OK!"}));
@@ -534,21 +541,18 @@ private slots:
         QCOMPARE(m_plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in WHERE chave = 1")).toInt(), 2);
     }
 
-    void unticketFilesAndPackagesStayBehind_data() { QUARTEIO_ENGINE_ROWS(); }
-    void unticketFilesAndPackagesStayBehind()
+    void untickedFilesAndPackagesStayBehind_data() { QUARTEIO_ENGINE_ROWS(); }
+    void untickedFilesAndPackagesStayBehind()
     {
         QVERIFY(planta());
         tresArquivos();
-        portaArquivo(QStringLiteral("LPT2"));
-        ModalRecorder modal;
-        TF_ImpressaoEtiquetaInternaGRF tela;
-        tela.show();
-        // Package 20 unticked: C is not listed; of A and B the operator unticks A.
-        tela.grdGRF->queryModel()->setValue(1, QStringLiteral("SELECIONADO"), 0.0);
-        const QList<Rodada> r = envia(tela, modal, {[](Enviar *e) {
-                                          QAbstractItemModel *m = e->grdGRFItem->model();
-                                          m->setData(m->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
-                                      }});
+        // The layout does not need package 20, so it is not ticked and C is not listed; of A and B the
+        // operator unticks A.
+        exec(QStringLiteral("DELETE FROM kelda_ven.layout_exp_grf WHERE id_pacote_grf = 20"));
+        const QList<Rodada> r = enviaPara(QStringLiteral("LPT2"), {[](Enviar *e) {
+            QAbstractItemModel *m = e->grdGRFItem->model();
+            m->setData(m->index(0, 0), Qt::Unchecked, Qt::CheckStateRole);
+        }});
         QCOMPARE(r.at(0).memo, QStringList({"SUCESSO: Arquivo B.GRF OK!"}));
         QCOMPARE(r.at(0).status, QStringList({"", kEnviado}));
         QCOMPARE(jobsAte(kB.size()), kB);
@@ -568,11 +572,7 @@ private slots:
         QVERIFY(planta());
         QFETCH(QString, porta);
         tresArquivos();
-        portaArquivo(porta);
-        ModalRecorder modal;
-        TF_ImpressaoEtiquetaInternaGRF tela;
-        tela.show();
-        const QList<Rodada> r = envia(tela, modal, {nullptr});
+        const QList<Rodada> r = enviaPara(porta, {nullptr});
         QCOMPARE(r.at(0).memo, QStringList({"FALHA: Acesso Negado. Arquivo A.GRF", "FALHA: Acesso Negado. Arquivo B.GRF",
                                             "FALHA: Acesso Negado. Arquivo C.GRF"}));
         QCOMPARE(r.at(0).status, QStringList(3, QStringLiteral("Falhou")));
@@ -587,16 +587,11 @@ private slots:
     {
         QVERIFY(planta());
         tresArquivos();
-        portaArquivo(QStringLiteral("LPT6"));
-        ModalRecorder modal;
-        TF_ImpressaoEtiquetaInternaGRF tela;
-        tela.show();
         QByteArray primeiro;
         QByteArray segundo;
-        const QList<Rodada> r = envia(tela, modal,
-                                      {nullptr,
-                                       // The printer takes the connection that waited; B and C find it free again, one at a time.
-                                       [&](Enviar *) { primeiro = m_umaConexao.atende(); }});
+        // Before the second press the printer takes the connection that waited: B and C find it free again,
+        // one at a time.
+        const QList<Rodada> r = enviaPara(QStringLiteral("LPT6"), {nullptr, [&](Enviar *) { primeiro = m_umaConexao.atende(); }});
         segundo = m_umaConexao.atende();
         // The printer holds one connection: A goes, B and C are not answered in time.
         QCOMPARE(r.at(0).memo, QStringList({"SUCESSO: Arquivo A.GRF OK!", "FALHA: Acesso Negado. Arquivo B.GRF",
@@ -619,11 +614,7 @@ private slots:
     {
         QVERIFY(planta());
         doisArquivos();
-        portaArquivo(QStringLiteral("GENERIC"));
-        ModalRecorder modal;
-        TF_ImpressaoEtiquetaInternaGRF tela;
-        tela.show();
-        const QList<Rodada> r = envia(tela, modal, {nullptr});
+        const QList<Rodada> r = enviaPara(QStringLiteral("GENERIC"), {nullptr});
         QCOMPARE(r.at(0).dialogos, QStringList({"Erro|Porta inválida! (GENERIC)", "Erro|Porta inválida! (GENERIC)", QStringLiteral("Aviso|") + kComFalhas}));
         QCOMPARE(r.at(0).memo, QStringList({"FALHA: Porta inválida! (GENERIC). Arquivo A.GRF", "FALHA: Porta inválida! (GENERIC). Arquivo B.GRF"}));
         QCOMPARE(r.at(0).status, QStringList(2, QStringLiteral("Falhou")));
@@ -635,11 +626,7 @@ private slots:
     {
         QVERIFY(planta());
         doisArquivos();
-        portaArquivo(QStringLiteral("generic"));
-        ModalRecorder modal;
-        TF_ImpressaoEtiquetaInternaGRF tela;
-        tela.show();
-        const QList<Rodada> r = envia(tela, modal, {nullptr});
+        const QList<Rodada> r = enviaPara(QStringLiteral("generic"), {nullptr});
         QCOMPARE(r.at(0).dialogos, QStringList({QStringLiteral("Informação|") + kConcluido}));
         // Each file is written anew: the file holds the last one.
         QFile f(QDir(m_trabalho).filePath(QStringLiteral("generic")));
@@ -656,11 +643,7 @@ private slots:
         exec(QStringLiteral("UPDATE kelda_pcp.pacote_grf SET descricao = '../../fora/pacote' WHERE id_pacote_grf = 10"));
         arquivo(101, 10, QStringLiteral("../fora/A.GRF"), kA);
         arquivo(102, 10, QStringLiteral("/tmp/B.GRF\n"), kB);
-        portaArquivo(QStringLiteral("LPT2"));
-        ModalRecorder modal;
-        TF_ImpressaoEtiquetaInternaGRF tela;
-        tela.show();
-        const QList<Rodada> r = envia(tela, modal, {nullptr});
+        const QList<Rodada> r = enviaPara(QStringLiteral("LPT2"), {nullptr});
         QCOMPARE(r.at(0).status, QStringList(2, kEnviado));
         QCOMPARE(jobsAte(kA.size() + kB.size()), kA + kB);
         QCOMPARE(QDir(m_fora).entryList(QDir::NoDotAndDotDot | QDir::AllEntries), QStringList());
@@ -687,18 +670,14 @@ private slots:
         QCOMPARE(rc, 0);
         SpoolerCups::DefineImpressoraAtual(QStringLiteral("Balcao_Texto"));
         doisArquivos();
-        portaArquivo(porta);
-        ModalRecorder modal;
-        TF_ImpressaoEtiquetaInternaGRF tela;
-        tela.show();
-        const QList<Rodada> r = envia(tela, modal, {nullptr});
+        const QList<Rodada> r = enviaPara(porta, {nullptr});
         QCOMPARE(r.at(0).dialogos, QStringList({QStringLiteral("Informação|") + kConcluido}));
         // One job per file on the current printer, its text as stored.
         QCOMPARE(m_impressora.waitJob(++m_jobs), kA);
         QCOMPARE(m_impressora.waitJob(++m_jobs), kB);
         // Without a current printer nothing can be opened.
         SpoolerCups::DefineImpressoraAtual(QString());
-        const QList<Rodada> sem = envia(tela, modal, {nullptr});
+        const QList<Rodada> sem = enviaPara(porta, {nullptr});
         QCOMPARE(sem.at(0).memo, QStringList({"FALHA: Acesso Negado. Arquivo A.GRF", "FALHA: Acesso Negado. Arquivo B.GRF"}));
     }
 
