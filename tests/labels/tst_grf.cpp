@@ -11,6 +11,7 @@
 #include "U_ImpressaoEtiquetaInternaGRF.h"
 #include "U_ImpressaoEtiquetaInternaGRF_Enviar.h"
 #include "SpoolerCups.h"
+#include "U_PortaImpressao.h"
 #include "U_Quarteio.h"
 #include "VirtualPrinter.h"
 
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -417,6 +419,34 @@ private slots:
         QCOMPARE(enviar, QStringList({"Selecionar Arquivos", "&Enviar", "Envia .GRF para a Impressora", "LPT2", "", "Arquivo GRF", "ID",
                                       "Pacote", "Status", "Memo1", "1", "A.GRF", "B.GRF", "C.GRF", "PACOTE 10", "PACOTE 10",
                                       "PACOTE 20", "3"}));
+    }
+
+    void portaChoosesThePortOfArquivos_data() { QUARTEIO_ENGINE_ROWS(); }
+    void portaChoosesThePortOfArquivos()
+    {
+        QVERIFY(planta());
+        tresArquivos();
+        portaArquivo(QStringLiteral("COM3"));
+        ModalRecorder modal;
+        TF_ImpressaoEtiquetaInternaGRF tela;
+        tela.show();
+        QString mostrada;
+        modal.answerNext([&](QDialog *d) {
+            auto *porta = qobject_cast<TF_PortaImpressao *>(d);
+            mostrada = porta->windowTitle() + QLatin1Char('|') + porta->ComboBox1->currentText();
+            porta->ComboBox1->setEditText(QStringLiteral("LPT2"));
+            porta->b_OK->click();
+            return porta->result();
+        });
+        tela.btnPorta->click();
+        QCOMPARE(mostrada, QStringLiteral("Porta Impressão|COM3"));
+        QString usada;
+        modal.answerNext([&](QDialog *d) {
+            usada = qobject_cast<Enviar *>(d)->sPorta;
+            return int(QDialog::Rejected);
+        });
+        tela.btnConfirmar->click();
+        QCOMPARE(usada, QStringLiteral("LPT2"));
     }
 
     void selectionButtons_data() { QUARTEIO_ENGINE_ROWS(); }
