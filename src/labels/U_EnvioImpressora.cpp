@@ -54,50 +54,6 @@ QString aparaControles(const QString &texto)
     return texto.mid(inicio, fim - inicio);
 }
 
-// Where label text goes for a port: the port itself, or the spooler's text printing of the current
-// printer, which prints what it is given when it is closed.
-class Saida
-{
-public:
-    Saida(const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao)
-        : m_porta(porta), m_texto(dispositivoTexto), m_configuracao(configuracao), m_saida(configuracao.esperaMs)
-    {
-    }
-
-    QString erro() const { return m_texto ? QStringLiteral("spooler text printing on \"%1\"").arg(m_impressora) : m_saida.erro(); }
-
-    bool abre()
-    {
-        if (!m_texto)
-            return m_saida.abre(ResolvePorta(m_porta, m_configuracao));
-        m_impressora = SpoolerCups::ImpressoraAtual();
-        return SpoolerCups::ImpressoraExiste(m_impressora);
-    }
-
-    bool escreve(const QByteArray &dados)
-    {
-        if (!m_texto)
-            return m_saida.escreve(dados);
-        m_pendente += dados;
-        return true;
-    }
-
-    bool fecha()
-    {
-        if (!m_texto)
-            return m_saida.fecha();
-        return SpoolerCups::EnviaTrabalho(m_impressora, m_porta, std::exchange(m_pendente, {}), CUPS_FORMAT_TEXT).ok();
-    }
-
-private:
-    QString m_porta;
-    bool m_texto;
-    ConfiguracaoImpressao m_configuracao;
-    SaidaPorta m_saida;
-    QString m_impressora;
-    QByteArray m_pendente;
-};
-
 bool ehGenerico(const QString &porta)
 {
     return porta.toUpper() == QLatin1String("GENERIC");
@@ -122,6 +78,49 @@ bool nomeOcupado(const QString &caminho)
 }
 
 } // namespace
+
+SaidaImpressora::SaidaImpressora(const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao)
+    : m_porta(porta), m_texto(dispositivoTexto), m_configuracao(configuracao), m_saida(configuracao.esperaMs)
+{
+}
+
+QString SaidaImpressora::erro() const
+{
+    return m_texto ? QStringLiteral("spooler text printing on \"%1\"").arg(m_impressora) : m_saida.erro();
+}
+
+bool SaidaImpressora::abre()
+{
+    if (!m_texto)
+        return m_saida.abre(ResolvePorta(m_porta, m_configuracao));
+    m_impressora = SpoolerCups::ImpressoraAtual();
+    return SpoolerCups::ImpressoraExiste(m_impressora);
+}
+
+bool SaidaImpressora::escreve(const QByteArray &dados)
+{
+    if (!m_texto)
+        return m_saida.escreve(dados);
+    m_pendente += dados;
+    return true;
+}
+
+bool SaidaImpressora::fecha()
+{
+    if (!m_texto)
+        return m_saida.fecha();
+    return SpoolerCups::EnviaTrabalho(m_impressora, m_porta, std::exchange(m_pendente, {}), CUPS_FORMAT_TEXT).ok();
+}
+
+QString MensagemFalhaEnviar()
+{
+    return kFalhaEnviar;
+}
+
+QString MensagemFalhaFechar()
+{
+    return kFalhaFechar;
+}
 
 QString PastaArquivoImpressao()
 {
@@ -185,7 +184,7 @@ void EnviaTextoImpressora(const QString &texto, const QString &porta)
         return;
     }
     // Each level's message gives way to the one around it: the caller receives the outermost.
-    Saida saida(porta, porta == QLatin1String("TSPRN"), ConfiguracaoImpressao::carrega());
+    SaidaImpressora saida(porta, porta == QLatin1String("TSPRN"), ConfiguracaoImpressao::carrega());
     const auto falha = [&saida, &porta](const QString &interna) {
         qCWarning(lcImpressao) << "port" << porta << interna << saida.erro();
         return ErroImpressao(falhaConexao(porta), interna);
@@ -263,7 +262,7 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
         return r;
     }
     const bool dispositivoTexto = porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN");
-    Saida saida(porta, dispositivoTexto, ConfiguracaoImpressao::carrega());
+    SaidaImpressora saida(porta, dispositivoTexto, ConfiguracaoImpressao::carrega());
     if (!saida.abre()) {
         qCWarning(lcImpressao) << "port" << porta << saida.erro();
         avisa(r.mensagens, falhaAbrir(porta));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SaidaPorta.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -49,6 +51,34 @@ struct RetornoEnvioSpooler
     quint32 codigo = 0; // 0: queued
     QList<MensagemImpressao> mensagens;
 };
+
+// Where printer bytes go for a port: the port itself (ResolvePorta), or, for the text device, the
+// spooler's text printing of the current printer, which prints what it was given when it is closed.
+class SaidaImpressora
+{
+public:
+    SaidaImpressora(const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao);
+    SaidaImpressora(const SaidaImpressora &) = delete;
+    SaidaImpressora &operator=(const SaidaImpressora &) = delete;
+
+    bool abre();
+    bool escreve(const QByteArray &dados);
+    bool fecha();
+    // The system's reason of the last failure, for the log.
+    QString erro() const;
+
+private:
+    QString m_porta;
+    bool m_texto;
+    ConfiguracaoImpressao m_configuracao;
+    SaidaPorta m_saida;
+    QString m_impressora;
+    QByteArray m_pendente;
+};
+
+// The operator's texts of a port that did not take the bytes, or did not close.
+QString MensagemFalhaEnviar();
+QString MensagemFalhaFechar();
 
 // The folder of print files: the module temporary folder's KELDA subfolder, created when missing.
 QString PastaArquivoImpressao();

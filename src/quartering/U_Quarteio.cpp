@@ -8,6 +8,7 @@
 #include "ModalRunner.h"
 #include "Query.h"
 #include "RotinasBD.h"
+#include "U_ImpressaoEtiquetaInternaGRF.h"
 #include "U_MensagemPadrao.h"
 #include "U_QuarteioDetalhe.h"
 
@@ -19,6 +20,7 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+#include <memory>
 
 TF_Quarteio *F_Quarteio = nullptr;
 
@@ -418,8 +420,9 @@ void TF_Quarteio::B_CarregarGRFClick()
     reabreParametros(EmpresaAtual().toDouble());
     LimpaClausulaIn(99);
     InsereClausulaIn(99, QVariant(Q_Parametros->fieldByName(QStringLiteral("layout_quarteio")).asFloat()));
-    ModalRunner::information(this, QStringLiteral("Informação"),
-                             QStringLiteral("A carga de pacotes GRF ainda não está disponível nesta versão."));
+    auto tela = std::make_unique<TF_ImpressaoEtiquetaInternaGRF>(this);
+    F_ImpressaoEtiquetaInternaGRF = tela.get();
+    tela->showModal();
 }
 
 void TF_Quarteio::cmbLinhaCloseUp()

@@ -1,5 +1,6 @@
 // The virtual label printer: jobs kept byte for byte from TCP and a pseudo-terminal, the ~HS status
-// answer, the command line without a display, and the ZPL preview drawn to the printer's dots.
+// answer, the command line without a display, the ZPL preview drawn to the printer's dots, and the
+// graphics memory that downloads fill and later labels recall.
 
 #include "JobStore.h"
 #include "PrinterLines.h"
@@ -101,6 +102,9 @@ private slots:
     void barcodesUseTheModuleWidth_data();
     void barcodesUseTheModuleWidth();
     void windowShowsTheNewestJob();
+    void graphicDownloadsDecode_data();
+    void graphicDownloadsDecode();
+    void graphicsStayInMemoryForLaterLabels();
 };
 
 void tst_Printer::answersWithoutDisplay_data()
@@ -335,6 +339,70 @@ void tst_Printer::windowShowsTheNewestJob()
     QCOMPARE(jobs->count(), 2);
     QVERIFY(jobs->item(0)->text().startsWith(QStringLiteral("0002")));
     QVERIFY(!preview->pixmap().isNull());
+}
+
+void tst_Printer::graphicDownloadsDecode_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<int>("total");
+    QTest::addColumn<int>("perRow");
+    QTest::addColumn<QStringList>("rows");
+    QTest::newRow("plain hex") << QByteArray("FF8181FF") << 4 << 1 << QStringList{"11111111", "10000001", "10000001", "11111111"};
+    QTest::newRow("line breaks ignored") << QByteArray("FF\r\n81\n") << 2 << 1 << QStringList{"11111111", "10000001"};
+    QTest::newRow("fill, repeat row, ones") << QByteArray("HF,:!") << 6 << 2
+                                            << QStringList{"1111111100000000", "1111111100000000", "1111111111111111"};
+    QTest::newRow("counts of twenty") << QByteArray("gH8") << 11 << 11 << QStringList{QString(QStringLiteral("1000")).repeated(22)};
+    QTest::newRow("short data is blank") << QByteArray("F") << 2 << 1 << QStringList{"11110000", "00000000"};
+    QTest::newRow("base64") << QByteArray(":B64:/4E=:1A2B") << 2 << 1 << QStringList{"11111111", "10000001"};
+    const QByteArray zipped = qCompress(QByteArray("\xFF\x81\x81\xFF", 4)).mid(4).toBase64();
+    QTest::newRow("zlib base64") << QByteArray(":Z64:" + zipped + ":1A2B") << 4 << 1
+                                 << QStringList{"11111111", "10000001", "10000001", "11111111"};
+}
+
+void tst_Printer::graphicDownloadsDecode()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(int, total);
+    QFETCH(int, perRow);
+    QFETCH(QStringList, rows);
+    const QImage image = ZplRenderer::decodeGraphic(data, total, perRow);
+    QStringList bits;
+    for (int y = 0; y < image.height(); ++y) {
+        QString row;
+        for (int x = 0; x < image.width(); ++x)
+            row += black(image, x, y) ? QLatin1Char('1') : QLatin1Char('0');
+        bits << row;
+    }
+    QCOMPARE(bits, rows);
+}
+
+void tst_Printer::graphicsStayInMemoryForLaterLabels()
+{
+    QTemporaryDir dir;
+    JobStore store(dir.path(), 203);
+    const QDateTime now = QDateTime::currentDateTime();
+    // An 8 x 8 frame downloaded on its own: no label, nothing previewed.
+    QCOMPARE(store.keep("~DGR:QUADRO.GRF,8,1,FF818181818181FF\r\n", now, QStringLiteral("test")), 1);
+    QVERIFY(!QFile::exists(store.previewPath(1)));
+    QCOMPARE(store.memory().names(), QStringList{QStringLiteral("R:QUADRO.GRF")});
+    // Recalled by a later job, magnified 2 x 3, with and without drive and extension.
+    store.keep("^XA^PW100^LL100^LH5,0^FO10,20^XGR:QUADRO.GRF,2,3^FS^XZ", now, QStringLiteral("test"));
+    const QImage recalled(store.previewPath(2));
+    QCOMPARE(inked(recalled), QRect(15, 20, 16, 24));
+    QVERIFY(!black(recalled, 20, 30));
+    store.keep("^XA^PW100^LL100^FO0,0^XGquadro^FS^FT50,60^IMR:QUADRO.GRF^FS^XZ", now, QStringLiteral("test"));
+    const QImage both(store.previewPath(3));
+    QCOMPARE(inked(both), QRect(0, 0, 58, 60));
+    QVERIFY(black(both, 50, 52) && black(both, 57, 59));
+    // A download inside a label is there for the same label; ^ID takes graphics out of memory.
+    store.keep("^XA^PW100^LL100~DGR:PONTO.GRF,1,1,80^FO1,1^XGR:PONTO.GRF^FS^XZ", now, QStringLiteral("test"));
+    QCOMPARE(inked(QImage(store.previewPath(4))), QRect(1, 1, 1, 1));
+    store.keep("^XA^IDR:Q*.GRF^FS^XZ", now, QStringLiteral("test"));
+    QCOMPARE(store.memory().names(), QStringList{QStringLiteral("R:PONTO.GRF")});
+    store.keep("^XA^PW100^LL100^FO0,0^XGR:QUADRO.GRF^FS^XZ", now, QStringLiteral("test"));
+    QVERIFY(inked(QImage(store.previewPath(6))).isNull());
+    // Graphics belong to the printer: a preview of its own starts with an empty memory.
+    QVERIFY(inked(one("^XA^PW100^LL100^FO0,0^XGR:PONTO.GRF^FS^XZ")).isNull());
 }
 
 int main(int argc, char **argv)

@@ -71,7 +71,7 @@ int JobStore::keep(const QByteArray &bytes, const QDateTime &arrival, const QStr
 
 int JobStore::render(int job, const QByteArray &bytes)
 {
-    const QList<QImage> labels = ZplRenderer::render(bytes, m_dpi);
+    const QList<QImage> labels = ZplRenderer::render(bytes, m_dpi, m_memory);
     for (int i = 0; i < labels.size(); ++i) {
         QSaveFile png(previewPath(job, i + 1));
         if (png.open(QIODevice::WriteOnly) && labels.at(i).save(&png, "PNG"))

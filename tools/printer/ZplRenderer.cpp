@@ -4,7 +4,9 @@
 #include <QHash>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QRegularExpression>
 #include <QStringList>
+#include <cctype>
 #include <cstring>
 #include <functional>
 #include <zint.h>
@@ -92,6 +94,8 @@ struct Field
     bool lineAbove = false;
     int magnification = 0;
     QByteArray data;
+    QString graphic; // ^XG / ^IM: an object of the memory
+    int graphicScaleX = 1, graphicScaleY = 1;
 };
 
 using Op = std::function<void(QPainter &)>;
@@ -108,6 +112,7 @@ struct Label
     bool utf8 = false;
     Field field;
     QList<Op> ops;
+    GraphicsMemory *memory = nullptr;
 };
 
 QByteArray unescapeHex(const QByteArray &data, char indicator)
@@ -426,10 +431,127 @@ void setBlock(Label &label, const QList<QByteArray> &p)
     f.blockJustify = charAt(p, 3, 'L');
 }
 
+// Hex digits of one row, expanded from the printer's compression.
+class HexRows
+{
+public:
+    explicit HexRows(int bytesPerRow) : m_width(2 * bytesPerRow) {}
+
+    void feed(char c)
+    {
+        if (c >= 'G' && c <= 'Y') {
+            m_count += c - 'G' + 1;
+        } else if (c >= 'g' && c <= 'z') {
+            m_count += (c - 'g' + 1) * 20;
+        } else if (std::isxdigit(uchar(c))) {
+            append(QByteArray(qMax(1, std::exchange(m_count, 0)), c));
+        } else if (c == ',' || c == '!') {
+            append(QByteArray(m_width - m_row.size(), c == ',' ? '0' : 'F'));
+        } else if (c == ':' && m_row.isEmpty()) {
+            append(m_previous.isEmpty() ? QByteArray(m_width, '0') : m_previous);
+        }
+    }
+    // A row cut short ends in blank dots.
+    QByteArray bytes() const { return QByteArray::fromHex(m_rows + m_row.leftJustified(m_row.isEmpty() ? 0 : m_width, '0')); }
+
+private:
+    void append(const QByteArray &hex)
+    {
+        for (char c : hex) {
+            m_row.append(c);
+            if (m_row.size() == m_width) {
+                m_rows += m_row;
+                m_previous = std::exchange(m_row, {});
+            }
+        }
+    }
+
+    qsizetype m_width;
+    int m_count = 0;
+    QByteArray m_row;
+    QByteArray m_previous;
+    QByteArray m_rows;
+};
+
+// ":B64:data:crc" is base64, ":Z64:data:crc" zlib-deflated base64; the check is not verified.
+QByteArray decodeBase64(const QByteArray &data, int totalBytes)
+{
+    const bool zipped = data.startsWith(":Z64:");
+    QByteArray body = data.mid(5);
+    const qsizetype crc = body.indexOf(':');
+    if (crc >= 0)
+        body.truncate(crc);
+    const QByteArray raw = QByteArray::fromBase64(body);
+    if (!zipped)
+        return raw;
+    QByteArray sized(4, '\0');
+    sized[0] = char((totalBytes >> 24) & 0xff);
+    sized[1] = char((totalBytes >> 16) & 0xff);
+    sized[2] = char((totalBytes >> 8) & 0xff);
+    sized[3] = char(totalBytes & 0xff);
+    return qUncompress(sized + raw);
+}
+
+// Bits to dots: 1 is ink, drawn in the given colour on a see-through ground.
+QImage toInk(const QImage &mono, QColor color, int scaleX, int scaleY)
+{
+    QImage out(mono.width() * scaleX, mono.height() * scaleY, QImage::Format_ARGB32);
+    out.fill(Qt::transparent);
+    const QRgb dot = color.rgb();
+    for (int y = 0; y < out.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x) {
+            if (mono.pixelIndex(x / scaleX, y / scaleY) == 1)
+                line[x] = dot;
+        }
+    }
+    return out;
+}
+
+// ~DGd:o.x,t,w,data: stored in the memory, whatever label is open.
+void downloadGraphic(GraphicsMemory *memory, const QByteArray &params)
+{
+    if (!memory)
+        return;
+    QList<QByteArray> p = params.split(',');
+    if (p.size() < 4)
+        return;
+    const QByteArray data = params.mid(p.at(0).size() + p.at(1).size() + p.at(2).size() + 3);
+    const QImage image = decodeGraphic(data, p.at(1).trimmed().toInt(), p.at(2).trimmed().toInt());
+    if (!image.isNull())
+        memory->store(objectName(p.at(0).trimmed()), image);
+}
+
+void setGraphic(Label &label, const Command &c, const QList<QByteArray> &p)
+{
+    Field &f = label.field;
+    f.graphic = objectName(p.value(0).trimmed());
+    f.graphicScaleX = c.code == "XG" ? qBound(1, intAt(p, 1, 1), 10) : 1;
+    f.graphicScaleY = c.code == "XG" ? qBound(1, intAt(p, 2, 1), 10) : 1;
+}
+
+void addGraphic(Label &label)
+{
+    const Field f = label.field;
+    const QImage mono = label.memory ? label.memory->recall(f.graphic) : QImage();
+    if (mono.isNull())
+        return;
+    const QPoint origin(label.homeX + f.x, label.homeY + f.y);
+    label.ops.append([f, mono, origin](QPainter &p) {
+        p.save();
+        const QImage image = toInk(mono, ink(p, f.reverse), f.graphicScaleX, f.graphicScaleY);
+        // ^FT places a graphic by its bottom left corner.
+        p.drawImage(f.typeset ? origin - QPoint(0, image.height()) : origin, image);
+        p.restore();
+    });
+}
+
 // ^FS: the field is complete; draw it and start the next one from the label's defaults.
 void closeField(Label &label)
 {
-    if (label.field.barcode != Barcode::None)
+    if (!label.field.graphic.isEmpty())
+        addGraphic(label);
+    else if (label.field.barcode != Barcode::None)
         addBarcode(label);
     else if (!label.field.data.isEmpty())
         addText(label);
@@ -509,6 +631,10 @@ void applyField(Label &label, const Command &c, const QList<QByteArray> &p)
         addBox(label, p);
     } else if (c.code == "FS") {
         closeField(label);
+    } else if (c.code == "XG" || c.code == "IM") {
+        setGraphic(label, c, p);
+    } else if (c.code == "ID" && label.memory) {
+        label.memory->remove(objectName(p.value(0).trimmed()));
     } else if (barcodes.contains(c.code)) {
         setBarcode(label, barcodes.value(c.code), p);
     }
@@ -516,12 +642,80 @@ void applyField(Label &label, const Command &c, const QList<QByteArray> &p)
 
 } // namespace
 
+void GraphicsMemory::store(const QString &name, const QImage &image)
+{
+    m_images.insert(name, image);
+}
+
+QImage GraphicsMemory::recall(const QString &name) const
+{
+    return m_images.value(name);
+}
+
+int GraphicsMemory::remove(const QString &pattern)
+{
+    QString expression = QRegularExpression::escape(pattern);
+    expression.replace(QStringLiteral("\\*"), QStringLiteral(".*"));
+    const QRegularExpression match(QRegularExpression::anchoredPattern(expression));
+    return int(m_images.removeIf([&match](const auto &entry) { return match.match(entry.key()).hasMatch(); }));
+}
+
+QStringList GraphicsMemory::names() const
+{
+    QStringList n = m_images.keys();
+    n.sort();
+    return n;
+}
+
+QString objectName(const QByteArray &name)
+{
+    QString n = QString::fromLatin1(name).trimmed().toUpper();
+    if (n.size() < 2 || n.at(1) != QLatin1Char(':'))
+        n.prepend(QStringLiteral("R:"));
+    if (!n.contains(QLatin1Char('.')))
+        n.append(QStringLiteral(".GRF"));
+    return n;
+}
+
+QImage decodeGraphic(const QByteArray &data, int totalBytes, int bytesPerRow)
+{
+    if (bytesPerRow <= 0 || totalBytes < bytesPerRow || totalBytes / bytesPerRow > kMaxDots || bytesPerRow * 8 > kMaxDots)
+        return {};
+    QByteArray bytes;
+    if (data.startsWith(":B64:") || data.startsWith(":Z64:")) {
+        bytes = decodeBase64(data, totalBytes);
+    } else {
+        HexRows rows(bytesPerRow);
+        for (char c : data)
+            rows.feed(c);
+        bytes = rows.bytes();
+    }
+    const int height = totalBytes / bytesPerRow;
+    bytes = bytes.leftJustified(qsizetype(height) * bytesPerRow, '\0', true);
+    QImage image(bytesPerRow * 8, height, QImage::Format_Mono);
+    image.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
+    for (int y = 0; y < height; ++y)
+        std::memcpy(image.scanLine(y), bytes.constData() + qsizetype(y) * bytesPerRow, size_t(bytesPerRow));
+    return image;
+}
+
 QList<QImage> render(const QByteArray &job, int dpi)
+{
+    GraphicsMemory memory;
+    return render(job, dpi, memory);
+}
+
+QList<QImage> render(const QByteArray &job, int dpi, GraphicsMemory &memory)
 {
     QList<QImage> images;
     Label label;
+    label.memory = &memory;
     bool open = false;
     for (const Command &c : tokenize(job)) {
+        if (c.code == "DG") {
+            downloadGraphic(&memory, c.params);
+            continue;
+        }
         if (c.code == "XA") {
             // Home, width, length, fonts and encoding stay as the previous label left them.
             label.ops.clear();

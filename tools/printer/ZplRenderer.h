@@ -1,15 +1,44 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QImage>
 #include <QList>
+#include <QString>
+#include <QStringList>
 
 // An offline preview of ZPL labels: each ^XA ... ^XZ of a job becomes one black-and-white image in
 // printer dots at the given resolution (203, 300 or 600 dpi). It draws the commands the module's layouts use (text fields
 // with ^A/^CF fonts, ^FO, ^FT, ^FB, ^FR, ^GB, ^LH, ^PW, ^LL, ^FH, ^CI28, ^BY and the barcodes ^BC, ^BE,
-// ^B2, ^B3, ^BQ, ^BX through zint) and skips the rest. Needs a QGuiApplication for its fonts.
+// ^B2, ^B3, ^BQ, ^BX through zint, graphics recalled from memory with ^XG and ^IM) and skips the rest. Needs a QGuiApplication for its fonts.
 namespace ZplRenderer {
 
+// The printer's object memory: graphics downloaded with ~DG, by their full name ("R:LOGO.GRF"), kept
+// from job to job until deleted (^ID) or the printer stops.
+class GraphicsMemory
+{
+public:
+    void store(const QString &name, const QImage &image);
+    QImage recall(const QString &name) const;
+    // Deletes the objects matching the name; "*" stands for any part of the name or extension.
+    int remove(const QString &pattern);
+    QStringList names() const;
+
+private:
+    QHash<QString, QImage> m_images;
+};
+
+// "LOGO" -> "R:LOGO.GRF": the drive defaults to R: (memory), the extension to .GRF; upper case.
+QString objectName(const QByteArray &name);
+
+// The picture of a ~DG download: rows of bytesPerRow bytes, one bit per dot, black for 1. The data is
+// ASCII hex, with the printer's compression (G-Y and g-z repeat counts, "," and "!" ending a row with
+// 0 and 1 bits, ":" repeating the row before), or ":B64:"/":Z64:" encoded. Null when it does not decode.
+QImage decodeGraphic(const QByteArray &data, int totalBytes, int bytesPerRow);
+
+// Graphics downloaded by the job are stored in the memory; labels may recall them (^XG, ^IM).
+QList<QImage> render(const QByteArray &job, int dpi, GraphicsMemory &memory);
+// A job on its own, with an empty memory.
 QList<QImage> render(const QByteArray &job, int dpi);
 
 } // namespace ZplRenderer

@@ -1,7 +1,8 @@
 // quarteio-printer: a virtual label printer for the demo and the tests. It takes raw jobs on a TCP port
 // (as a network label printer on 9100) and, with --pty, on a pseudo-terminal whose device it prints
 // for a station's device map; keeps every job byte for byte in a jobs folder, answers the host-status
-// query ~HS as a ready printer, and previews each ZPL label as a PNG.
+// query ~HS as a ready printer, keeps downloaded graphics in its memory, and previews each ZPL label as
+// a PNG.
 
 #include "JobStore.h"
 #include "PrinterLines.h"
@@ -60,7 +61,8 @@ int main(int argc, char **argv)
     parser.setApplicationDescription(QStringLiteral(
         "Virtual label printer. Keeps job N as DIR/job-NNNN.zpl (the bytes, dated with their arrival) and\n"
         "DIR/job-NNNN.png (the preview of its first ZPL label; job-NNNN-2.png, ... for further labels),\n"
-        "and logs each job in DIR/jobs.log. Prints 'tcp ADDRESS PORT', 'pty DEVICE', 'jobs DIR' and 'ready'."));
+        "and logs each job in DIR/jobs.log. Graphics downloaded with ~DG stay in its memory while it runs, for\n"
+        "the labels that recall them (^XG, ^IM). Prints 'tcp ADDRESS PORT', 'pty DEVICE', 'jobs DIR' and 'ready'."));
     parser.addHelpOption();
     parser.addVersionOption();
     parser.addOptions({
