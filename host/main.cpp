@@ -67,8 +67,8 @@ void startDemoScale(QProcess &scale)
         QTextStream(stderr) << "quarteio-host: the demo scale did not start: " << scale.errorString() << Qt::endl;
 }
 
-// LPT1 of the station's device map names the virtual printer, and the station's printer port is LPT1,
-// each only when nothing else was chosen. The settings file holds passwords too: it stays private.
+// LPT1 of the station's device map names the virtual printer, and the station's and the graphics
+// upload's printer ports are LPT1, each only when nothing else was chosen. The settings file holds passwords too: it stays private.
 void pointDemoStationAtPrinter()
 {
     const QString settingsFile = DeploymentSettings::filePath();
@@ -82,6 +82,10 @@ void pointDemoStationAtPrinter()
     QSettings port(QStringLiteral("PORTIMPRESSORA.INI"), QSettings::IniFormat);
     if (port.value(QStringLiteral("F_QuarteioDetalhe/PORTIMPRESSORA")).toString().isEmpty())
         port.setValue(QStringLiteral("F_QuarteioDetalhe/PORTIMPRESSORA"), QStringLiteral("LPT1"));
+    // The graphics upload's port file: one line, the port after its "[PORTA]" mark.
+    QFile graphicsPort(QStringLiteral("PORT.INI"));
+    if (!graphicsPort.exists() && graphicsPort.open(QIODevice::WriteOnly))
+        graphicsPort.write("[PORTA]LPT1");
 }
 
 // The demo's label printer: the virtual printer on the raw port network Zebras use, keeping every job
