@@ -85,7 +85,7 @@ void pointDemoStationAtPrinter()
     // The graphics upload's port file: one line, the port after its "[PORTA]" mark.
     QFile graphicsPort(QStringLiteral("PORT.INI"));
     if (!graphicsPort.exists() && graphicsPort.open(QIODevice::WriteOnly))
-        graphicsPort.write("[PORTA]LPT1");
+        graphicsPort.write("[PORTA] LPT1");
 }
 
 // The demo's label printer: the virtual printer on the raw port network Zebras use, keeping every job
