@@ -9,6 +9,7 @@
 #include "RotinasBD.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "U_GeraEtiquetaProducao.h"
 #include "U_Quarteio.h"
 
 #include <QApplication>
@@ -22,6 +23,8 @@ namespace Quarteio {
 std::function<QDateTime()> localClock = [] { return QDateTime::currentDateTime(); };
 
 namespace {
+// Every printer route gives up after its own wait, so a worker normally ends well within this.
+constexpr int kEsperaTrabalhosEtiquetaMs = 60000;
 State g_state = State::Released;
 bool g_started = false;
 // List screens opened modelessly: they live until the module goes.
@@ -130,6 +133,9 @@ void LibExit()
 {
     if (!g_started)
         return;
+    // Label workers run their statements on the connection and their code is in the library: both
+    // must outlive every worker.
+    TGeraEtiquetaTesteira::AguardaTermino(kEsperaTrabalhosEtiquetaMs);
     destroy(F_PesquisaGlobal);
     destroy(F_PesquisaGlobal2);
     destroy(F_PesquisaGlobal5);
