@@ -233,14 +233,18 @@ bool TGeraEtiquetaTesteira::AguardaTermino(int limiteMs)
         if (emExecucao() > 0)
             QThread::msleep(2);
     }
-    const int restantes = emExecucao();
-    if (restantes == 0)
+    return emExecucao() == 0;
+}
+
+bool TGeraEtiquetaTesteira::EncerraTrabalhos(int limiteMs)
+{
+    if (AguardaTermino(limiteMs))
         return true;
     g_encerrada.storeRelease(true);
     registro().mudou.wakeAll();
     qCCritical(lcWorker).noquote() << QStringLiteral("%1 label worker(s) still running after %2 ms (a printer that does not take "
                                                      "the bytes?); the module closes without them and they run no further step")
-                                          .arg(restantes)
+                                          .arg(emExecucao())
                                           .arg(limiteMs);
     return false;
 }

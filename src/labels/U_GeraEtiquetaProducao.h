@@ -27,10 +27,12 @@ public:
 
     // How many workers exist now (running, or ended and not yet freed).
     static int emExecucao();
-    // Waits, with the event loop turning, until no worker runs or limiteMs has passed. When workers are
-    // still running at the limit, their further database and screen steps are refused (they end at
-    // their next step) and the reason is logged; returns false then.
+    // Waits, with the event loop turning, until no worker exists or limiteMs has passed; true when none
+    // is left. For a screen that closes while its labels are printing.
     static bool AguardaTermino(int limiteMs);
+    // The module's end: waits as above; workers still running at the limit run no further database or
+    // screen step (they end at their next one) and the reason is logged. True when none was left.
+    static bool EncerraTrabalhos(int limiteMs);
 
     // Shows one of the worker's messages on the GUI thread and returns when the operator closed it.
     // The standard message dialog by default; a command-line front end may print instead.

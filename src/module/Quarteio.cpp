@@ -135,7 +135,7 @@ void LibExit()
         return;
     // Label workers run their statements on the connection and their code is in the library: both
     // must outlive every worker.
-    TGeraEtiquetaTesteira::AguardaTermino(kEsperaTrabalhosEtiquetaMs);
+    TGeraEtiquetaTesteira::EncerraTrabalhos(kEsperaTrabalhosEtiquetaMs);
     destroy(F_PesquisaGlobal);
     destroy(F_PesquisaGlobal2);
     destroy(F_PesquisaGlobal5);

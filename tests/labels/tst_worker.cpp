@@ -533,7 +533,7 @@ private slots:
         // New style: the layout is marked used only after the printer took the label.
         TGeraEtiquetaTesteira::CriarEtq(pedido(1, QStringLiteral("LPT7"), 1), false);
         QTest::qWait(300);
-        QVERIFY(!TGeraEtiquetaTesteira::AguardaTermino(50));
+        QVERIFY(!TGeraEtiquetaTesteira::EncerraTrabalhos(50));
         Quarteio::LibExit();
         QTRY_COMPARE_WITH_TIMEOUT(TGeraEtiquetaTesteira::emExecucao(), 0, kEspera);
         QCOMPARE(m_mensagens, QStringList());
