@@ -5,6 +5,7 @@
 
 #include "U_GeraEtiquetaProducao.h"
 
+#include "PedidoEtiqueta.h"
 #include "Query.h"
 #include "Quarteio.h"
 #include "TestPlant.h"
@@ -539,6 +540,85 @@ private slots:
         QCOMPARE(m_mensagens, QStringList());
         QVERIFY(g_registro.recusados >= 1);
         QVERIFY(m_plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 1")).isNull());
+    }
+
+    // The request file of quarteio-label-request: every kind of field, and the lines it refuses.
+    void requestFile()
+    {
+        const LeituraPedido ok = LePedidoEtiqueta(QStringLiteral(
+            "# comment\n\nimprimeTesteira=S\nQTDETIQUETAS=3\r\nportaImpressora= LPT2 \npesoLiquido=12.5\ndataProducao=05/03/2026 14:30\n"
+            "idLoteEntrada=901\nsexo=M\ndataAbate=2026-03-04\nidPallet=\natualizaLoteAbate=1\nlistaLoteAbate=7:2\nlistaLoteAbate=8:3\n"
+            "cracha=a=b\n"));
+        QCOMPARE(ok.erros, QStringList());
+        const TEtiqueta &e = ok.etiqueta;
+        QVERIFY(e.imprimeTesteira);
+        QCOMPARE(e.qtdEtiquetas, 3);
+        QCOMPARE(e.portaImpressora, QStringLiteral(" LPT2 "));
+        QCOMPARE(e.pesoLiquido, 12.5);
+        QCOMPARE(e.dataProducao, QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+        QCOMPARE(e.idLoteEntrada, QVariant(901.0));
+        QCOMPARE(e.sexo, QVariant(QStringLiteral("M")));
+        QCOMPARE(e.dataAbate.toDateTime().date(), QDate(2026, 3, 4));
+        QVERIFY(e.idPallet.isNull());
+        QCOMPARE(e.atualizaLoteAbate, qint16(1));
+        QCOMPARE(e.listaLoteAbate.size(), 2);
+        QCOMPARE(e.listaLoteAbate.at(1).quantidadePeca, QVariant(3.0));
+        QCOMPARE(e.cracha, QStringLiteral("a=b"));
+        const LeituraPedido ruim = LePedidoEtiqueta(
+            QStringLiteral("qtdEtiquetas=tres\nBarraStatus=1\nnaoExiste=1\nsem igual\nimprimeTesteira=talvez\nlistaLoteAbate=7\n"));
+        QCOMPARE(ruim.erros, (QStringList{"line 1: bad value for qtdEtiquetas: \"tres\"",
+                                          "line 2: BarraStatus is a screen component or dataset and cannot be given",
+                                          "line 3: unknown field naoExiste", "line 4: no '=' in \"sem igual\"",
+                                          "line 5: bad value for imprimeTesteira: \"talvez\"",
+                                          "line 6: bad value for listaLoteAbate: \"7\""}));
+    }
+
+    // The command end to end: a request file against the plant, labels at the printer, messages on
+    // standard error, the exit status.
+    void requestCommand_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<QString>("mensagem");
+        for (const auto &[nome, engine] : {std::pair{"sqlite", TestPlant::Engine::SQLite}, std::pair{"postgresql", TestPlant::Engine::PostgreSQL}}) {
+            if (engine == TestPlant::Engine::PostgreSQL && !TestPlant::postgresAvailable())
+                continue;
+            QTest::addRow("%s two labels", nome) << int(engine) << 3 << 2 << 0
+                                                 << "label 1 printed\nlabel 2 printed\n2 of 2 label(s) printed\n" << QString();
+            QTest::addRow("%s missing layout", nome)
+                << int(engine) << 999 << 0 << 1 << "0 of 0 label(s) printed\n"
+                << "[message, font 20, error sound]\nVerifique a existência do Layout Informado(999)!\n";
+        }
+    }
+    void requestCommand()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(int, layout);
+        QFETCH(int, jobs);
+        QFETCH(int, status);
+        QFETCH(QString, saida);
+        QFETCH(QString, mensagem);
+        const QString arquivo = m_tmp.filePath(QStringLiteral("pedido.txt"));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("imprimeTesteira=true\nqtdEtiquetas=2\nportaImpressora=LPT2\nidLayoutImpressao=%1\nidLoteEntrada=901\n"
+                               "idIdioma=1\ncodigoEmpresa=1\nnumeroCaixa=ISENTO\n").arg(layout).toUtf8());
+        f.close();
+        QProcess comando;
+        comando.start(QStringLiteral(QUARTEIO_LABEL_REQUEST), {"--no-window", "--db", m_plant->address(), arquivo});
+        QVERIFY(comando.waitForFinished(kEspera));
+        QCOMPARE(QString::fromUtf8(comando.readAllStandardError()), mensagem);
+        QCOMPARE(QString::fromUtf8(comando.readAllStandardOutput()), saida);
+        QCOMPARE(comando.exitCode(), status);
+        const QStringList recebidos = jobsNovos(jobs);
+        for (const QString &j : recebidos)
+            QVERIFY2(j.contains(QLatin1String("00000901007")), qPrintable(j));
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + jobs);
     }
 
 protected:
