@@ -106,6 +106,43 @@ void imprime(QTextStream &out, const QString &oque, const Figures &f)
         << Qt::endl;
 }
 
+// The station's device map: LPT2 the virtual printer over TCP, LPT9 a file standing for a local port.
+void configuraPortas(const QTemporaryDir &dir, quint16 portaTcp)
+{
+    const QString ini = dir.filePath(QStringLiteral("quarteio.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("devices/LPT2"), QStringLiteral("tcp://127.0.0.1:%1").arg(portaTcp));
+        s.setValue(QStringLiteral("devices/LPT9"), dir.filePath(QStringLiteral("porta-arquivo")));
+    }
+    QFile arquivoPorta(dir.filePath(QStringLiteral("porta-arquivo"))); // a mapped port is rewritten, never created
+    arquivoPorta.open(QIODevice::WriteOnly);
+    arquivoPorta.close();
+    qputenv("QUARTEIO_SETTINGS", QFile::encodeName(ini));
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+}
+
+// The plant's station, and lots spread over the year whose product the plant knows (the stock label
+// joins it).
+std::vector<double> amostraLotes(QSqlDatabase &db)
+{
+    QSqlQuery setup(db);
+    setup.exec(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
+    setup.exec(QStringLiteral("SELECT MAX(estacao) FROM kelda_pcp.parametro_balanca"));
+    setup.next();
+    qputenv("ClientName", setup.value(0).toString().toUtf8());
+    setup.exec(QStringLiteral("SELECT le.id_lote_entrada FROM kelda_pcp.lote_entrada le JOIN kelda_ven.produto p "
+                              "ON p.sequencial_produto = le.sequencial_produto WHERE MOD(le.id_lote_entrada, 997) = 0 "
+                              "ORDER BY le.id_lote_entrada LIMIT 5000"));
+    std::vector<double> lotes;
+    while (setup.next())
+        lotes.push_back(setup.value(0).toDouble());
+    setup.finish();
+    if (lotes.empty())
+        throw DataError(QStringLiteral("no lots in the plant"));
+    return lotes;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -127,17 +164,7 @@ int main(int argc, char **argv)
         out << "bench_worker: the virtual printer did not start" << Qt::endl;
         return 1;
     }
-    const QString ini = dir.filePath(QStringLiteral("quarteio.ini"));
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(QStringLiteral("devices/LPT2"), QStringLiteral("tcp://127.0.0.1:%1").arg(portaTcp));
-        s.setValue(QStringLiteral("devices/LPT9"), dir.filePath(QStringLiteral("porta-arquivo")));
-    }
-    QFile arquivoPorta(dir.filePath(QStringLiteral("porta-arquivo"))); // a mapped port is rewritten, never created
-    arquivoPorta.open(QIODevice::WriteOnly);
-    arquivoPorta.close();
-    qputenv("QUARTEIO_SETTINGS", QFile::encodeName(ini));
-    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+    configuraPortas(dir, portaTcp);
     TGeraEtiquetaTesteira::setApresentador([&](const QString &texto, int, bool) { out << "message: " << texto << Qt::endl; });
     const QString address = parser.value(QStringLiteral("db"));
     try {
@@ -145,21 +172,7 @@ int main(int argc, char **argv)
         QSqlDatabase db = PlantConnection::open(address, QStringLiteral("bench"), a.engine == QLatin1String("sqlite") ? QStringLiteral("demo") : QString());
         TDataModule_Library dm;
         dm.Database1->attach(db);
-        QSqlQuery setup(db);
-        setup.exec(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
-        setup.exec(QStringLiteral("SELECT MAX(estacao) FROM kelda_pcp.parametro_balanca"));
-        setup.next();
-        qputenv("ClientName", setup.value(0).toString().toUtf8());
-        // Lots spread over the year whose product the plant knows (the stock label joins it).
-        setup.exec(QStringLiteral("SELECT le.id_lote_entrada FROM kelda_pcp.lote_entrada le JOIN kelda_ven.produto p "
-                                  "ON p.sequencial_produto = le.sequencial_produto WHERE MOD(le.id_lote_entrada, 997) = 0 "
-                                  "ORDER BY le.id_lote_entrada LIMIT 5000"));
-        std::vector<double> lotes;
-        while (setup.next())
-            lotes.push_back(setup.value(0).toDouble());
-        setup.finish();
-        if (lotes.empty())
-            throw DataError(QStringLiteral("no lots in the plant"));
+        const std::vector<double> lotes = amostraLotes(db);
         const int rodadas = parser.value(QStringLiteral("rounds")).toInt();
         const double layout = parser.value(QStringLiteral("layout")).toDouble();
         out << a.engine << ": " << lotes.size() << " sampled lots from " << qint64(lotes.front()) << " to " << qint64(lotes.back())
