@@ -387,6 +387,43 @@ private slots:
         QCOMPARE(jobs.at(1), QStringLiteral("^XA^FDISENTO|R0001^FS^XZ"));
     }
 
+    // A second copy: the box is flagged and the copy logged before printing; a failed primary label
+    // clears the flag again (the log row stays), a printed one keeps it.
+    void secondCopyFlag_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<double>("layout");
+        QTest::addColumn<int>("flag");
+        for (const auto &[nome, engine] : {std::pair{"sqlite", TestPlant::Engine::SQLite}, std::pair{"postgresql", TestPlant::Engine::PostgreSQL}}) {
+            if (engine == TestPlant::Engine::PostgreSQL && !TestPlant::postgresAvailable())
+                continue;
+            QTest::addRow("%s primary fails", nome) << int(engine) << 97.0 << 0;
+            QTest::addRow("%s printed", nome) << int(engine) << 3.0 << 1;
+        }
+    }
+    void secondCopyFlag()
+    {
+#if !__has_include("U_GeraEtiquetaProducaoLote.h")
+        QSKIP("built without the lot recording unit");
+#endif
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(double, layout);
+        QFETCH(int, flag);
+        executa(QStringLiteral("UPDATE kelda_pcp.lote_entrada SET segunda_via = NULL WHERE id_lote_entrada = 901"));
+        TEtiqueta e = pedido(layout, QStringLiteral("LPT2"), 1, valor(QStringLiteral("SELECT numero_caixa FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901")));
+        e.seta2ViaImpressa = true;
+        e.idMotivoSegundaVia = 1;
+        e.idLayoutImpressaoSecundaria = 95;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(valor(QStringLiteral("SELECT segunda_via FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901")).toInt(), flag);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.segunda_via WHERE id_lote_entrada = 901 AND estacao = 'ESTACAO01'")),
+                 QStringLiteral("1"));
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + 2 * flag); // the secondary only after a printed primary
+    }
+
     // Direct-port workers started back to back print one request after the other, in creation order.
     void directPortWorkersTakeTurns_data() { QUARTEIO_ENGINE_ROWS(); }
     void directPortWorkersTakeTurns()
