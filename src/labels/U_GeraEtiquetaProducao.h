@@ -87,5 +87,4 @@ protected:
 private:
     QAtomicInteger<bool> m_processoTerminado = false;
 
-    friend class TstWorkerAccess;
 };
