@@ -86,5 +86,4 @@ protected:
 
 private:
     QAtomicInteger<bool> m_processoTerminado = false;
-
 };
