@@ -1,40 +1,110 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QString>
 #include <QVariant>
+#include <functional>
 
 class Query;
+class QProgressBar;
+class QStatusBar;
+class QTimer;
+class QWidget;
 
-// The label request a screen fills and hands over for printing: the fields that the label's layout and
-// its box number read. Zero-initialised means: nothing set (Variants Null, dates invalid, numbers 0).
+// One slaughter lot a box is made from and how many of its pieces went into the box.
+struct TLoteAbate
+{
+    QVariant idLoteAbate;
+    QVariant quantidadePeca;
+};
+
+// The label request a screen fills and hands to the label worker. A default-constructed request is the
+// empty one: flags off, references null, Variants Null, dates invalid, numbers 0. Screen components and
+// datasets belong to the calling screen and are only touched on the GUI thread.
 struct TEtiqueta
 {
+    QProgressBar *BarraProgressao = nullptr;
+    QStatusBar *BarraStatus = nullptr;
+    Query *Q_Rastreabilidade = nullptr;
+    Query *Q_Resumo = nullptr;
+    Query *Q_BuscaPallet = nullptr;
+    Query *Q_SaldoProducao = nullptr;
+    int iteracaoEtiquetas = 0;
+    bool geraLoteEntrada = false;
+    bool geraProducaoAutomatica = false;
+    bool validaTesteira = false;
+    bool seta2ViaImpressa = false;
+    QVariant idMotivoSegundaVia;
+    bool validaPcPrdRastreabilidade = false;
+    bool atualizaPrateleira = false;
+    bool usaSpoolImpressora = false;
+    bool imprimeTesteira = false;
+    bool utilizaRendimento = false;
+    bool OrdemProducaoGenerica = false;
+    bool retornoValidacaoTesteira = false;
+    int qtdEtiquetas = 0;
+    bool validaQtdMinima = false;
+    int qtdPcMinima = 0;
+    bool validaQtdMaxima = false;
+    int qtdPcMaxima = 0;
+    bool validaPesoMinimoMaximo = false;
+    double pesoMinimo = 0;
+    double pesoMaximo = 0;
+    bool ImprimePallet = false;
+    double PreEtiquetaID = 0;
+    double PreEtiquetaQtdePecas = 0;
+    QString PreEtiquetasLeitura;
+    QVariant idLoteEntradaGerado;
+    QString origemProcessoLinha;
+    QString operacaoProcessoTela;
     double sequencialProduto = 0;
     QString codigoProduto;
+    QString unidadeMedidaProduto;
+    QString tipoPrateleira;
     QString portaImpressora;
     int qtdPC = 0;
+    bool validaTara = false;
+    double tara = 0;
     double taraEmbalagem = 0;
     double taraCaixa = 0;
+    bool validaPeso = false;
     double pesoLiquido = 0;
     double pesoBruto = 0;
     QDateTime dataProducao;
     QDateTime dataImpressa;
+    bool validarDataValidade = false;
     QDateTime dataValidade;
     QVariant dataAbate;
+    QVariant dataCongelamento;
+    QVariant sexo;
+    int producao = 0;
+    int reimpressao = 0;
+    int reprocessamento = 0;
+    int reclassificacao = 0;
+    double tipoMovimento = 0;
+    QString especieMovimento;
     QString numeroCaixa;
+    QString codigoSif;
     double numeroLote = 0;
+    double idParametroLote = 0;
+    QVariant idLocalProducao;
+    QVariant tipoEmbalagem;
+    QVariant idOrdemVenda;
     QVariant idTabelaPcp;
     QVariant idItemTabelaPcp;
+    QVariant idLoteAnteriorRep;
     QString cracha;
     QVariant idCarcacaPesagem;
     QVariant idLoteEntrada;
     int banda = 0;
     double idLinhaProducao = 0;
     QVariant codigoEmpresa;
+    bool validaIdiomaProduto = false;
     QVariant idIdioma;
     double idLayoutImpressao = 0;
     double idLayoutImpressaoSecundaria = 0;
+    bool imprimeCodigoFabricaCodBar = false;
     QString codigoFabricaCodBar;
     QString sqlFixaImpressao;
     QVariant codigoCliente;
@@ -42,9 +112,72 @@ struct TEtiqueta
     QVariant sequencialProdutoSimilar;
     QVariant idPallet;
     QVariant idGancheira;
+    qint16 atualizaLoteAbate = 0;
+    QString nomeTerminal;
+    // Slaughter lots of the box; recorded by the first label that records them, then emptied.
+    QList<TLoteAbate> listaLoteAbate;
+    double pesoPadraoReal = 0;
+    bool utilizaProcessoProducao = false;
+    double idProcesso = 0;
+    QString agruparProcesso;
+    QWidget *pnlConfirmaPesagem = nullptr;
+    QTimer *TimerConfirmaPesagem = nullptr;
+    double qtdeVara = 0;
+    double idRecipienteIndustrial = 0;
+    double taraTotalVara = 0;
+    double pesoRecipiente = 0;
+    Query *Q_EtiquetaInterna = nullptr; // column ID: internal labels linked to the new lot
     QString rastreabilidade;
     Query *Q_ParametrosAdicionais = nullptr; // columns parametro, valor (internal labels)
     bool etiquetaInterna = false;
+    bool atualizarQuantidadeEtiquetasInternasImpressas = false;
     QString dataBaseName;
+    bool setaImpressaoClassificacaoFinalRastreabilidade = false;
     QString codigoBarrasEtiquetaInterna;
+    QVariant idRecepcaoOrigem;
+    QVariant idRastreioOrigem;
+    bool etiquetaRetornoMateriaPrima = false;
+    double pesoRetornoMateriaPrima = 0;
+    double qtdeEtiquetaRetorno = 0;
+};
+
+// The label worker's state of the current label, handed to the lot, shelf, cancellation and validation
+// steps. Those steps run on the GUI thread (the worker calls them through its synchronised call), so
+// they show messages and cancel through the two callbacks below, which the worker fills. A step that
+// ends the whole request after reporting throws ExceptionHook::Abort (any other exception ends it too).
+struct TContextoEtiqueta
+{
+    // The current label is still valid; true at the start of each label, false after any failed check.
+    bool validouEtq = true;
+    // The message a step shows, its font size and whether the error sound plays with it.
+    QString mensagemSincronizada;
+    int tamanhoFonteMsg = 0;
+    bool disparaSomErro = false;
+    // Database name of the worker's statements ("data_base" when the request names none).
+    QString dataBaseNameThread = QStringLiteral("data_base");
+    // The current label has been cancelled; a later request to cancel it again is ignored.
+    bool etiquetaCancelada = false;
+
+    // Shows mensagemSincronizada modally (font tamanhoFonteMsg, sound disparaSomErro); returns when the
+    // operator has closed it.
+    std::function<void()> mostraMensagem;
+    // Cancels the current label with a reason ("01-"..."06-"), at most once per label.
+    std::function<void(const QString &motivo)> cancelaEtiqueta;
+
+    // Sets the message fields and shows the message.
+    void exibe(const QString &texto, int tamanhoFonte, bool somErro)
+    {
+        mensagemSincronizada = texto;
+        tamanhoFonteMsg = tamanhoFonte;
+        disparaSomErro = somErro;
+        if (mostraMensagem)
+            mostraMensagem();
+    }
+
+    // Cancels through the worker's guarded cancellation.
+    void cancela(const QString &motivo)
+    {
+        if (cancelaEtiqueta)
+            cancelaEtiqueta(motivo);
+    }
 };

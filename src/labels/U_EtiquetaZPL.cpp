@@ -327,8 +327,7 @@ void ConfereEAtribuiParametros(Query &dados, const TParametrosEtiquetaList &list
 
 } // namespace
 
-bool ImprimeEtiquetaZPL(TParametrosEtiquetaList &lista, const QString &porta, const QString &sql, const QString &resolucao,
-                        double idLayout, const EnviaTextoEtiqueta &enviaTexto)
+QStringList MontaEtiquetasZPL(TParametrosEtiquetaList &lista, const QString &sql, const QString &resolucao, double idLayout)
 {
     const LayoutNovo layout = LeLayoutNovo(idLayout, resolucao.isEmpty() ? ResolucaoEstacao() : resolucao);
     Query dados(QStringLiteral("Data_Base"));
@@ -338,11 +337,21 @@ bool ImprimeEtiquetaZPL(TParametrosEtiquetaList &lista, const QString &porta, co
     dados.setSql(OracleDialect::typedParameters(engineOf(dados), sqlDados, tiposParametros(lista)));
     dados.open();
     const QStringList colunas = OracleDialect::columnNames(dados.fieldNames(), dados.text());
+    QStringList textos;
     for (dados.first(); !dados.eof(); dados.next()) {
         QStringList valores;
         for (int i = 0; i < dados.fieldCount(); ++i)
             valores << dados.field(i).asString();
-        enviaTexto(PreencheModeloZPL(layout.modelo, colunas, valores), porta);
+        textos << PreencheModeloZPL(layout.modelo, colunas, valores);
+    }
+    return textos;
+}
+
+bool ImprimeEtiquetaZPL(TParametrosEtiquetaList &lista, const QString &porta, const QString &sql, const QString &resolucao,
+                        double idLayout, const EnviaTextoEtiqueta &enviaTexto)
+{
+    for (const QString &texto : MontaEtiquetasZPL(lista, sql, resolucao, idLayout)) {
+        enviaTexto(texto, porta);
         SetaDataUtilizacaoLayout(QStringLiteral("Data_Base"), idLayout);
     }
     return true;

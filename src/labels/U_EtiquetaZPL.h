@@ -51,6 +51,10 @@ void MontaParametrosEtiqueta(TParametrosEtiquetaList &lista, const QStringList &
 // pass their own to see what would be sent).
 using EnviaTextoEtiqueta = std::function<void(const QString &texto, const QString &porta)>;
 
+// The texts of a new-style layout, one per result row, rendered but not sent (statements only; a label
+// worker sends them from its own thread). Failures are exceptions.
+QStringList MontaEtiquetasZPL(TParametrosEtiquetaList &lista, const QString &sql, const QString &resolucao, double idLayout);
+
 // Renders a new-style layout and sends one label per result row to the port. sql and resolucao, when not
 // empty, replace the layout's SQL and the station's resolution ("1", "2", "3"). Failures are exceptions.
 bool ImprimeEtiquetaZPL(TParametrosEtiquetaList &lista, const QString &porta, const QString &sql, const QString &resolucao,

@@ -9,6 +9,7 @@
 #include "RotinasBD.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "U_GeraEtiquetaProducao.h"
 #include "U_Quarteio.h"
 
 #include <QApplication>
@@ -24,6 +25,8 @@ namespace Quarteio {
 std::function<QDateTime()> localClock = [] { return QDateTime::currentDateTime(); };
 
 namespace {
+// Every printer route gives up after its own wait, so a worker normally ends well within this.
+constexpr int kEsperaTrabalhosEtiquetaMs = 60000;
 State g_state = State::Released;
 bool g_started = false;
 // A start-up that failed while the library was being loaded, kept for the first export to raise.
@@ -152,6 +155,9 @@ void ExFQuarteio(bool modal)
 
 void LibExit()
 {
+    // Label workers run their statements on the connection and their code is in the library: both
+    // must outlive every worker.
+    TGeraEtiquetaTesteira::EncerraTrabalhos(kEsperaTrabalhosEtiquetaMs);
     // Also after a failed start-up: what it did create goes.
     destroy(F_PesquisaGlobal);
     destroy(F_PesquisaGlobal2);

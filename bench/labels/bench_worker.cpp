@@ -1,0 +1,209 @@
+// Label requests through the whole label worker (thread start, the blocking steps on the GUI thread,
+// rendering, sending) to a file port and to the virtual printer over TCP, one and ten labels per
+// request, on a plant with a year of production: requests per second, and median and 99th percentile
+// of the time from the request to its last byte at the printer.
+//   bench_worker [--db ADDRESS] [--rounds N] [--layout ID]   ADDRESS defaults to sqlite:/work/wt/year-worker,
+//   made with: quarteio-plantdb sqlite:FOLDER --demo --year 1000000
+#include "DataError.h"
+#include "PlantConnection.h"
+#include "U_Datamodule_Library.h"
+#include "U_GeraEtiquetaProducao.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSettings>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Figures
+{
+    double perSecond;
+    double medianMs;
+    double p99Ms;
+};
+
+// The virtual printer as a separate process; a job is "at the printer" once its file is kept.
+class Impressora
+{
+public:
+    ~Impressora()
+    {
+        m_processo.terminate();
+        m_processo.waitForFinished(3000);
+    }
+    quint16 inicia()
+    {
+        m_processo.start(QStringLiteral(QUARTEIO_PRINTER), {"--no-window", "--tcp", "0", "--jobs", m_jobs.path()});
+        QByteArray saida;
+        const QDeadlineTimer prazo(20000);
+        while (!saida.contains("ready\n") && !prazo.hasExpired() && m_processo.waitForReadyRead(1000))
+            saida += m_processo.readAllStandardOutput();
+        for (const QByteArray &linha : saida.split('\n')) {
+            if (linha.startsWith("tcp "))
+                return linha.split(' ').value(2).toUShort();
+        }
+        return 0;
+    }
+    bool aguardaJob(int n) const
+    {
+        const QString caminho = QDir(m_jobs.path()).filePath(QStringLiteral("job-%1.zpl").arg(n, 4, 10, QLatin1Char('0')));
+        const QDeadlineTimer prazo(30000);
+        while (!QFileInfo::exists(caminho) && !prazo.hasExpired())
+            QThread::usleep(200);
+        return QFileInfo::exists(caminho);
+    }
+
+private:
+    QTemporaryDir m_jobs;
+    QProcess m_processo;
+};
+
+// Starts one request and turns the event loop until the worker has gone.
+void executaPedido(const TEtiqueta &etiqueta)
+{
+    QEventLoop loop;
+    TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(etiqueta, false);
+    QObject::connect(worker, &QObject::destroyed, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+template<typename F>
+Figures mede(int rodadas, F f)
+{
+    std::vector<double> ms;
+    QElapsedTimer total;
+    total.start();
+    for (int i = 0; i < rodadas; ++i) {
+        QElapsedTimer t;
+        t.start();
+        f(i);
+        ms.push_back(t.nsecsElapsed() / 1e6);
+    }
+    const double segundos = total.nsecsElapsed() / 1e9;
+    std::sort(ms.begin(), ms.end());
+    return {rodadas / segundos, ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(ms.size() * 0.99))]};
+}
+
+void imprime(QTextStream &out, const QString &oque, const Figures &f)
+{
+    out << QStringLiteral("%1: %2 requests/s, request to last byte median %3 ms, p99 %4 ms")
+               .arg(oque, -44)
+               .arg(f.perSecond, 0, 'f', 1)
+               .arg(f.medianMs, 0, 'f', 2)
+               .arg(f.p99Ms, 0, 'f', 2)
+        << Qt::endl;
+}
+
+// The station's device map: LPT2 the virtual printer over TCP, LPT9 a file standing for a local port.
+void configuraPortas(const QTemporaryDir &dir, quint16 portaTcp)
+{
+    const QString ini = dir.filePath(QStringLiteral("quarteio.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("devices/LPT2"), QStringLiteral("tcp://127.0.0.1:%1").arg(portaTcp));
+        s.setValue(QStringLiteral("devices/LPT9"), dir.filePath(QStringLiteral("porta-arquivo")));
+    }
+    QFile arquivoPorta(dir.filePath(QStringLiteral("porta-arquivo"))); // a mapped port is rewritten, never created
+    arquivoPorta.open(QIODevice::WriteOnly);
+    arquivoPorta.close();
+    qputenv("QUARTEIO_SETTINGS", QFile::encodeName(ini));
+    qputenv("TMPDIR", QFile::encodeName(dir.path()));
+}
+
+// The plant's station, and lots spread over the year whose product the plant knows (the stock label
+// joins it).
+std::vector<double> amostraLotes(QSqlDatabase &db)
+{
+    QSqlQuery setup(db);
+    setup.exec(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
+    setup.exec(QStringLiteral("SELECT MAX(estacao) FROM kelda_pcp.parametro_balanca"));
+    setup.next();
+    qputenv("ClientName", setup.value(0).toString().toUtf8());
+    setup.exec(QStringLiteral("SELECT le.id_lote_entrada FROM kelda_pcp.lote_entrada le JOIN kelda_ven.produto p "
+                              "ON p.sequencial_produto = le.sequencial_produto WHERE MOD(le.id_lote_entrada, 997) = 0 "
+                              "ORDER BY le.id_lote_entrada LIMIT 5000"));
+    std::vector<double> lotes;
+    while (setup.next())
+        lotes.push_back(setup.value(0).toDouble());
+    setup.finish();
+    if (lotes.empty())
+        throw DataError(QStringLiteral("no lots in the plant"));
+    return lotes;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addOption({QStringLiteral("db"), QStringLiteral("plant address"), QStringLiteral("address"),
+                      QStringLiteral("sqlite:/work/wt/year-worker")});
+    parser.addOption({QStringLiteral("rounds"), QStringLiteral("requests per case"), QStringLiteral("n"), QStringLiteral("300")});
+    parser.addOption({QStringLiteral("layout"), QStringLiteral("label layout (1: the station's new-style stock label, 3: old-style lines)"),
+                      QStringLiteral("id"), QStringLiteral("1")});
+    parser.process(app);
+    QTextStream out(stdout);
+    QTemporaryDir dir;
+    Impressora impressora;
+    const quint16 portaTcp = impressora.inicia();
+    if (portaTcp == 0) {
+        out << "bench_worker: the virtual printer did not start" << Qt::endl;
+        return 1;
+    }
+    configuraPortas(dir, portaTcp);
+    TGeraEtiquetaTesteira::setApresentador([&](const QString &texto, int, bool) { out << "message: " << texto << Qt::endl; });
+    const QString address = parser.value(QStringLiteral("db"));
+    try {
+        const auto a = PlantConnection::parse(address);
+        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("bench"), a.engine == QLatin1String("sqlite") ? QStringLiteral("demo") : QString());
+        TDataModule_Library dm;
+        dm.Database1->attach(db);
+        const std::vector<double> lotes = amostraLotes(db);
+        const int rodadas = parser.value(QStringLiteral("rounds")).toInt();
+        const double layout = parser.value(QStringLiteral("layout")).toDouble();
+        out << a.engine << ": " << lotes.size() << " sampled lots from " << qint64(lotes.front()) << " to " << qint64(lotes.back())
+            << " in the plant, layout " << layout << ", " << rodadas << " requests per case" << Qt::endl;
+        int jobs = 0;
+        for (const int etiquetas : {1, 10}) {
+            for (const QString &porta : {QStringLiteral("LPT9"), QStringLiteral("LPT2")}) {
+                const bool tcp = porta == QLatin1String("LPT2");
+                const Figures f = mede(rodadas, [&](int i) {
+                    TEtiqueta e;
+                    e.imprimeTesteira = true;
+                    e.qtdEtiquetas = etiquetas;
+                    e.portaImpressora = porta;
+                    e.idLayoutImpressao = layout;
+                    e.idLoteEntrada = lotes[(size_t(i) * 7919) % lotes.size()];
+                    e.idIdioma = 1;
+                    e.codigoEmpresa = 1;
+                    e.numeroCaixa = QStringLiteral("ISENTO");
+                    executaPedido(e);
+                    if (tcp) {
+                        jobs += etiquetas;
+                        impressora.aguardaJob(jobs);
+                    }
+                });
+                imprime(out, QStringLiteral("%1 label(s) per request, %2").arg(etiquetas).arg(tcp ? "virtual printer (TCP)" : "file port"), f);
+            }
+        }
+        out << "bytes at the file port after its last request: " << QFileInfo(dir.filePath(QStringLiteral("porta-arquivo"))).size() << Qt::endl;
+    } catch (const DataError &e) {
+        out << "bench_worker: " << e.message() << Qt::endl;
+        return 1;
+    }
+    return 0;
+}

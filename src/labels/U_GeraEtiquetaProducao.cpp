@@ -1,0 +1,585 @@
+#include "U_GeraEtiquetaProducao.h"
+
+#include "DataError.h"
+#include "ExceptionHook.h"
+#include "Query.h"
+#include "RotinasBD.h"
+#include "U_EnvioImpressora.h"
+#include "U_EtiquetaZPL.h"
+#include "U_GeraEtiquetaProducaoPassos.h"
+#include "U_MensagemPadrao.h"
+#include "U_NumeroCaixa.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLoggingCategory>
+#include <QMutex>
+#include <QProgressBar>
+#include <QSet>
+#include <QStatusBar>
+#include <QWaitCondition>
+#include <QWidget>
+#include <cmath>
+#include <deque>
+
+Q_LOGGING_CATEGORY(lcWorker, "quarteio.labels.worker")
+
+namespace {
+
+const QString kAbortada = QStringLiteral("Operation aborted");
+
+// The workers alive now, and the turn of those that write straight to a port: first created, first
+// served, so two labels confirmed one after the other reach the printer in that order.
+struct Registro
+{
+    QMutex mutex;
+    QWaitCondition mudou;
+    QSet<TGeraEtiquetaTesteira *> vivos;
+    std::deque<quint64> fila;
+    quint64 proximaVez = 0;
+};
+
+Registro &registro()
+{
+    static Registro r;
+    return r;
+}
+
+// Set when the module stopped waiting for workers: no statement or screen step may run any more.
+QAtomicInteger<bool> g_encerrada = false;
+
+TGeraEtiquetaTesteira::Apresentador &apresentador()
+{
+    static TGeraEtiquetaTesteira::Apresentador a = [](const QString &texto, int fonte, bool som) {
+        ExibeMensagemPadrao(texto, fonte, som);
+    };
+    return a;
+}
+
+QString textoDoErro(std::exception_ptr erro)
+{
+    try {
+        std::rethrow_exception(erro);
+    } catch (const ErroImpressao &e) {
+        return e.texto();
+    } catch (const DataError &e) {
+        return e.message();
+    } catch (const ExceptionHook::Abort &) {
+        return kAbortada;
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return kAbortada;
+}
+
+// Waits for this worker's turn at the direct port; false when the module closes meanwhile.
+bool aguardaVez(quint64 vez, QThread *thread)
+{
+    Registro &r = registro();
+    QMutexLocker lock(&r.mutex);
+    while (r.fila.empty() || r.fila.front() != vez) {
+        if (g_encerrada.loadAcquire() || thread->isInterruptionRequested()) {
+            r.fila.erase(std::find(r.fila.begin(), r.fila.end(), vez));
+            r.mudou.wakeAll();
+            return false;
+        }
+        r.mudou.wait(&r.mutex, 100);
+    }
+    return true;
+}
+
+void liberaVez(quint64 vez)
+{
+    Registro &r = registro();
+    QMutexLocker lock(&r.mutex);
+    const auto it = std::find(r.fila.begin(), r.fila.end(), vez);
+    if (it != r.fila.end())
+        r.fila.erase(it);
+    r.mudou.wakeAll();
+}
+
+struct LayoutLido
+{
+    bool existe = false;
+    QString descricao;
+    QString sql;
+    bool ativo = true;
+    bool novo = false;
+};
+
+LayoutLido LeLayout(double idLayout, const QString &databaseName)
+{
+    Query q(databaseName);
+    q.setSql(QStringLiteral("SELECT /*PRG #8214*/ L.ID_LAYOUT_EXP,        L.DESCRICAO,        L.PREFIXO,        L.EXTENSAO,        "
+                            "L.TIPO,        L.ID_IDIOMA,        L.SQL,        L.ATIVO,        COALESCE(L.NOVO_LAYOUT, 0) NOVO_LAYOUT  "
+                            "FROM KELDA_VEN.LAYOUT_EXP L  WHERE L.ID_LAYOUT_EXP = :ID_LAYOUT "));
+    q.paramByName(QStringLiteral("ID_LAYOUT")).setAsFloat(idLayout);
+    q.open();
+    LayoutLido l;
+    if (q.isEmpty())
+        return l;
+    l.existe = true;
+    l.descricao = q.fieldByName(QStringLiteral("DESCRICAO")).asString();
+    l.sql = q.fieldByName(QStringLiteral("SQL")).asString();
+    l.ativo = q.fieldByName(QStringLiteral("ATIVO")).isNull() || q.fieldByName(QStringLiteral("ATIVO")).asInteger() != 0;
+    l.novo = q.fieldByName(QStringLiteral("NOVO_LAYOUT")).asInteger() == 1;
+    return l;
+}
+
+QString mensagemSemLinha(double idLayout, const QList<QPair<QString, QString>> &parametros)
+{
+    QString texto = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") + TextoIdLayout(idLayout)
+                    + QStringLiteral(") ! Parametros: ");
+    for (const auto &p : parametros)
+        texto += p.first + QStringLiteral(" = ") + p.second + QLatin1Char('\r');
+    return texto + QStringLiteral("Total parametros: ") + QString::number(parametros.size());
+}
+
+void reabreIgnorandoErros(Query *q)
+{
+    if (!q)
+        return;
+    try {
+        q->close();
+        q->open();
+    } catch (...) {
+    }
+}
+
+void reabreSaldo(Query *q)
+{
+    if (!q)
+        return;
+    try {
+        const QString campo = QStringLiteral("CODIGO_PRODUTO");
+        const QString produto = q->isActive() && q->hasField(campo) ? q->fieldByName(campo).asString() : QString();
+        q->close();
+        q->open();
+        if (!produto.isEmpty())
+            q->locate(campo, produto);
+        if (q->isEmpty())
+            q->close();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Creation, registry and the end of the module
+// ---------------------------------------------------------------------------
+
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna) : etiqueta(etq)
+{
+    if (etqInterna) {
+        etiqueta.etiquetaInterna = true;
+        quantidadeEtiquetasInternas = etiqueta.qtdEtiquetas;
+        etiqueta.qtdEtiquetas = 1;
+    } else {
+        etiqueta.Q_ParametrosAdicionais = nullptr;
+        etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
+        etiqueta.etiquetaInterna = false;
+    }
+    const QString nome = etiqueta.dataBaseName.trimmed();
+    dataBaseNameThread = nome.isEmpty() ? QStringLiteral("data_base") : nome;
+    m_contexto.dataBaseNameThread = dataBaseNameThread;
+    m_contexto.mostraMensagem = [this] { sincroniza([this] { MostraMensagem(); }); };
+    m_contexto.cancelaEtiqueta = [this](const QString &motivo) { CancelaEtiquetaUmaVez(motivo); };
+    Registro &r = registro();
+    QMutexLocker lock(&r.mutex);
+    // A new session may print again once every worker of the closed one is gone.
+    if (r.vivos.isEmpty())
+        g_encerrada.storeRelease(false);
+    r.vivos.insert(this);
+    if (!etiqueta.usaSpoolImpressora) {
+        m_vez = ++r.proximaVez;
+        r.fila.push_back(m_vez);
+    }
+}
+
+TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
+{
+    wait();
+    Registro &r = registro();
+    QMutexLocker lock(&r.mutex);
+    r.vivos.remove(this);
+    r.mudou.wakeAll();
+}
+
+TGeraEtiquetaTesteira *TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta &etq, bool etqInterna)
+{
+    auto *worker = new TGeraEtiquetaTesteira(etq, etqInterna);
+    connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    return worker;
+}
+
+int TGeraEtiquetaTesteira::emExecucao()
+{
+    Registro &r = registro();
+    QMutexLocker lock(&r.mutex);
+    return int(r.vivos.size());
+}
+
+bool TGeraEtiquetaTesteira::AguardaTermino(int limiteMs)
+{
+    const QDeadlineTimer prazo(limiteMs);
+    // A worker counts until it has been freed, so none of its code is left to run once this returns.
+    while (emExecucao() > 0 && !prazo.hasExpired()) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (emExecucao() > 0)
+            QThread::msleep(2);
+    }
+    return emExecucao() == 0;
+}
+
+bool TGeraEtiquetaTesteira::EncerraTrabalhos(int limiteMs)
+{
+    if (AguardaTermino(limiteMs))
+        return true;
+    g_encerrada.storeRelease(true);
+    registro().mudou.wakeAll();
+    qCCritical(lcWorker).noquote() << QStringLiteral("%1 label worker(s) still running after %2 ms (a printer that does not take "
+                                                     "the bytes?); the module closes without them and they run no further step")
+                                          .arg(emExecucao())
+                                          .arg(limiteMs);
+    return false;
+}
+
+void TGeraEtiquetaTesteira::setApresentador(Apresentador a)
+{
+    apresentador() = std::move(a);
+}
+
+void TGeraEtiquetaTesteira::sincroniza(const std::function<void()> &f)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() == app->thread()) {
+        f();
+        return;
+    }
+    std::exception_ptr erro;
+    QMetaObject::invokeMethod(
+        app,
+        [&] {
+            if (g_encerrada.loadAcquire()) {
+                qCWarning(lcWorker) << "label worker step refused: the module has closed its connection";
+                erro = std::make_exception_ptr(ExceptionHook::Abort{});
+                return;
+            }
+            try {
+                f();
+            } catch (...) {
+                erro = std::current_exception();
+            }
+        },
+        Qt::BlockingQueuedConnection);
+    if (erro)
+        std::rethrow_exception(erro);
+}
+
+// ---------------------------------------------------------------------------
+// Execute
+// ---------------------------------------------------------------------------
+
+void TGeraEtiquetaTesteira::run()
+{
+    const bool portaDireta = !etiqueta.usaSpoolImpressora;
+    bool temVez = false;
+    try {
+        if (portaDireta && !(temVez = aguardaVez(m_vez, this)))
+            throw ExceptionHook::Abort{};
+        Execute();
+    } catch (const ExceptionHook::Abort &) {
+    } catch (...) {
+        qCWarning(lcWorker).noquote() << "label request ended:" << textoDoErro(std::current_exception());
+    }
+    setProcessoTerminado(true);
+    if (portaDireta && temVez)
+        liberaVez(m_vez);
+}
+
+void TGeraEtiquetaTesteira::Execute()
+{
+    PreparaExecucao();
+    const int quantidade = etiqueta.qtdEtiquetas;
+    for (int i = 0; i < quantidade; ++i) {
+        if (isInterruptionRequested() || !ExecutaEtiqueta())
+            return;
+    }
+}
+
+void TGeraEtiquetaTesteira::PreparaExecucao()
+{
+    setProcessoTerminado(false);
+    etiqueta.iteracaoEtiquetas = 0;
+    // The count is settled before the status shows it, so a request of 0 labels reads "1 de 1".
+    if (etiqueta.qtdEtiquetas <= 0)
+        etiqueta.qtdEtiquetas = 1;
+    sincroniza([this] {
+        IniciaStatus();
+        IniciaBarraProgressao();
+    });
+}
+
+// One label; false when the request stops here.
+bool TGeraEtiquetaTesteira::ExecutaEtiqueta()
+{
+    TEtiqueta &e = etiqueta;
+    ++e.iteracaoEtiquetas;
+    m_contexto.etiquetaCancelada = false;
+    etiquetaImpressa = false;
+    if (PrecisaNumeroCaixa(e.numeroCaixa, e.iteracaoEtiquetas))
+        sincroniza([this] { etiqueta.numeroCaixa = GeraNumeroCaixa(etiqueta, dataBaseNameThread); });
+    m_contexto.validouEtq = true;
+    e.retornoValidacaoTesteira = true;
+    if (e.validaTesteira) {
+        sincroniza([this] { PassosEtiqueta::ValidaEtiqueta(etiqueta, m_contexto); });
+        if (e.etiquetaRetornoMateriaPrima) {
+            e.pesoRetornoMateriaPrima -= e.pesoLiquido;
+            e.qtdeEtiquetaRetorno -= 1;
+            if (!m_contexto.validouEtq)
+                return false;
+        }
+    }
+    if (m_contexto.validouEtq && e.geraLoteEntrada) {
+        e.producao = 1;
+        sincroniza([this] { PassosEtiqueta::GeraLoteEntrada(etiqueta, m_contexto); });
+    }
+    if (e.atualizaLoteAbate == 1)
+        sincroniza([this] { PassosEtiqueta::GravaLoteAbate(etiqueta, m_contexto); });
+    if (m_contexto.validouEtq && e.atualizaPrateleira) {
+        bool alocou = false;
+        sincroniza([this, &alocou] { alocou = PassosEtiqueta::AlocaPrateleira(etiqueta, m_contexto); });
+        if (!alocou)
+            m_contexto.validouEtq = false;
+    }
+    if (m_contexto.validouEtq && e.imprimeTesteira)
+        ImprimeEtiquetaAtual();
+    e.retornoValidacaoTesteira = m_contexto.validouEtq;
+    sincroniza([this] {
+        IncrementaBarraProgressao();
+        AtualizaStatus();
+        AtualizaConsultas();
+    });
+    MostraConfirmacao();
+    emit etiquetaConcluida(e.iteracaoEtiquetas, etiquetaImpressa);
+    return true;
+}
+
+void TGeraEtiquetaTesteira::ImprimeEtiquetaAtual()
+{
+    if (etiqueta.seta2ViaImpressa)
+        sincroniza([this] { PassosEtiqueta::MarcaSegundaVia(etiqueta, m_contexto); });
+    const bool impressa = ImprimeEtiqueta(false) && ImprimeEtiqueta(true);
+    if (!impressa && etiqueta.seta2ViaImpressa)
+        sincroniza([this] { PassosEtiqueta::DesmarcaSegundaVia(etiqueta, m_contexto); });
+}
+
+// The confirmation panel stays up a moment after a good label; a request without a panel does not wait.
+void TGeraEtiquetaTesteira::MostraConfirmacao()
+{
+    if (!m_contexto.validouEtq || !(etiquetaImpressa || !etiqueta.imprimeTesteira)) {
+        etiqueta.retornoValidacaoTesteira = etiquetaImpressa;
+        return;
+    }
+    if (!etiqueta.pnlConfirmaPesagem)
+        return;
+    sincroniza([this] { MostraPainelConfirmacao(true); });
+    QThread::msleep(800);
+    sincroniza([this] { MostraPainelConfirmacao(false); });
+}
+
+// ---------------------------------------------------------------------------
+// Printing one layout
+// ---------------------------------------------------------------------------
+
+bool TGeraEtiquetaTesteira::ImprimeEtiqueta(bool secundaria)
+{
+    const bool temSecundaria = std::trunc(etiqueta.idLayoutImpressaoSecundaria) > 0;
+    if (secundaria && !temSecundaria)
+        return true;
+    const double idLayout = secundaria ? etiqueta.idLayoutImpressaoSecundaria : etiqueta.idLayoutImpressao;
+    LayoutLido layout;
+    sincroniza([&] { layout = LeLayout(idLayout, dataBaseNameThread); });
+    if (!layout.existe) {
+        Mensagem(QStringLiteral("Verifique a existência do Layout Informado(") + TextoIdLayout(idLayout) + QStringLiteral(")!"), 20, true);
+        throw ExceptionHook::Abort{};
+    }
+    const bool impressa = layout.novo ? ImprimeLayoutNovo(idLayout, layout.sql)
+                                      : ImprimeLayoutAntigo(idLayout, layout.descricao, layout.sql, layout.ativo);
+    etiquetaImpressa = impressa;
+    return impressa;
+}
+
+// Statements on the GUI thread, then each label text written from here; the layout is marked used
+// after each label the printer took.
+bool TGeraEtiquetaTesteira::ImprimeLayoutNovo(double idLayout, const QString &sqlLayout)
+{
+    try {
+        QStringList textos;
+        sincroniza([&] {
+            Query parametros(dataBaseNameThread);
+            parametros.setSql(sqlLayout);
+            TParametrosEtiquetaList lista;
+            MontaParametrosEtiqueta(lista, parametros.paramNames(), etiqueta, true, quantidadeEtiquetasInternas);
+            textos = MontaEtiquetasZPL(lista, etiqueta.sqlFixaImpressao, QString(), idLayout);
+        });
+        for (const QString &texto : std::as_const(textos)) {
+            EnviaTextoImpressora(texto, etiqueta.portaImpressora);
+            sincroniza([&] { SetaDataUtilizacaoLayout(QStringLiteral("Data_Base"), idLayout); });
+        }
+        return true;
+    } catch (const ExceptionHook::Abort &) {
+        if (g_encerrada.loadAcquire())
+            throw;
+        Mensagem(kAbortada, 20, true);
+    } catch (...) {
+        Mensagem(textoDoErro(std::current_exception()), 20, true);
+    }
+    return false;
+}
+
+bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &descricao, const QString &sqlLayout, bool ativo)
+{
+    bool impressa = false;
+    QString arquivo;
+    try {
+        arquivo = NomeArquivoImpressao(etiqueta.numeroCaixa);
+        if (!ativo) {
+            Mensagem(QStringLiteral("O Layout Informado(") + TextoIdLayout(idLayout)
+                         + QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
+                     20, true);
+            throw ExceptionHook::Abort{};
+        }
+        TEtiquetaAntiga rotulo;
+        sincroniza([&] { rotulo = MontaEtiquetaAntiga(etiqueta, sqlLayout, idLayout, dataBaseNameThread); });
+        Impressaodll = rotulo.unicode;
+        if (rotulo.vazia) {
+            const QString texto = mensagemSemLinha(idLayout, rotulo.parametros);
+            Mensagem(texto, 20, true);
+            CancelaEtiquetaUmaVez(QStringLiteral("02-") + texto);
+        } else if (rotulo.unicode) {
+            EnviaTextoImpressora(rotulo.textoUnicode, etiqueta.portaImpressora);
+            impressa = true;
+        } else {
+            if (!GravaArquivoImpressao(arquivo, rotulo.linhas))
+                throw DataError(QStringLiteral("Problemas ao gravar o arquivo de impressão \"%1\"!").arg(arquivo));
+            impressa = true;
+        }
+    } catch (...) {
+        const std::exception_ptr erro = std::current_exception();
+        if (g_encerrada.loadAcquire())
+            std::rethrow_exception(erro);
+        const QString texto = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r") + TextoIdLayout(idLayout)
+                              + QStringLiteral(" - ") + descricao + QStringLiteral("!\r\r") + textoDoErro(erro);
+        Mensagem(texto, 9, true);
+        CancelaEtiquetaUmaVez(QStringLiteral("03-") + texto);
+    }
+    if (idLayout != 0)
+        sincroniza([&] { SetaDataUtilizacaoLayout(dataBaseNameThread, idLayout); });
+    if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
+        sincroniza([this] { PassosEtiqueta::MarcaRegistroAbate(etiqueta, m_contexto); });
+    if (!Impressaodll)
+        impressa = EnviaArquivo(arquivo);
+    Impressaodll = false;
+    return impressa;
+}
+
+// Sends the label's print file; a label whose file was never written counts as not sent.
+bool TGeraEtiquetaTesteira::EnviaArquivo(const QString &arquivo)
+{
+    bool enviado = false;
+    if (!arquivo.isEmpty() && QFile::exists(arquivo)) {
+        const RetornoEnvioPorta r = EnviaArquivoImpressao(arquivo, etiqueta.portaImpressora, etiqueta.usaSpoolImpressora);
+        for (const MensagemImpressao &m : r.mensagens)
+            Mensagem(m.texto, m.tamanhoFonte, m.disparaSomErro);
+        enviado = !r.falhou;
+    }
+    if (!enviado)
+        CancelaEtiquetaUmaVez(QStringLiteral("04-Falha na impressão"));
+    if (!arquivo.isEmpty())
+        QFile::remove(arquivo);
+    return enviado;
+}
+
+// A label is undone at most once: after "02-" or "03-" the send step finds nothing to send and would
+// ask again, and undoing a reprocessing twice would remove a second account movement.
+void TGeraEtiquetaTesteira::CancelaEtiquetaUmaVez(const QString &motivo)
+{
+    if (m_contexto.etiquetaCancelada)
+        return;
+    m_contexto.etiquetaCancelada = true;
+    qCInfo(lcWorker).noquote() << "label cancelled:" << motivo.left(120);
+    sincroniza([&] { PassosEtiqueta::CancelaEtiqueta(etiqueta, m_contexto, motivo); });
+}
+
+void TGeraEtiquetaTesteira::Mensagem(const QString &texto, int tamanhoFonte, bool somErro)
+{
+    m_contexto.exibe(texto, tamanhoFonte, somErro);
+}
+
+// ---------------------------------------------------------------------------
+// Screen steps (GUI thread)
+// ---------------------------------------------------------------------------
+
+void TGeraEtiquetaTesteira::IniciaStatus()
+{
+    if (!etiqueta.BarraStatus)
+        return;
+    for (QWidget *painel : etiqueta.BarraStatus->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        etiqueta.BarraStatus->removeWidget(painel);
+    etiqueta.BarraStatus->showMessage(QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas));
+}
+
+void TGeraEtiquetaTesteira::IniciaBarraProgressao()
+{
+    if (!etiqueta.BarraProgressao)
+        return;
+    etiqueta.BarraProgressao->setMaximum(etiqueta.qtdEtiquetas);
+    etiqueta.BarraProgressao->setValue(0);
+}
+
+void TGeraEtiquetaTesteira::IncrementaBarraProgressao()
+{
+    if (etiqueta.BarraProgressao)
+        etiqueta.BarraProgressao->setValue(etiqueta.BarraProgressao->value() + 1);
+}
+
+void TGeraEtiquetaTesteira::AtualizaStatus()
+{
+    if (etiqueta.BarraStatus)
+        etiqueta.BarraStatus->showMessage(QStringLiteral("Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas));
+}
+
+void TGeraEtiquetaTesteira::AtualizaConsultas()
+{
+    reabreIgnorandoErros(etiqueta.Q_Rastreabilidade);
+    reabreIgnorandoErros(etiqueta.Q_Resumo);
+    if (etiqueta.Q_BuscaPallet) {
+        etiqueta.Q_BuscaPallet->close();
+        try {
+            etiqueta.Q_BuscaPallet->open();
+        } catch (...) {
+            Mensagem(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
+        }
+    }
+    reabreSaldo(etiqueta.Q_SaldoProducao);
+}
+
+void TGeraEtiquetaTesteira::MostraPainelConfirmacao(bool visivel)
+{
+    if (!etiqueta.pnlConfirmaPesagem)
+        return;
+    etiqueta.pnlConfirmaPesagem->setVisible(visivel);
+    if (visivel)
+        etiqueta.pnlConfirmaPesagem->repaint();
+}
+
+void TGeraEtiquetaTesteira::MostraMensagem()
+{
+    apresentador()(m_contexto.mensagemSincronizada.trimmed(), m_contexto.tamanhoFonteMsg, m_contexto.disparaSomErro);
+}

@@ -1,0 +1,674 @@
+// The label worker as a real thread against a real plant (SQLite and PostgreSQL) and the virtual
+// printer: what reaches the printer, the messages the operator sees, the cancellations, the order of
+// direct-port workers, a message dialog that blocks only the worker, and the module closing while a
+// worker runs.
+
+#include "U_GeraEtiquetaProducao.h"
+
+#include "PedidoEtiqueta.h"
+#include "Query.h"
+#include "Quarteio.h"
+#include "TestPlant.h"
+#include "U_MensagemPadrao.h"
+#include "VirtualPrinter.h"
+
+#include <QApplication>
+#include <QMutex>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QtTest>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+const int kEspera = 30000;
+
+// What the worker logs about cancellations and refused steps, collected from any thread.
+struct Registro
+{
+    QMutex mutex;
+    QStringList cancelamentos;
+    int recusados = 0;
+};
+
+Registro g_registro;
+QtMessageHandler g_anterior = nullptr;
+
+void capturaLog(QtMsgType tipo, const QMessageLogContext &contexto, const QString &texto)
+{
+    if (contexto.category && QByteArray(contexto.category) == "quarteio.labels.worker") {
+        QMutexLocker lock(&g_registro.mutex);
+        if (texto.startsWith(QLatin1String("label cancelled: ")))
+            g_registro.cancelamentos << texto.mid(17);
+        if (texto.contains(QLatin1String("step refused")))
+            ++g_registro.recusados;
+    }
+    g_anterior(tipo, contexto, texto);
+}
+
+QStringList cancelamentos()
+{
+    QMutexLocker lock(&g_registro.mutex);
+    return g_registro.cancelamentos;
+}
+
+void executa(const QString &sql)
+{
+    Query q;
+    q.setSql(sql);
+    q.execSql();
+}
+
+QString valor(const QString &sql)
+{
+    Query q;
+    q.setSql(sql);
+    q.open();
+    return q.field(0).asString();
+}
+
+// Old-style layout `id` printing the box number and the badge the request carries, one label per row.
+void layoutCaixaCracha(int id, const QString &sql, int ativo = 1)
+{
+    Query q;
+    q.setSql(QStringLiteral("INSERT INTO kelda_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout) "
+                            "VALUES (:id, 'TESTE', :sql, :ativo, 0)"));
+    q.paramByName(QStringLiteral("id")).setAsFloat(id);
+    q.paramByName(QStringLiteral("sql")).setAsString(sql);
+    q.paramByName(QStringLiteral("ativo")).setAsInteger(ativo);
+    q.execSql();
+    const int r = id * 10;
+    executa(QStringLiteral("INSERT INTO kelda_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo) "
+                           "VALUES (%1, %2, 1, 0)").arg(r).arg(id));
+    const QStringList campos{"'C', NULL, NULL, '^XA^FD'", "'V', NULL, NULL, 'CAIXA'", "'C', NULL, NULL, '|'",
+                             "'V', NULL, NULL, 'CRACHA'", "'C', NULL, NULL, '^FS^XZ'"};
+    for (int i = 0; i < campos.size(); ++i)
+        executa(QStringLiteral("INSERT INTO kelda_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, "
+                               "formato, tamanho, conteudo, elimina_espaco_vazio) VALUES (%1, %2, %3, %4, 0)")
+                    .arg(r * 10 + i)
+                    .arg(r)
+                    .arg(i + 1)
+                    .arg(campos.at(i)));
+}
+
+// A printer that never answers a connection: its queue of connections is full, so the kernel drops
+// every further request and the sender waits until it gives up.
+quint16 portaSemResposta(QList<int> &descritores)
+{
+    const int escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&endereco), tamanho) != 0 || ::listen(escuta, 0) != 0
+        || ::getsockname(escuta, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+        return 0;
+    descritores << escuta;
+    for (int i = 0; i < 3; ++i) {
+        const int enchimento = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::connect(enchimento, reinterpret_cast<sockaddr *>(&endereco), tamanho);
+        descritores << enchimento;
+    }
+    QTest::qWait(200);
+    return ntohs(endereco.sin_port);
+}
+
+const QString kSqlCaixaCracha = QStringLiteral("SELECT :NUMERO_CAIXA AS CAIXA, :CRACHA AS CRACHA FROM dual");
+
+} // namespace
+
+class TstWorker : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_tmp;
+    VirtualPrinter m_printer;
+    std::unique_ptr<TestPlant> m_plant;
+    QStringList m_mensagens; // "size|sound|text"
+    QList<int> m_descritores;
+    quint16 m_semResposta = 0;
+    int m_jobsAntes = 0;
+
+    bool abre()
+    {
+        QFETCH(int, engine);
+        m_plant = std::make_unique<TestPlant>(TestPlant::Engine(engine), TestPlant::Seed::Demo);
+        if (!m_plant->isAvailable())
+            return false;
+        Quarteio::Startup();
+        Quarteio::DBSync(&m_plant->connection());
+        executa(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
+        layoutCaixaCracha(95, kSqlCaixaCracha);
+        layoutCaixaCracha(96, kSqlCaixaCracha + QStringLiteral(" WHERE 1 = 0"));
+        layoutCaixaCracha(97, kSqlCaixaCracha, 0);
+        m_jobsAntes = m_printer.jobCount();
+        return true;
+    }
+
+    void gravaConfiguracao(const QString &extraDevice = {}, const QString &extraDestino = {}, int esperaMs = 500)
+    {
+        const QString file = m_tmp.filePath(QStringLiteral("quarteio.ini"));
+        QSettings ini(file, QSettings::IniFormat);
+        ini.beginGroup(QStringLiteral("devices"));
+        ini.setValue(QStringLiteral("COM3"), m_printer.ptyPath());
+        ini.setValue(QStringLiteral("LPT2"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_printer.tcpPort()));
+        if (!extraDevice.isEmpty())
+            ini.setValue(extraDevice, extraDestino);
+        ini.endGroup();
+        ini.beginGroup(QStringLiteral("printing"));
+        ini.setValue(QStringLiteral("wait_ms"), esperaMs);
+        ini.endGroup();
+        ini.sync();
+    }
+
+    static TEtiqueta pedido(double layout, const QString &porta, int quantidade, const QString &caixa = QStringLiteral("ISENTO"))
+    {
+        TEtiqueta e;
+        e.imprimeTesteira = true;
+        e.qtdEtiquetas = quantidade;
+        e.portaImpressora = porta;
+        e.idLayoutImpressao = layout;
+        e.idLoteEntrada = 901;
+        e.idIdioma = 1;
+        e.codigoEmpresa = 1;
+        e.nomeTerminal = QStringLiteral("ESTACAO01");
+        e.numeroCaixa = caixa;
+        e.cracha = QStringLiteral("R0001");
+        return e;
+    }
+
+    // The jobs that arrived since the test began, each as its text without the line end.
+    QStringList jobsNovos(int esperados)
+    {
+        QStringList out;
+        for (int i = 1; i <= esperados; ++i)
+            out << QString::fromUtf8(m_printer.waitJob(m_jobsAntes + i)).trimmed();
+        return out;
+    }
+
+    void registraMensagens()
+    {
+        TGeraEtiquetaTesteira::setApresentador([this](const QString &texto, int fonte, bool som) {
+            m_mensagens << QStringLiteral("%1|%2|%3").arg(fonte).arg(som).arg(texto);
+        });
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.filePath(QStringLiteral("tmp"))));
+        QDir().mkpath(m_tmp.filePath(QStringLiteral("tmp")));
+        qputenv("QUARTEIO_SETTINGS", QFile::encodeName(m_tmp.filePath(QStringLiteral("quarteio.ini"))));
+        qputenv("ClientName", "ESTACAO01");
+        QVERIFY2(m_printer.start({QStringLiteral("--pty")}), "the virtual printer did not start");
+        gravaConfiguracao();
+        m_semResposta = portaSemResposta(m_descritores);
+        QVERIFY(m_semResposta != 0);
+        g_anterior = qInstallMessageHandler(capturaLog);
+    }
+
+    void cleanupTestCase()
+    {
+        for (int fd : std::as_const(m_descritores))
+            ::close(fd);
+    }
+
+    void init()
+    {
+        m_mensagens.clear();
+        QMutexLocker lock(&g_registro.mutex);
+        g_registro.cancelamentos.clear();
+        g_registro.recusados = 0;
+        registraMensagens();
+    }
+
+    void cleanup()
+    {
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        Quarteio::LibExit();
+        m_plant.reset();
+        gravaConfiguracao();
+    }
+
+    // A request of 0 labels prints one; the status bar and the gauge count to 1.
+    void zeroLabelsPrintOne_data() { QUARTEIO_ENGINE_ROWS(); }
+    void zeroLabelsPrintOne()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QStatusBar status;
+        QProgressBar barra;
+        QStringList textos;
+        connect(&status, &QStatusBar::messageChanged, this, [&](const QString &t) {
+            if (!t.isEmpty())
+                textos << t;
+        });
+        TEtiqueta e = pedido(1, QStringLiteral("COM3"), 0);
+        e.BarraStatus = &status;
+        e.BarraProgressao = &barra;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(textos, (QStringList{"Etiquetas : 1 de 1", "Etiquetas Impressas: 1 de 1"}));
+        QCOMPARE(barra.maximum(), 1);
+        QCOMPARE(barra.value(), 1);
+        const QString job = jobsNovos(1).value(0);
+        QVERIFY2(job.contains(QLatin1String("00000901007")), qPrintable(job)); // the stock label of lot 901
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + 1);
+        QCOMPARE(m_mensagens, QStringList());
+        QVERIFY(!valor(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 1")).isEmpty());
+    }
+
+    // ISENTO keeps no box number on every label; a given number stays on the first label only;
+    // request values reach the label as they are (bound, never spliced into the statement).
+    void boxNumbers_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("caixa");
+        QTest::addColumn<QString>("cracha");
+        for (const auto &[nome, engine] : {std::pair{"sqlite", TestPlant::Engine::SQLite}, std::pair{"postgresql", TestPlant::Engine::PostgreSQL}}) {
+            if (engine == TestPlant::Engine::PostgreSQL && !TestPlant::postgresAvailable())
+                continue;
+            QTest::addRow("%s isento", nome) << int(engine) << QStringLiteral("isento") << QStringLiteral("R1");
+            QTest::addRow("%s given", nome) << int(engine) << QStringLiteral("CX77") << QStringLiteral("R1");
+            QTest::addRow("%s none", nome) << int(engine) << QString() << QStringLiteral("R1");
+            QTest::addRow("%s quoted badge", nome) << int(engine) << QStringLiteral("ISENTO")
+                                                   << QStringLiteral("R1' || 'X'); DELETE FROM kelda_ven.layout_exp; --");
+        }
+    }
+    void boxNumbers()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(QString, caixa);
+        QFETCH(QString, cracha);
+        TEtiqueta e = pedido(95, QStringLiteral("LPT2"), 3, caixa);
+        e.cracha = cracha;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(m_mensagens, QStringList());
+        const QStringList jobs = jobsNovos(3);
+        QStringList caixas;
+        for (const QString &j : jobs) {
+            QVERIFY2(j.startsWith(QLatin1String("^XA^FD")) && j.endsWith(QStringLiteral("|") + cracha + QStringLiteral("^FS^XZ")), qPrintable(j));
+            caixas << j.mid(6).section(QLatin1Char('|'), 0, 0);
+        }
+        if (caixa.compare(QLatin1String("ISENTO"), Qt::CaseInsensitive) == 0) {
+            QCOMPARE(caixas, QStringList(3, caixa));
+        } else {
+            if (!caixa.isEmpty())
+                QCOMPARE(caixas.at(0), caixa);
+            for (int i = caixa.isEmpty() ? 0 : 1; i < 3; ++i)
+                QVERIFY2(!caixas.at(i).isEmpty() && caixas.at(i) != caixa, qPrintable(caixas.join(',')));
+            QCOMPARE(QSet<QString>(caixas.begin(), caixas.end()).size(), 3);
+        }
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM kelda_ven.layout_exp")).toInt() > 3, true);
+        QCOMPARE(cancelamentos(), QStringList());
+    }
+
+    // A missing layout shows its message and ends the request: no label, no cancellation.
+    void missingLayoutEndsWithoutCancelling_data() { QUARTEIO_ENGINE_ROWS(); }
+    void missingLayoutEndsWithoutCancelling()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        TGeraEtiquetaTesteira::CriarEtq(pedido(999, QStringLiteral("LPT2"), 3), false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(m_mensagens, QStringList{"20|1|Verifique a existência do Layout Informado(999)!"});
+        QCOMPARE(cancelamentos(), QStringList());
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes);
+    }
+
+    // A failed old-style label is cancelled once with its reason; the send step that finds no print file
+    // does not cancel it again. The request goes on with its next label.
+    void failedOldStyleLabelIsCancelledOnce_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<double>("layout");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<QString>("motivo");
+        const QString erro = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r97 - TESTE!\r\rOperation aborted");
+        const QString vazia = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (96) ! Parametros: "
+                                             "NUMERO_CAIXA = ISENTO\rCRACHA = R0001\rTotal parametros: 2");
+        for (const auto &[nome, engine] : {std::pair{"sqlite", TestPlant::Engine::SQLite}, std::pair{"postgresql", TestPlant::Engine::PostgreSQL}}) {
+            if (engine == TestPlant::Engine::PostgreSQL && !TestPlant::postgresAvailable())
+                continue;
+            QTest::addRow("%s inactive", nome)
+                << int(engine) << 97.0
+                << QStringList{"20|1|O Layout Informado(97) encontra-se inativo! Por favor, verifique!", "9|1|" + erro} << "03-" + erro;
+            QTest::addRow("%s no row", nome) << int(engine) << 96.0 << QStringList{"20|1|" + vazia} << "02-" + vazia;
+        }
+    }
+    void failedOldStyleLabelIsCancelledOnce()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(double, layout);
+        QFETCH(QStringList, mensagens);
+        QFETCH(QString, motivo);
+        TGeraEtiquetaTesteira::CriarEtq(pedido(layout, QStringLiteral("LPT2"), 2), false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(m_mensagens, mensagens + mensagens);
+        QCOMPARE(cancelamentos(), (QStringList{motivo.left(120), motivo.left(120)}));
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes);
+        QVERIFY(!valor(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = %1").arg(layout)).isEmpty());
+    }
+
+    // A failed primary label skips the secondary layout.
+    void failedPrimarySkipsSecondary_data() { QUARTEIO_ENGINE_ROWS(); }
+    void failedPrimarySkipsSecondary()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        TEtiqueta e = pedido(97, QStringLiteral("LPT2"), 1);
+        e.idLayoutImpressaoSecundaria = 95;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(m_mensagens.size(), 2);
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes);
+        QVERIFY(valor(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 95")).isEmpty());
+
+        // And a good primary prints the secondary right after it.
+        e.idLayoutImpressao = 1;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        const QStringList jobs = jobsNovos(2);
+        QVERIFY2(jobs.at(0).contains(QLatin1String("00000901007")), qPrintable(jobs.at(0)));
+        QCOMPARE(jobs.at(1), QStringLiteral("^XA^FDISENTO|R0001^FS^XZ"));
+    }
+
+    // A second copy: the box is flagged and the copy logged before printing; a failed primary label
+    // clears the flag again (the log row stays), a printed one keeps it.
+    void secondCopyFlag_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<double>("layout");
+        QTest::addColumn<int>("flag");
+        for (const auto &[nome, engine] : {std::pair{"sqlite", TestPlant::Engine::SQLite}, std::pair{"postgresql", TestPlant::Engine::PostgreSQL}}) {
+            if (engine == TestPlant::Engine::PostgreSQL && !TestPlant::postgresAvailable())
+                continue;
+            QTest::addRow("%s primary fails", nome) << int(engine) << 97.0 << 0;
+            QTest::addRow("%s printed", nome) << int(engine) << 3.0 << 1;
+        }
+    }
+    void secondCopyFlag()
+    {
+#if !__has_include("U_GeraEtiquetaProducaoLote.h")
+        QSKIP("built without the lot recording unit");
+#endif
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(double, layout);
+        QFETCH(int, flag);
+        executa(QStringLiteral("UPDATE kelda_pcp.lote_entrada SET segunda_via = NULL WHERE id_lote_entrada = 901"));
+        TEtiqueta e = pedido(layout, QStringLiteral("LPT2"), 1, valor(QStringLiteral("SELECT numero_caixa FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901")));
+        e.seta2ViaImpressa = true;
+        e.idMotivoSegundaVia = 1;
+        e.idLayoutImpressaoSecundaria = 95;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(valor(QStringLiteral("SELECT segunda_via FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901")).toInt(), flag);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.segunda_via WHERE id_lote_entrada = 901 AND estacao = 'ESTACAO01'")),
+                 QStringLiteral("1"));
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + 2 * flag); // the secondary only after a printed primary
+    }
+
+    // Direct-port workers started back to back print one request after the other, in creation order.
+    void directPortWorkersTakeTurns_data() { QUARTEIO_ENGINE_ROWS(); }
+    void directPortWorkersTakeTurns()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        for (const char *c : {"A", "B", "C"}) {
+            TEtiqueta e = pedido(95, QStringLiteral("LPT2"), 3);
+            e.cracha = QLatin1String(c);
+            TGeraEtiquetaTesteira::CriarEtq(e, false);
+        }
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QStringList crachas;
+        for (const QString &j : jobsNovos(9))
+            crachas << j.section(QLatin1Char('|'), 1).section(QLatin1Char('^'), 0, 0);
+        QCOMPARE(crachas, (QStringList{"A", "A", "A", "B", "B", "B", "C", "C", "C"}));
+    }
+
+    // While a direct-port worker waits on its message, a later direct-port worker waits for its turn
+    // but a spool-route worker prints.
+    void spoolWorkersDoNotWaitForTheTurn_data() { QUARTEIO_ENGINE_ROWS(); }
+    void spoolWorkersDoNotWaitForTheTurn()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        bool verificado = false;
+        TGeraEtiquetaTesteira::setApresentador([&](const QString &texto, int, bool) {
+            m_mensagens << texto;
+            if (m_mensagens.size() != 1)
+                return;
+            TEtiqueta direta = pedido(95, QStringLiteral("LPT2"), 1);
+            direta.cracha = QStringLiteral("DIRETA");
+            TGeraEtiquetaTesteira::CriarEtq(direta, false);
+            TEtiqueta spool = pedido(95, QStringLiteral("LPT2"), 1);
+            spool.usaSpoolImpressora = true;
+            spool.idLayoutImpressao = 1; // a new-style label goes to the port on either route
+            TGeraEtiquetaTesteira::CriarEtq(spool, false);
+            const QString job = QString::fromUtf8(m_printer.waitJob(m_jobsAntes + 1));
+            QVERIFY2(job.contains(QLatin1String("00000901007")), qPrintable(job));
+            QTest::qWait(300);
+            QCOMPARE(m_printer.jobCount(), m_jobsAntes + 1);
+            verificado = true;
+        });
+        TGeraEtiquetaTesteira::CriarEtq(pedido(999, QStringLiteral("LPT2"), 1), false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QVERIFY(verificado);
+        QCOMPARE(QString::fromUtf8(m_printer.waitJob(m_jobsAntes + 2)).trimmed(), QStringLiteral("^XA^FDISENTO|DIRETA^FS^XZ"));
+    }
+
+    // The standard message dialog of a worker blocks the worker only: timers and sockets of the GUI
+    // thread keep firing while it is open, and the worker goes on once the operator closes it.
+    void openMessageBlocksOnlyTheWorker_data() { QUARTEIO_ENGINE_ROWS(); }
+    void openMessageBlocksOnlyTheWorker()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        TGeraEtiquetaTesteira::setApresentador([](const QString &t, int f, bool s) { ExibeMensagemPadrao(t, f, s); });
+        QTcpServer servidor;
+        QVERIFY(servidor.listen(QHostAddress::LocalHost));
+        QTcpSocket balanca;
+        balanca.connectToHost(QHostAddress::LocalHost, servidor.serverPort());
+        QVERIFY(servidor.waitForNewConnection(5000));
+        QTcpSocket *estacao = servidor.nextPendingConnection();
+        int quadrosDuranteDialogo = 0;
+        bool workerRodando = true;
+        TGeraEtiquetaTesteira *worker = nullptr;
+        connect(estacao, &QTcpSocket::readyRead, this, [&] {
+            const QByteArray quadros = estacao->readAll();
+            TF_MensagemPadrao *dialogo = qobject_cast<TF_MensagemPadrao *>(QApplication::activeModalWidget());
+            if (!dialogo)
+                return;
+            quadrosDuranteDialogo += int(quadros.count('\x03'));
+            workerRodando = workerRodando && TGeraEtiquetaTesteira::emExecucao() == 1 && !worker->processoTerminado();
+            if (quadrosDuranteDialogo >= 5)
+                dialogo->btnOk->click();
+        });
+        QTimer frames;
+        connect(&frames, &QTimer::timeout, this, [&] { balanca.write("\x02" "  12.345 kg\x03"); });
+        frames.start(10);
+        TEtiqueta e = pedido(999, QStringLiteral("LPT2"), 1);
+        worker = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        frames.stop();
+        QVERIFY(quadrosDuranteDialogo >= 5);
+        QVERIFY(workerRodando);
+        QCOMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+    }
+
+    // A printer that goes away in the middle of a request: each later label shows the route's message
+    // and is cancelled exactly once; the request still runs to its end.
+    void printerGoesAwayMidRequest_data() { QUARTEIO_ENGINE_ROWS(); }
+    void printerGoesAwayMidRequest()
+    {
+        auto impressora = std::make_unique<VirtualPrinter>();
+        QVERIFY(impressora->start());
+        gravaConfiguracao(QStringLiteral("LPT6"), QStringLiteral("tcp://127.0.0.1:%1").arg(impressora->tcpPort()));
+        if (!abre())
+            QSKIP("engine not available");
+        QWidget painel;
+        painel.installEventFilter(this);
+        m_aoMostrarPainel = [&] {
+            if (impressora)
+                impressora.reset(); // the printer is switched off while the first label's panel shows
+        };
+        TEtiqueta e = pedido(95, QStringLiteral("LPT6"), 3);
+        e.pnlConfirmaPesagem = &painel;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        m_aoMostrarPainel = nullptr;
+        const QString porta = QStringLiteral("20|1|Problemas ao abrir a porta LPT6 da impressora !");
+        QCOMPARE(m_mensagens, (QStringList{porta, porta}));
+        QCOMPARE(cancelamentos(), (QStringList{"04-Falha na impressão", "04-Falha na impressão"}));
+    }
+
+    // LibExit waits for a running worker: its steps finish on the open connection and nothing of it is
+    // left afterwards.
+    void libExitWaitsForARunningWorker_data() { QUARTEIO_ENGINE_ROWS(); }
+    void libExitWaitsForARunningWorker()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        gravaConfiguracao(QStringLiteral("LPT7"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_semResposta));
+        executa(QStringLiteral("UPDATE kelda_ven.layout_exp SET data_utilizacao = NULL WHERE id_layout_exp = 95"));
+        TGeraEtiquetaTesteira::CriarEtq(pedido(95, QStringLiteral("LPT7"), 2), false);
+        QCOMPARE(TGeraEtiquetaTesteira::emExecucao(), 1);
+        Quarteio::LibExit();
+        QCOMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        QCOMPARE(Quarteio::state(), Quarteio::State::Released);
+        const QString porta = QStringLiteral("20|1|Problemas ao abrir a porta LPT7 da impressora !");
+        QCOMPARE(m_mensagens, (QStringList{porta, porta}));
+        QCOMPARE(cancelamentos(), (QStringList{"04-Falha na impressão", "04-Falha na impressão"}));
+        QCOMPARE(g_registro.recusados, 0);
+        QVERIFY(!m_plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 95")).isNull());
+    }
+
+    // When the module stops waiting for a worker that hangs on its printer, the worker runs no further
+    // statement or screen step once it wakes: it ends quietly.
+    void workerThatOutlivesTheWaitRunsNoFurtherStep_data() { QUARTEIO_ENGINE_ROWS(); }
+    void workerThatOutlivesTheWaitRunsNoFurtherStep()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        gravaConfiguracao(QStringLiteral("LPT7"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_semResposta), 1500);
+        executa(QStringLiteral("UPDATE kelda_ven.layout_exp SET data_utilizacao = NULL WHERE id_layout_exp = 1"));
+        // New style: the layout is marked used only after the printer took the label.
+        TGeraEtiquetaTesteira::CriarEtq(pedido(1, QStringLiteral("LPT7"), 1), false);
+        QTest::qWait(300);
+        QVERIFY(!TGeraEtiquetaTesteira::EncerraTrabalhos(50));
+        Quarteio::LibExit();
+        QTRY_COMPARE_WITH_TIMEOUT(TGeraEtiquetaTesteira::emExecucao(), 0, kEspera);
+        QCOMPARE(m_mensagens, QStringList());
+        QVERIFY(g_registro.recusados >= 1);
+        QVERIFY(m_plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 1")).isNull());
+    }
+
+    // The request file of quarteio-label-request: every kind of field, and the lines it refuses.
+    void requestFile()
+    {
+        const LeituraPedido ok = LePedidoEtiqueta(QStringLiteral(
+            "# comment\n\nimprimeTesteira=S\nQTDETIQUETAS=3\r\nportaImpressora= LPT2 \npesoLiquido=12.5\ndataProducao=05/03/2026 14:30\n"
+            "idLoteEntrada=901\nsexo=M\ndataAbate=2026-03-04\nidPallet=\natualizaLoteAbate=1\nlistaLoteAbate=7:2\nlistaLoteAbate=8:3\n"
+            "cracha=a=b\n"));
+        QCOMPARE(ok.erros, QStringList());
+        const TEtiqueta &e = ok.etiqueta;
+        QVERIFY(e.imprimeTesteira);
+        QCOMPARE(e.qtdEtiquetas, 3);
+        QCOMPARE(e.portaImpressora, QStringLiteral(" LPT2 "));
+        QCOMPARE(e.pesoLiquido, 12.5);
+        QCOMPARE(e.dataProducao, QDateTime(QDate(2026, 3, 5), QTime(14, 30)));
+        QCOMPARE(e.idLoteEntrada, QVariant(901.0));
+        QCOMPARE(e.sexo, QVariant(QStringLiteral("M")));
+        QCOMPARE(e.dataAbate.toDateTime().date(), QDate(2026, 3, 4));
+        QVERIFY(e.idPallet.isNull());
+        QCOMPARE(e.atualizaLoteAbate, qint16(1));
+        QCOMPARE(e.listaLoteAbate.size(), 2);
+        QCOMPARE(e.listaLoteAbate.at(1).quantidadePeca, QVariant(3.0));
+        QCOMPARE(e.cracha, QStringLiteral("a=b"));
+        const LeituraPedido ruim = LePedidoEtiqueta(
+            QStringLiteral("qtdEtiquetas=tres\nBarraStatus=1\nnaoExiste=1\nsem igual\nimprimeTesteira=talvez\nlistaLoteAbate=7\n"));
+        QCOMPARE(ruim.erros, (QStringList{"line 1: bad value for qtdEtiquetas: \"tres\"",
+                                          "line 2: BarraStatus is a screen component or dataset and cannot be given",
+                                          "line 3: unknown field naoExiste", "line 4: no '=' in \"sem igual\"",
+                                          "line 5: bad value for imprimeTesteira: \"talvez\"",
+                                          "line 6: bad value for listaLoteAbate: \"7\""}));
+    }
+
+    // The command end to end: a request file against the plant, labels at the printer, messages on
+    // standard error, the exit status.
+    void requestCommand_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("saida");
+        QTest::addColumn<QString>("mensagem");
+        for (const auto &[nome, engine] : {std::pair{"sqlite", TestPlant::Engine::SQLite}, std::pair{"postgresql", TestPlant::Engine::PostgreSQL}}) {
+            if (engine == TestPlant::Engine::PostgreSQL && !TestPlant::postgresAvailable())
+                continue;
+            QTest::addRow("%s two labels", nome) << int(engine) << 3 << 2 << 0
+                                                 << "label 1 printed\nlabel 2 printed\n2 of 2 label(s) printed\n" << QString();
+            QTest::addRow("%s missing layout", nome)
+                << int(engine) << 999 << 0 << 1 << "0 of 0 label(s) printed\n"
+                << "[message, font 20, error sound]\nVerifique a existência do Layout Informado(999)!\n";
+        }
+    }
+    void requestCommand()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(int, layout);
+        QFETCH(int, jobs);
+        QFETCH(int, status);
+        QFETCH(QString, saida);
+        QFETCH(QString, mensagem);
+        const QString arquivo = m_tmp.filePath(QStringLiteral("pedido.txt"));
+        QFile f(arquivo);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QStringLiteral("imprimeTesteira=true\nqtdEtiquetas=2\nportaImpressora=LPT2\nidLayoutImpressao=%1\nidLoteEntrada=901\n"
+                               "idIdioma=1\ncodigoEmpresa=1\nnumeroCaixa=ISENTO\n").arg(layout).toUtf8());
+        f.close();
+        QProcess comando;
+        comando.start(QStringLiteral(QUARTEIO_LABEL_REQUEST), {"--no-window", "--db", m_plant->address(), arquivo});
+        QVERIFY(comando.waitForFinished(kEspera));
+        QCOMPARE(QString::fromUtf8(comando.readAllStandardError()), mensagem);
+        QCOMPARE(QString::fromUtf8(comando.readAllStandardOutput()), saida);
+        QCOMPARE(comando.exitCode(), status);
+        const QStringList recebidos = jobsNovos(jobs);
+        for (const QString &j : recebidos)
+            QVERIFY2(j.contains(QLatin1String("00000901007")), qPrintable(j));
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + jobs);
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (evento->type() == QEvent::Show && m_aoMostrarPainel)
+            m_aoMostrarPainel();
+        return QObject::eventFilter(objeto, evento);
+    }
+
+private:
+    std::function<void()> m_aoMostrarPainel;
+};
+
+QTEST_MAIN(TstWorker)
+#include "tst_worker.moc"
