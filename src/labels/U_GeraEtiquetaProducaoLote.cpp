@@ -560,7 +560,7 @@ void MarcaRegistroAbate(TEtiqueta etiqueta, const TContextoEtiqueta &contexto)
     bloco.commit();
 }
 
-void GravaSegundaVia(const TEtiqueta &etiqueta, const TContextoEtiqueta &contexto)
+void MarcaSegundaVia(const TEtiqueta &etiqueta, const TContextoEtiqueta &contexto)
 {
     const QString base = contexto.dataBaseNameThread;
     Transaction bloco(*Session::find(base));
@@ -581,7 +581,7 @@ void GravaSegundaVia(const TEtiqueta &etiqueta, const TContextoEtiqueta &context
     bloco.commit();
 }
 
-void LimpaSegundaVia(const TEtiqueta &etiqueta, const TContextoEtiqueta &contexto)
+void DesmarcaSegundaVia(const TEtiqueta &etiqueta, const TContextoEtiqueta &contexto)
 {
     AtualizaSegundaVia(etiqueta, contexto.dataBaseNameThread, 0);
 }

@@ -41,9 +41,9 @@ void CancelaEtiqueta(TEtiqueta &etiqueta, TContextoEtiqueta &contexto, const QSt
 void MarcaRegistroAbate(TEtiqueta etiqueta, const TContextoEtiqueta &contexto);
 
 // Second copy of a box: flags its lot and logs the copy with its reason and station.
-void GravaSegundaVia(const TEtiqueta &etiqueta, const TContextoEtiqueta &contexto);
+void MarcaSegundaVia(const TEtiqueta &etiqueta, const TContextoEtiqueta &contexto);
 // The second copy was not printed: the lot's flag goes back to 0 (the log row stays).
-void LimpaSegundaVia(const TEtiqueta &etiqueta, const TContextoEtiqueta &contexto);
+void DesmarcaSegundaVia(const TEtiqueta &etiqueta, const TContextoEtiqueta &contexto);
 
 // A request value bound as a number: Null when the Variant holds none.
 void ParametroFloat(Param &parametro, const QVariant &valor);

@@ -600,12 +600,12 @@ private slots:
         e.idLoteEntrada = 901;
         e.idMotivoSegundaVia = 2;
         e.nomeTerminal = QStringLiteral("ESTACAO01");
-        GravaSegundaVia(e, m_ctx);
+        MarcaSegundaVia(e, m_ctx);
         QCOMPARE(num(QStringLiteral("SELECT segunda_via FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901")), 1.0);
         QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.segunda_via WHERE id_lote_entrada = 901 "
                                     "AND id_motivo_segunda_via = 2 AND estacao = 'ESTACAO01'")),
                  1.0);
-        LimpaSegundaVia(e, m_ctx);
+        DesmarcaSegundaVia(e, m_ctx);
         QCOMPARE(num(QStringLiteral("SELECT segunda_via FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901")), 0.0);
         QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.segunda_via WHERE id_lote_entrada = 901")), 1.0);
     }
