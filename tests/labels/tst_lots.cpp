@@ -503,6 +503,20 @@ private slots:
         QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.conta_corrente_lote WHERE id_lote_entrada = 5000")), 2.0);
     }
 
+    // A reprocessing this label did not write (another label's, or none) is never reversed by its cancellation.
+    void cancellationLeavesAReprocessingItDidNotWrite_data() { QUARTEIO_ENGINE_ROWS(); }
+    void cancellationLeavesAReprocessingItDidNotWrite()
+    {
+        QVERIFY(attach());
+        loteAnterior();
+        run(QStringLiteral("UPDATE kelda_pcp.lote_entrada SET reprocessamento = 1, cancelado = 1 WHERE id_lote_entrada = 5000"));
+        m_etq.geraLoteEntrada = false;
+        CancelaEtiqueta(m_etq, m_ctx, QStringLiteral("04-Falha na impressão"));
+        QCOMPARE(num(QStringLiteral("SELECT reprocessamento + cancelado FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 5000")), 2.0);
+        QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.conta_corrente_lote WHERE id_lote_entrada = 5000")), 2.0);
+        QVERIFY(!m_env.dm->Database1->inTransaction());
+    }
+
     void lotFailureLeavesNothingWritten_data() { QUARTEIO_ENGINE_ROWS(); }
     void lotFailureLeavesNothingWritten()
     {
