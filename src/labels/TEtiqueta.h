@@ -157,6 +157,9 @@ struct TContextoEtiqueta
     QString dataBaseNameThread = QStringLiteral("data_base");
     // The current label has been cancelled; a later request to cancel it again is ignored.
     bool etiquetaCancelada = false;
+    // The earlier lot whose reprocessing exit the current label recorded and has not reversed (Null when
+    // none): a cancellation reverses only that exit, never a movement another label wrote.
+    QVariant loteReprocessadoGravado;
 
     // Shows mensagemSincronizada modally (font tamanhoFonteMsg, sound disparaSomErro); returns when the
     // operator has closed it.
