@@ -167,6 +167,8 @@ private:
         ini.setValue(QStringLiteral("wait_ms"), esperaMs);
         ini.endGroup();
         ini.sync();
+        // The station's settings file may hold passwords: it is only read while private to its owner.
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
     static TEtiqueta pedido(double layout, const QString &porta, int quantidade, const QString &caixa = QStringLiteral("ISENTO"))
