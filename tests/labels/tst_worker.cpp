@@ -432,16 +432,21 @@ private slots:
     {
         if (!abre())
             QSKIP("engine not available");
-        for (const char *c : {"A", "B", "C"}) {
+        // Eight workers at once, three labels each: every worker's labels come out together, in the
+        // order the workers were created.
+        const QStringList workers{"A", "B", "C", "D", "E", "F", "G", "H"};
+        QStringList esperados;
+        for (const QString &c : workers) {
             TEtiqueta e = pedido(95, QStringLiteral("LPT2"), 3);
-            e.cracha = QLatin1String(c);
+            e.cracha = c;
             TGeraEtiquetaTesteira::CriarEtq(e, false);
+            esperados << c << c << c;
         }
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         QStringList crachas;
-        for (const QString &j : jobsNovos(9))
+        for (const QString &j : jobsNovos(int(esperados.size())))
             crachas << j.section(QLatin1Char('|'), 1).section(QLatin1Char('^'), 0, 0);
-        QCOMPARE(crachas, (QStringList{"A", "A", "A", "B", "B", "B", "C", "C", "C"}));
+        QCOMPARE(crachas, esperados);
     }
 
     // While a direct-port worker waits on its message, a later direct-port worker waits for its turn
