@@ -14,6 +14,7 @@
 #include "Query.h"
 #include "Rotinas.h"
 #include "RotinasBD.h"
+#include "U_GeraEtiquetaProducao.h"
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
 #include "U_Quarteio.h"
@@ -68,6 +69,8 @@ namespace {
 const QString kAbrir = QStringLiteral("F1-&Abrir Pesagem");
 const QString kEncerrar = QStringLiteral("F1-E&ncerrar Pesagem");
 const QString kErro = QStringLiteral("Erro");
+// How long closing the station waits for its labels still printing.
+constexpr int kEsperaEtiquetasAoFecharMs = 30000;
 
 QLabel *rotulo(QWidget *parent, const QString &name, const QString &text)
 {
@@ -708,6 +711,10 @@ void TF_QuarteioDetalhe::FormClose()
 {
     Pesando = false;
     FechaDispositivos();
+    // Labels still printing report on this screen and run their statements on its connection: they end
+    // first. Every printer route gives up after its own wait, so the bound is only reached by a fault.
+    if (!TGeraEtiquetaTesteira::AguardaTermino(kEsperaEtiquetasAoFecharMs))
+        qWarning("The station closed while label workers were still running after %d ms.", kEsperaEtiquetasAoFecharMs);
     try {
         F_QuarteioImpressora->GravaPortaImpressora(QStringLiteral("F_QuarteioDetalhe"));
     } catch (...) {
