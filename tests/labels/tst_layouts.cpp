@@ -661,7 +661,7 @@ private slots:
                                                            "Data_Base");
         const QString producao = valor("SELECT TO_CHAR(data_producao, 'DD/MM/YYYY HH24:MI') FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901");
         const QString descricao = valor("SELECT p.descricao FROM kelda_ven.produto p WHERE p.codigo_produto = '3001'");
-        QCOMPARE(linhas.linhas, (QStringList{"^XA^CI28^PW799^LL400", "^FO30,30^A0N,28,28^FDCaixa: 00000901007   ^FS",
+        QCOMPARE(linhas.linhas, (QStringList{"^XA^CI27^PW799^LL400", "^FO30,30^A0N,28,28^FDCaixa: 00000901007   ^FS",
                                              "^FO30,70^A0N,28,28^FDPeso: 56,350    kg^FS",
                                              "^FO30,110^A0N,28,28^FD3001 - " + descricao + "^FS",
                                              "^FO30,150^A0N,28,28^FDProdução: " + producao + "^FS",

@@ -1013,7 +1013,7 @@ VALUES (301, 3, 1, 0), (302, 3, 2, 1), (303, 3, 3, 1), (304, 3, 4, 0), (305, 3, 
 
 INSERT INTO kelda_ven.layout_exp_campo
        (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, nome, elimina_espaco_vazio)
-VALUES (3011, 301, 1, 'C', NULL, NULL, '^XA^CI28^PW799^LL400', 'INICIO', 0),
+VALUES (3011, 301, 1, 'C', NULL, NULL, '^XA^CI27^PW799^LL400', 'INICIO', 0),
        (3021, 302, 1, 'C', NULL, 28, '^FO30,30^A0N,28,28^FDCaixa: ', 'ROTULO CAIXA', 0),
        (3022, 302, 2, 'V', NULL, 14, 'NUMERO_CAIXA', 'CAIXA', 0),
        (3023, 302, 3, 'C', NULL, 3, '^FS', 'FIM CAIXA', 0),
