@@ -111,7 +111,7 @@ QList<QByteArray> PacketFramer::frame(const QByteArray &data)
     }
     // A read that ends on a packet's end (the usual case) leaves nothing: no copy of the rest.
     if (pos >= m_buffer.size())
-        m_buffer.clear();
+        m_buffer.truncate(0); // keeps its capacity for the next read
     else
         m_buffer.remove(0, pos);
 
