@@ -2,7 +2,7 @@
 // pseudo-terminal unplugged mid-stream), a reader lost and back, strings that never fall behind the
 // scale, and a scale with only an end character whose frame comes in two pieces.
 #include "ExceptionHook.h"
-#include "ModalRunner.h"
+#include "ModalRecorder.h"
 #include "NumEdit.h"
 #include "ReaderDevice.h"
 #include "ScaleDevice.h"
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSerialPort>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -30,24 +29,6 @@
 using namespace U_QuarteioDetalhe;
 
 namespace {
-
-// Every modal showing of the station, answered with OK.
-class Modais
-{
-public:
-    Modais()
-        : m_scope([this](QDialog *d) {
-              auto *b = qobject_cast<QMessageBox *>(d);
-              textos << (b ? b->text() : QString::fromLatin1(d->metaObject()->className()));
-              return b ? int(QMessageBox::Ok) : int(QDialog::Accepted);
-          })
-    {
-    }
-    QStringList textos;
-
-private:
-    ScopedModalHandler m_scope;
-};
 
 // Counts the times a window is shown.
 class ContaExibicoes : public QObject
@@ -215,7 +196,7 @@ private slots:
             mapeia(QStringLiteral("COM7"), pty->escravo());
             exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
         }
-        Modais modais;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QVERIFY(st->Pesando);
         auto pesa = [&](const QByteArray &f) { return serial ? (pty->escreve(f) && (QTest::qWait(60), true)) : envia(f); };
@@ -243,7 +224,7 @@ private slots:
         QVERIFY(!st->msgBalancaPerdida->isModal());
         QTest::qWait(600); // retries meanwhile
         QCOMPARE(avisos.vezes, 1);
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
 
         // Back, with the piece still on the scale: shown, but not ready until the scale is emptied.
         if (serial) {
@@ -271,7 +252,7 @@ private slots:
         QVERIFY(pesa(quadro(55.2, true)));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
         QCOMPARE(avisos.vezes, 1);
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 
     // An unplugged serial reader: one warning that blocks nothing, codes can still be typed; plugged in
@@ -286,7 +267,7 @@ private slots:
         mapeia(QStringLiteral("COM8"), pty->escravo());
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
                             "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
-        Modais modais;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->dispositivoLeitor->setIntervaloReconexaoMs(100);
         QVERIFY(st->ComPortLeitor->isOpen());
@@ -305,7 +286,7 @@ private slots:
         QVERIFY(pty->escreve("P0000012345#"));
         QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         QCOMPARE(avisos.vezes, 1);
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 
     // With a wait set, two hundred strings in one read are one reading: the last one's weight.
@@ -315,7 +296,7 @@ private slots:
     {
         abrePlanta();
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET sleep = 200"));
-        Modais modais;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QCOMPARE(st->parametroPeriferico.TempoEspera, 200);
         QVERIFY(st->Pesando);
@@ -330,7 +311,7 @@ private slots:
         QTRY_VERIFY(st->btnConfirma->isEnabled());
         QTest::qWait(400);
         QCOMPARE(leituras.count(), 1);
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 
     // A scale with only an end character: the first piece of a split frame ("\x02S0") is no stable zero.
@@ -340,7 +321,7 @@ private slots:
     {
         abrePlanta();
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET inicio_string = 0, fim_string = 3"));
-        Modais modais;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QVERIFY(st->Pesando);
         QVERIFY(envia(quadro(55.2, true)));
@@ -354,7 +335,7 @@ private slots:
         QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
         QVERIFY(!st->Nova_Pesagem);
         QVERIFY(!st->btnConfirma->isEnabled());
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 };
 
