@@ -79,10 +79,8 @@ void TF_QuarteioDetalhe::FechaDispositivos()
     m_codigosPendentes.clear();
     if (parametroPeriferico.TerminalSemPortaSerial == 0 || parametroPeriferico.balancaComunicacao == QLatin1String("I"))
         dispositivoBalanca->fecha();
-    if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-        dispositivoLeitor->fecha();
     msgBalancaPerdida->hide();
-    msgLeitorPerdido->hide();
+    FechaLeitor();
 }
 
 void TF_QuarteioDetalhe::AjustaSeparadores()
@@ -108,8 +106,19 @@ void TF_QuarteioDetalhe::AbreBalanca()
 
 void TF_QuarteioDetalhe::AbreLeitor()
 {
+    if (parametroPeriferico.TipoLeitor != QLatin1String("S"))
+        return;
+    // A lost reader already has its warning up and is being reopened on its own.
+    if (dispositivoLeitor->estaPerdido())
+        return;
+    MostraAvisoDispositivo(this, dispositivoLeitor->abre());
+}
+
+void TF_QuarteioDetalhe::FechaLeitor()
+{
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-        MostraAvisoDispositivo(this, dispositivoLeitor->abre());
+        dispositivoLeitor->fecha();
+    msgLeitorPerdido->hide();
 }
 
 void TF_QuarteioDetalhe::ComDataPacketBalancaPacket(const QString &Str)

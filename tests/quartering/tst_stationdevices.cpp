@@ -103,8 +103,8 @@ class TstStationDevices : public QObject
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET ip_porta = %1").arg(m_servidor->serverPort()));
     }
 
-    // The station of line 1 shown, with its weighing open and a piece in progress.
-    TF_QuarteioDetalhe *abreEstacao()
+    // The station of line 1 shown, its weighing still closed.
+    TF_QuarteioDetalhe *mostraEstacao()
     {
         m_lista = std::make_unique<TF_Quarteio>();
         F_Quarteio = m_lista.get();
@@ -120,6 +120,13 @@ class TstStationDevices : public QObject
             m_balanca = m_servidor->nextPendingConnection();
         m_st->dispositivoBalanca->setSilencioMaximoMs(500);
         m_st->dispositivoBalanca->setIntervaloReconexaoMs(100);
+        return m_st.get();
+    }
+
+    // The station of line 1 shown, with its weighing open and a piece in progress.
+    TF_QuarteioDetalhe *abreEstacao()
+    {
+        mostraEstacao();
         m_st->btnAbrirPesagem->click();
         // A piece in progress, as the label and product steps leave it: the scale strings count.
         m_st->Pesando = true;
@@ -276,6 +283,10 @@ private slots:
         pty.reset();
         QTRY_VERIFY_WITH_TIMEOUT(st->msgLeitorPerdido->isVisible(), 5000);
         QCOMPARE(st->msgLeitorPerdido->windowTitle(), QStringLiteral(".:: Advertência ::."));
+        // Closing and opening the weighing meanwhile leaves the reconnection to the reader.
+        st->btnAbrirPesagem->click();
+        st->btnAbrirPesagem->click();
+        QVERIFY(st->msgLeitorPerdido->isVisible());
         QTest::qWait(400);
         QCOMPARE(avisos.vezes, 1);
 
@@ -287,6 +298,54 @@ private slots:
         QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         QCOMPARE(avisos.vezes, 1);
         QCOMPARE(modal.texts(), QStringList());
+    }
+
+    // Manual mode closes the serial reader; leaving it opens the reader again, with the warning the station
+    // shows when it opens if the reader is missing. Shown, the station warns once, not once per step.
+    void leavingManualModeReopensTheReader_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("presente");
+        QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};
+        if (TestPlant::postgresAvailable())
+            engines << TestPlant::Engine::PostgreSQL;
+        for (TestPlant::Engine e : engines) {
+            QTest::addRow("%s: leitor ligado", TestPlant::engineName(e)) << int(e) << true;
+            QTest::addRow("%s: leitor ausente", TestPlant::engineName(e)) << int(e) << false;
+        }
+    }
+
+    void leavingManualModeReopensTheReader()
+    {
+        QFETCH(bool, presente);
+        abrePlanta();
+        Pty pty;
+        QVERIFY(pty.mestre >= 0);
+        mapeia(QStringLiteral("COM8"), presente ? pty.escravo() : m_pasta.filePath(QStringLiteral("sem-leitor")));
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
+                            "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
+        const QStringList aviso = presente ? QStringList()
+                                           : QStringList{QStringLiteral("Porta de Comunicação parametrizada \"COM8\" não existe ou está "
+                                                                        "indisponível.")};
+        ModalRecorder modal(QDialog::Accepted);
+        TF_QuarteioDetalhe *st = mostraEstacao();
+        QCOMPARE(modal.texts(), aviso);
+        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QVERIFY(!st->chkManual->isChecked());
+
+        st->chkManual->setChecked(true);
+        st->chkManualClick();
+        QVERIFY(!st->ComPortLeitor->isOpen());
+        QCOMPARE(modal.texts(), aviso);
+
+        st->chkManual->setChecked(false);
+        st->chkManualClick();
+        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QCOMPARE(modal.texts(), aviso + aviso);
+        if (presente) {
+            QVERIFY(pty.escreve("P0000012345#"));
+            QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
+        }
     }
 
     // With a wait set, two hundred strings in one read are one reading: the last one's weight.
