@@ -303,10 +303,7 @@ private slots:
             {"porta TCP acima de 65535", {item("ip_porta = 70000")}, 1, kEstacao, 0, com(demo(), {{"balancaIpPorta", 70000}})},
         };
 
-        QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};
-        if (TestPlant::postgresAvailable())
-            engines << TestPlant::Engine::PostgreSQL;
-        for (TestPlant::Engine e : engines) {
+        for (TestPlant::Engine e : TestPlant::engines()) {
             for (const Caso &c : casos) {
                 QTest::addRow("%s: %s", TestPlant::engineName(e), c.nome)
                     << int(e) << c.preparo << c.empresa << c.estacao << c.item << c.esperado;

@@ -795,12 +795,10 @@ private slots:
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("porta");
         QTest::addColumn<QString>("noBanco");
-        const QList<int> engines = TestPlant::postgresAvailable() ? QList<int>{int(TestPlant::Engine::SQLite), int(TestPlant::Engine::PostgreSQL)}
-                                                                  : QList<int>{int(TestPlant::Engine::SQLite)};
-        for (int e : engines) {
-            const char *nome = TestPlant::engineName(TestPlant::Engine(e));
-            QTest::addRow("%s: grava", nome) << e << "COM7" << "COM7";
-            QTest::addRow("%s: nome em branco não grava", nome) << e << "   " << "COM1";
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            const char *nome = TestPlant::engineName(e);
+            QTest::addRow("%s: grava", nome) << int(e) << "COM7" << "COM7";
+            QTest::addRow("%s: nome em branco não grava", nome) << int(e) << "   " << "COM1";
         }
     }
 

@@ -183,10 +183,7 @@ private slots:
     {
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("como");
-        QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};
-        if (TestPlant::postgresAvailable())
-            engines << TestPlant::Engine::PostgreSQL;
-        for (TestPlant::Engine e : engines) {
+        for (TestPlant::Engine e : TestPlant::engines()) {
             for (const char *como : {"tcp abortada", "tcp fechada", "tcp calada", "pseudo-terminal desligado"})
                 QTest::addRow("%s: %s", TestPlant::engineName(e), como) << int(e) << QString::fromLatin1(como);
         }
@@ -306,10 +303,7 @@ private slots:
     {
         QTest::addColumn<int>("engine");
         QTest::addColumn<bool>("presente");
-        QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};
-        if (TestPlant::postgresAvailable())
-            engines << TestPlant::Engine::PostgreSQL;
-        for (TestPlant::Engine e : engines) {
+        for (TestPlant::Engine e : TestPlant::engines()) {
             QTest::addRow("%s: leitor ligado", TestPlant::engineName(e)) << int(e) << true;
             QTest::addRow("%s: leitor ausente", TestPlant::engineName(e)) << int(e) << false;
         }
