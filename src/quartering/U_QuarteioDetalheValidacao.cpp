@@ -43,13 +43,6 @@ QString dataComoTexto(const QDateTime &d)
     return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 
-QString numeroComoTexto(const Field &f)
-{
-    if (f.isNull())
-        return QString();
-    return QString::number(f.asFloat(), 'g', 15);
-}
-
 } // namespace
 
 QString TF_QuarteioDetalhe::ColunaFlagRegistroAbate(const QString &meiaETipo)

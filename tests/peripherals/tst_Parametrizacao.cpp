@@ -10,7 +10,8 @@
 
 namespace {
 
-// Every field by name, so a case can name the ones it is about and compare the rest with the defaults.
+// Every field by name, so a case can name the ones it is about and compare the rest with the defaults
+// (one line a field: long, as the record is).
 QVariantMap mapa(const TParametrizacaoPeriferico &p)
 {
     QVariantMap m;
@@ -174,6 +175,7 @@ class ParametrizacaoTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The table of cases: long because each case is one entry of it.
     void carrega_data()
     {
         QTest::addColumn<int>("engine");
