@@ -68,6 +68,111 @@ bool espera(F cond, int limiteMs = 5000)
     return true;
 }
 
+// The plant as a host leaves it for the module: the scale item at the given local port, the session rows
+// of the demo user of company 1.
+void preparaPlanta(QSqlDatabase &db, int portaBalanca)
+{
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET ip_porta = %1, comunicacao = 'I'").arg(portaBalanca));
+    }
+    {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES (?, ?, ?)"));
+        int ordem = 0;
+        for (const auto &[nome, valor] : QList<QPair<QString, QString>>{{QStringLiteral("USER NAME"), QStringLiteral("demo")},
+                                                                          {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}}) {
+            q.addBindValue(QStringLiteral("*BDE*") + nome);
+            q.addBindValue(valor);
+            q.addBindValue(++ordem);
+            q.exec();
+        }
+    }
+}
+
+// The list screen on line 1 with today's order, as the station reads it.
+TF_Quarteio *abreLista(QSqlDatabase &db)
+{
+    auto *lista = new TF_Quarteio();
+    F_Quarteio = lista;
+    lista->show();
+    lista->cmbLinha->setKeyValue(1);
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT t.id_tabela_pcp, t.id_familia FROM kelda_pcp.tabela_pcp t WHERE t.id_tabela_pcp = 1001"));
+        if (q.next()) {
+            lista->id_tabela_pcp = q.value(0).toInt();
+            lista->id_familia = q.value(1).toInt();
+        }
+    }
+    lista->ativa = true;
+    return lista;
+}
+
+// Shows the station maximised, opens the weighing, reads the label and stays up for a screenshot.
+int olha(TF_QuarteioDetalhe *st, const QString &etiqueta, const QStringList &dialogos)
+{
+    st->showMaximized();
+    QCoreApplication::processEvents();
+    st->btnAbrirPesagem->click();
+    st->ComDataPacketLeitorPacket(etiqueta);
+    const bool pronta = espera([&] { return st->btnConfirma->isEnabled(); }, 30000);
+    out << (pronta ? "READY" : "NOT READY") << " dialogs: " << dialogos.join(QLatin1Char('|')) << "\n";
+    out.flush();
+    espera([] { return false; }, 20000);
+    return 0;
+}
+
+// Label check with the product it proposes and loads; false when the label was refused.
+bool medeEtiquetas(TF_QuarteioDetalhe *st, const QString &etiqueta, int rodadas, const QStringList &dialogos)
+{
+    QList<double> etiquetas;
+    for (int i = 0; i < rodadas; ++i) {
+        st->edtProduto->clear();
+        st->edtManualID->setText(etiqueta);
+        bool falha = false;
+        QElapsedTimer t;
+        t.start();
+        st->ValidaEtiquetaCarcaca(st->edtManualID, st->edtManualID->text(), falha);
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (falha || !st->Pesando) {
+            out << "label " << etiqueta << " was refused; dialogs: " << dialogos.join(QLatin1Char(',')) << "\n";
+            return false;
+        }
+        etiquetas << ms;
+    }
+    figura(QStringLiteral("ValidaEtiquetaCarcaca + edtProdutoExit"), etiquetas);
+    return true;
+}
+
+// Stable frame written to the socket until the confirmation is enabled.
+void medeQuadros(TF_QuarteioDetalhe *st, QTcpSocket *balanca, int rodadas)
+{
+    QList<double> quadros;
+    int perdidos = 0;
+    for (int i = 0; i < rodadas; ++i) {
+        balanca->write(quadro(1.0, false));
+        balanca->flush();
+        if (!espera([&] { return !st->btnConfirma->isEnabled() && st->Nova_Pesagem; })) {
+            ++perdidos;
+            continue;
+        }
+        QCoreApplication::processEvents();
+        QElapsedTimer t;
+        t.start();
+        balanca->write(quadro(55.2 + (i % 10) * 0.1, true));
+        balanca->flush();
+        if (!espera([&] { return st->btnConfirma->isEnabled(); })) {
+            ++perdidos;
+            continue;
+        }
+        quadros << double(t.nsecsElapsed()) / 1e6;
+    }
+    figura(QStringLiteral("stable frame -> btnConfirma enabled"), quadros);
+    if (perdidos)
+        out << perdidos << " rounds without an enabled confirmation\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -95,54 +200,15 @@ int main(int argc, char **argv)
     // The station's scale: a local server the plant's scale item points at.
     QTcpServer servidor;
     servidor.listen(QHostAddress::LocalHost, 0);
-    {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET ip_porta = %1, comunicacao = 'I'")
-                   .arg(olhar ? portaSimulador : servidor.serverPort()));
-    }
-    {
-        // The session rows a host writes for the module: the demo user of company 1.
-        QSqlQuery q(db);
-        q.prepare(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES (?, ?, ?)"));
-        int ordem = 0;
-        for (const auto &[nome, valor] : QList<QPair<QString, QString>>{{QStringLiteral("USER NAME"), QStringLiteral("demo")},
-                                                                          {QStringLiteral("DEFAULT COMPANY"), QStringLiteral("1")}}) {
-            q.addBindValue(QStringLiteral("*BDE*") + nome);
-            q.addBindValue(valor);
-            q.addBindValue(++ordem);
-            q.exec();
-        }
-    }
+    preparaPlanta(db, olhar ? portaSimulador : servidor.serverPort());
     Quarteio::Startup();
     Quarteio::DBSync(&db);
     DataModule_Library->SetEmpresa(1);
 
-    auto *lista = new TF_Quarteio();
-    F_Quarteio = lista;
-    lista->show();
-    lista->cmbLinha->setKeyValue(1);
-    {
-        QSqlQuery q(db);
-        q.exec(QStringLiteral("SELECT t.id_tabela_pcp, t.id_familia FROM kelda_pcp.tabela_pcp t WHERE t.id_tabela_pcp = 1001"));
-        if (q.next()) {
-            lista->id_tabela_pcp = q.value(0).toInt();
-            lista->id_familia = q.value(1).toInt();
-        }
-    }
-    lista->ativa = true;
-
+    TF_Quarteio *lista = abreLista(db);
     auto *st = new TF_QuarteioDetalhe(lista->contextoEstacao(), lista);
-    if (olhar) {
-        st->showMaximized();
-        QCoreApplication::processEvents();
-        st->btnAbrirPesagem->click();
-        st->ComDataPacketLeitorPacket(etiqueta);
-        const bool pronta = espera([&] { return st->btnConfirma->isEnabled(); }, 30000);
-        out << (pronta ? "READY" : "NOT READY") << " dialogs: " << dialogos.join(QLatin1Char('|')) << "\n";
-        out.flush();
-        espera([] { return false; }, 20000);
-        return 0;
-    }
+    if (olhar)
+        return olha(st, etiqueta, dialogos);
     st->show();
     espera([&] { return servidor.hasPendingConnections(); });
     QTcpSocket *balanca = servidor.nextPendingConnection();
@@ -153,48 +219,9 @@ int main(int argc, char **argv)
     }
     st->btnAbrirPesagem->click();
 
-    // Label check with the product it proposes and loads.
-    QList<double> etiquetas;
-    for (int i = 0; i < rodadas; ++i) {
-        st->edtProduto->clear();
-        st->edtManualID->setText(etiqueta);
-        bool falha = false;
-        QElapsedTimer t;
-        t.start();
-        st->ValidaEtiquetaCarcaca(st->edtManualID, st->edtManualID->text(), falha);
-        const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (falha || !st->Pesando) {
-            out << "label " << etiqueta << " was refused; dialogs: " << dialogos.join(QLatin1Char(',')) << "\n";
-            return 1;
-        }
-        etiquetas << ms;
-    }
-    figura(QStringLiteral("ValidaEtiquetaCarcaca + edtProdutoExit"), etiquetas);
-
-    // Stable frame written to the socket until the confirmation is enabled.
-    QList<double> quadros;
-    int perdidos = 0;
-    for (int i = 0; i < rodadas; ++i) {
-        balanca->write(quadro(1.0, false));
-        balanca->flush();
-        if (!espera([&] { return !st->btnConfirma->isEnabled() && st->Nova_Pesagem; })) {
-            ++perdidos;
-            continue;
-        }
-        QCoreApplication::processEvents();
-        QElapsedTimer t;
-        t.start();
-        balanca->write(quadro(55.2 + (i % 10) * 0.1, true));
-        balanca->flush();
-        if (!espera([&] { return st->btnConfirma->isEnabled(); })) {
-            ++perdidos;
-            continue;
-        }
-        quadros << double(t.nsecsElapsed()) / 1e6;
-    }
-    figura(QStringLiteral("stable frame -> btnConfirma enabled"), quadros);
-    if (perdidos)
-        out << perdidos << " rounds without an enabled confirmation\n";
+    if (!medeEtiquetas(st, etiqueta, rodadas, dialogos))
+        return 1;
+    medeQuadros(st, balanca, rodadas);
     if (!dialogos.isEmpty())
         out << "dialogs shown: " << dialogos.join(QLatin1Char(',')) << "\n";
     out.flush();

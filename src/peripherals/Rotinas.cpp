@@ -117,6 +117,7 @@ TControleFluxo controleFluxo(const Field &f)
     return cfNenhum;
 }
 
+// One line a field of the settings record, in the record's order: long, but read as the table is.
 void preenche(TParametrizacaoPeriferico &p, const Query &q)
 {
     auto texto = [&](const char *c) { return q.fieldByName(QLatin1String(c)).asString(); };

@@ -72,49 +72,14 @@ void TBalanca::processa(const QString &entrada)
 {
     FStringProcessada = false;
     QString s = entrada;
-
-    if (FTamanhoBuffer > 0) {
-        if (s.size() > FTamanhoBuffer) {
-            s.truncate(FTamanhoBuffer);
-        } else if (s.size() < FTamanhoBuffer) {
-            mantemLeituraAnterior();
-            return;
-        }
+    if (!cabeNoBuffer(s)) {
+        mantemLeituraAnterior();
+        return;
     }
-
-    if (FFormaEnvioPeso == 1) {
-        const double sequencia = LeSequenciaPesagem(s);
-        if (sequencia != vSeqPesagemAnterior) {
-            // A new weighing started on the indicator: what was on the scale is over.
-            FPesoAnterior = FPeso;
-            FPesoEstavel = true;
-            FPeso = 0;
-            QuantidadeVezesPesoVerificado = 0;
-            FStringProcessada = true;
-            vSeqPesagemAnterior = sequencia;
-            return;
-        }
-    }
-
+    if (FFormaEnvioPeso == 1 && novaSequencia(s))
+        return;
     if (FProtocoloCapturaPeso == 2) {
-        QString t = s;
-        removePrimeiro(t, QLatin1Char('['));
-        removePrimeiro(t, QLatin1Char(']'));
-        if (t.contains(QLatin1Char('[')) || t.contains(QLatin1Char(']'))) {
-            mantemLeituraAnterior();
-            return;
-        }
-        removePrimeiro(t, QLatin1Char('.'));
-        if (t.contains(QLatin1Char('.'))) {
-            mantemLeituraAnterior();
-            return;
-        }
-        if (t.indexOf(QLatin1Char('U'), 1) >= 0) {
-            mantemLeituraAnterior();
-            return;
-        }
-        removePrimeiro(t, QLatin1Char('U'));
-        if (t.contains(QLatin1Char('U'))) {
+        if (!formaColchetesValida(s)) {
             mantemLeituraAnterior();
             return;
         }
@@ -123,51 +88,101 @@ void TBalanca::processa(const QString &entrada)
 
     try {
         if (FProtocoloCapturaPeso == 2) {
-            FPeso = LePesoProtocolo2(s);
-            // The bracketed layout takes a weight only once it arrived three times in a row.
-            if (FPeso == FPesoAnteriorChecagem)
-                ++QuantidadeChecagemPeso;
-            else
-                QuantidadeChecagemPeso = 0;
-            FPesoAnteriorChecagem = FPeso;
-            if (QuantidadeChecagemPeso >= 2) {
-                FStringProcessada = true;
-            } else {
-                FPeso = FPesoAnterior;
-                FPesoEstavelAnterior = FPesoEstavel;
-                FStringProcessada = false;
-            }
+            lePesoColchetes(s);
             return;
         }
-
-        FPeso = LePeso(s);
-        if (FPeso == FPesoAnterior)
-            ++QuantidadeVezesPesoVerificado;
-        else
-            QuantidadeVezesPesoVerificado = 0;
-
-        if (FFormaEnvioPeso == 1)
-            FPesoEstavel = true;
-        else if (FUtilizaEstabilizacaoBalanca == 1 && LeCaracterEstabilizacao(s) == FCaracterPesoEstavel)
-            FPesoEstavel = true;
-        else if (FUtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado >= FQuantidadeVerificacoesPeso)
-            FPesoEstavel = true;
-        else
-            FPesoEstavel = false;
-
-        // With neither rule configured a weight is never stable.
-        if (FQuantidadeVerificacoesPeso == 0 && FUtilizaEstabilizacaoBalanca == 0)
-            FPesoEstavel = false;
-        if (FUtilizaProtocoloPrt1)
-            FPesoEstavel = true;
-
-        FPesoAnterior = FPeso;
-        FPesoEstavelAnterior = FPesoEstavel;
+        lePesoComEstabilidade(s);
     } catch (...) {
         mantemLeituraAnterior();
         return;
     }
     FStringProcessada = true;
+}
+
+bool TBalanca::cabeNoBuffer(QString &s) const
+{
+    if (FTamanhoBuffer <= 0)
+        return true;
+    if (s.size() > FTamanhoBuffer)
+        s.truncate(FTamanhoBuffer);
+    return s.size() == FTamanhoBuffer;
+}
+
+bool TBalanca::novaSequencia(const QString &s)
+{
+    const double sequencia = LeSequenciaPesagem(s);
+    if (sequencia == vSeqPesagemAnterior)
+        return false;
+    // A new weighing started on the indicator: what was on the scale is over.
+    FPesoAnterior = FPeso;
+    FPesoEstavel = true;
+    FPeso = 0;
+    QuantidadeVezesPesoVerificado = 0;
+    FStringProcessada = true;
+    vSeqPesagemAnterior = sequencia;
+    return true;
+}
+
+bool TBalanca::formaColchetesValida(const QString &s)
+{
+    // At most one "[", one "]", one "." and one "U", the "U" only as the first character left.
+    QString t = s;
+    removePrimeiro(t, QLatin1Char('['));
+    removePrimeiro(t, QLatin1Char(']'));
+    if (t.contains(QLatin1Char('[')) || t.contains(QLatin1Char(']')))
+        return false;
+    removePrimeiro(t, QLatin1Char('.'));
+    if (t.contains(QLatin1Char('.')))
+        return false;
+    if (t.indexOf(QLatin1Char('U'), 1) >= 0)
+        return false;
+    removePrimeiro(t, QLatin1Char('U'));
+    return !t.contains(QLatin1Char('U'));
+}
+
+void TBalanca::lePesoColchetes(const QString &s)
+{
+    FPeso = LePesoProtocolo2(s);
+    // The bracketed layout takes a weight only once it arrived three times in a row.
+    if (FPeso == FPesoAnteriorChecagem)
+        ++QuantidadeChecagemPeso;
+    else
+        QuantidadeChecagemPeso = 0;
+    FPesoAnteriorChecagem = FPeso;
+    if (QuantidadeChecagemPeso >= 2) {
+        FStringProcessada = true;
+    } else {
+        FPeso = FPesoAnterior;
+        FPesoEstavelAnterior = FPesoEstavel;
+        FStringProcessada = false;
+    }
+}
+
+void TBalanca::lePesoComEstabilidade(const QString &s)
+{
+    FPeso = LePeso(s);
+    if (FPeso == FPesoAnterior)
+        ++QuantidadeVezesPesoVerificado;
+    else
+        QuantidadeVezesPesoVerificado = 0;
+
+    if (FFormaEnvioPeso == 1)
+        FPesoEstavel = true;
+    else if (FUtilizaEstabilizacaoBalanca == 1 && LeCaracterEstabilizacao(s) == FCaracterPesoEstavel)
+        FPesoEstavel = true;
+    else if (FUtilizaEstabilizacaoBalanca == 0 && QuantidadeVezesPesoVerificado >= FQuantidadeVerificacoesPeso)
+        FPesoEstavel = true;
+    else
+        FPesoEstavel = false;
+
+    // With neither rule configured a weight is never stable.
+    if (FQuantidadeVerificacoesPeso == 0 && FUtilizaEstabilizacaoBalanca == 0)
+        FPesoEstavel = false;
+    if (FUtilizaProtocoloPrt1)
+        FPesoEstavel = true;
+
+    FPesoAnterior = FPeso;
+    FPesoEstavelAnterior = FPesoEstavel;
 }
 
 bool TBalanca::campoNumerico(QString &w)

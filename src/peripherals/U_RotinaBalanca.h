@@ -65,6 +65,14 @@ public:
 
 private:
     void processa(const QString &s);
+    // The steps of one string: its length against the buffer size (cut when longer; false when shorter),
+    // a new weighing sequence of the indicator (true when it started one), the bracketed layout's shape,
+    // and the weight read by the bracketed layout or by the stability rules.
+    bool cabeNoBuffer(QString &s) const;
+    bool novaSequencia(const QString &s);
+    static bool formaColchetesValida(const QString &s);
+    void lePesoColchetes(const QString &s);
+    void lePesoComEstabilidade(const QString &s);
     void mantemLeituraAnterior();
     double LePeso(const QString &s);
     QString LeCaracterEstabilizacao(const QString &s) const;

@@ -687,9 +687,9 @@ void TF_QuarteioDetalhe::abreDispositivosAoMostrar()
     if (parametroPeriferico.TerminalSemPortaSerial == 0)
         AbreBalanca();
 
+    // Out of manual mode, its click handler opens the reader (AbreLeitor), warning once if it is missing.
     chkManual->setChecked(parametroPeriferico.TipoLeitor == QLatin1String("L"));
     chkManualClick();
-    AbreLeitor();
 
     F_QuarteioImpressora->CarregaPortaImpressora(QStringLiteral("F_QuarteioDetalhe"));
 

@@ -203,6 +203,7 @@ public:
     void ConfiguraBalanca();
     void AbreBalanca();
     void AbreLeitor();
+    void FechaLeitor();
     // A scale string of either line: read after the station's wait (SLEEP), the newest one only.
     void ComDataPacketBalancaPacket(const QString &Str);
     void ProcessaLeituraBalanca(const QString &texto);

@@ -2,6 +2,7 @@
 #include "U_QuarteioDetalhe.h"
 
 #include "AvisosDispositivo.h"
+#include "EtiquetaCarcaca.h"
 #include "ExceptionHook.h"
 #include "FormatFloat.h"
 #include "MediaPlayer.h"
@@ -79,10 +80,8 @@ void TF_QuarteioDetalhe::FechaDispositivos()
     m_codigosPendentes.clear();
     if (parametroPeriferico.TerminalSemPortaSerial == 0 || parametroPeriferico.balancaComunicacao == QLatin1String("I"))
         dispositivoBalanca->fecha();
-    if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-        dispositivoLeitor->fecha();
     msgBalancaPerdida->hide();
-    msgLeitorPerdido->hide();
+    FechaLeitor();
 }
 
 void TF_QuarteioDetalhe::AjustaSeparadores()
@@ -108,8 +107,19 @@ void TF_QuarteioDetalhe::AbreBalanca()
 
 void TF_QuarteioDetalhe::AbreLeitor()
 {
+    if (parametroPeriferico.TipoLeitor != QLatin1String("S"))
+        return;
+    // A lost reader already has its warning up and is being reopened on its own.
+    if (dispositivoLeitor->estaPerdido())
+        return;
+    MostraAvisoDispositivo(this, dispositivoLeitor->abre());
+}
+
+void TF_QuarteioDetalhe::FechaLeitor()
+{
     if (parametroPeriferico.TipoLeitor == QLatin1String("S"))
-        MostraAvisoDispositivo(this, dispositivoLeitor->abre());
+        dispositivoLeitor->fecha();
+    msgLeitorPerdido->hide();
 }
 
 void TF_QuarteioDetalhe::ComDataPacketBalancaPacket(const QString &Str)
@@ -233,25 +243,9 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
     }
 }
 
-namespace {
-
-// A reader's packet without the blanks and control characters (a stray NUL, STX or ETX) around the code.
-QString semBrancosNasPontas(const QString &texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fim = texto.size();
-    while (inicio < fim && texto.at(inicio).unicode() <= ' ')
-        ++inicio;
-    while (fim > inicio && texto.at(fim - 1).unicode() <= ' ')
-        --fim;
-    return texto.mid(inicio, fim - inicio);
-}
-
-} // namespace
-
 void TF_QuarteioDetalhe::ComDataPacketLeitorPacket(const QString &Str)
 {
-    CodBarra = semBrancosNasPontas(Str);
+    CodBarra = EtiquetaCarcaca::semBrancos(Str); // a product code or a label, as read
     if (CodBarra.isEmpty())
         return;
     const bool serial = parametroPeriferico.TipoLeitor == QLatin1String("S");

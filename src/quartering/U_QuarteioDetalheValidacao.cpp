@@ -6,7 +6,6 @@
 #include "ExceptionHook.h"
 #include "Panel.h"
 #include "Query.h"
-#include "Rotinas.h"
 #include "RotinasBD.h"
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
@@ -18,7 +17,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QSerialPort>
 #include <QScopeGuard>
 #include <QToolButton>
 
@@ -45,13 +43,6 @@ QString dataComoTexto(const QDateTime &d)
     return d.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss"));
 }
 
-QString numeroComoTexto(const Field &f)
-{
-    if (f.isNull())
-        return QString();
-    return QString::number(f.asFloat(), 'g', 15);
-}
-
 } // namespace
 
 QString TF_QuarteioDetalhe::ColunaFlagRegistroAbate(const QString &meiaETipo)
@@ -70,16 +61,13 @@ QString TF_QuarteioDetalhe::ColunaFlagRegistroAbate(const QString &meiaETipo)
 
 void TF_QuarteioDetalhe::chkManualClick()
 {
-    const bool serial = parametroPeriferico.TipoLeitor == QLatin1String("S");
     if (chkManual->isChecked()) {
         editavel(edtManualID, btnAbrirPesagem->text() != kAbrir);
         edtManualID->clear();
-        if (serial)
-            FechaPorta(ComPortLeitor);
+        FechaLeitor(); // typed codes are not mixed with reads
     } else {
         editavel(edtManualID, false);
-        if (serial)
-            AbrePortaLeitor(ComPortLeitor, ComDataPacketLeitor, parametroPeriferico);
+        AbreLeitor(); // with the same warning as when the station opens, if the reader is missing
     }
     edtManualID->setFocus();
     lblMensagem->setCaption(QString());

@@ -140,10 +140,7 @@ private slots:
     {
         QTest::addColumn<QString>("mensagem");
         QTest::addColumn<QString>("exibida");
-        QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};
-        if (TestPlant::postgresAvailable())
-            engines << TestPlant::Engine::PostgreSQL;
-        for (TestPlant::Engine e : engines) {
+        for (TestPlant::Engine e : TestPlant::engines()) {
             QTest::addRow("%s-known error: the package's wording", TestPlant::engineName(e))
                 << "UNIQUE constraint failed: quarteio.id_quarteio" << "Operação não permitida! O registro já existe no banco de dados.";
             QTest::addRow("%s-unknown error: the message itself", TestPlant::engineName(e))

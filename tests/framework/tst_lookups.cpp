@@ -44,14 +44,6 @@ QStringList coluna(DBGrid *grid, const QString &field)
     return v;
 }
 
-QList<TestPlant::Engine> engines()
-{
-    QList<TestPlant::Engine> e{TestPlant::Engine::SQLite};
-    if (TestPlant::postgresAvailable())
-        e << TestPlant::Engine::PostgreSQL;
-    return e;
-}
-
 QStringList itens(QComboBox *c)
 {
     QStringList v;
@@ -148,7 +140,7 @@ private slots:
         QTest::addColumn<QString>("ligado");
         QTest::addColumn<QStringList>("codigos");
         const QString upper = QStringLiteral("WHERE Upper(CAST(\"descricao\" AS VARCHAR(4000))) ");
-        for (TestPlant::Engine e : engines()) {
+        for (TestPlant::Engine e : TestPlant::engines()) {
             const char *n = TestPlant::engineName(e);
             QTest::addRow("%s-lower case, contains, typed in capitals", n)
                 << int(e) << "minuscula" << 3 << "TRASEIRO"
@@ -445,7 +437,7 @@ private slots:
     {
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("membro");
-        for (TestPlant::Engine e : engines()) {
+        for (TestPlant::Engine e : TestPlant::engines()) {
             QTest::addRow("%s-PesquisaGlobal", TestPlant::engineName(e)) << int(e) << "1";
             QTest::addRow("%s-PesquisaGlobal2", TestPlant::engineName(e)) << int(e) << "2";
             QTest::addRow("%s-PesquisaGlobal5", TestPlant::engineName(e)) << int(e) << "5";

@@ -1,7 +1,7 @@
 // The two printer port dialogs and their files in the working folder.
 
 #include "ExceptionHook.h"
-#include "ModalRunner.h"
+#include "ModalRecorder.h"
 #include "PeripheralsTest.h"
 #include "U_PortaImpressao.h"
 #include "U_QuarteioImpressora.h"
@@ -115,7 +115,8 @@ private slots:
         TF_PortaImpressao dlg;
         dlg.ComboBox1->setEditText(QStringLiteral("TSPRN"));
         QString mostrado;
-        ScopedModalHandler h([&](QDialog *d) {
+        ModalRecorder modal;
+        modal.answerNext([&](QDialog *d) {
             mostrado = d->findChild<QComboBox *>("ComboBox1")->currentText();
             return int(QDialog::Rejected);
         });
@@ -144,15 +145,10 @@ private slots:
         escreve(QStringLiteral("PORT.INI"), "[PORTA] LPT1\r\n[F_PesagemGancheiraSegundaViaGarrao]\r\nPORT=LPT3\r\n");
 
         TF_PortaImpressao dlg;
-        QStringList vistas;
-        QList<QMessageBox::Icon> icones;
         int resultado = -1;
-        ScopedModalHandler h([&](QDialog *d) {
-            if (auto *box = qobject_cast<QMessageBox *>(d)) {
-                vistas << box->text();
-                icones << box->icon();
-                return int(QMessageBox::Ok);
-            }
+        ModalRecorder modal;
+        // The dialog itself; the boxes its OK shows are recorded after it and answered OK.
+        modal.answerNext([&](QDialog *d) {
             d->findChild<QComboBox *>("ComboBox1")->setEditText(porta);
             d->findChild<QToolButton *>("b_OK")->click();
             resultado = d->result();
@@ -160,9 +156,10 @@ private slots:
         });
         ModalRunner::exec(&dlg);
         QCOMPARE(resultado == QDialog::Accepted, fecha);
-        QCOMPARE(vistas, mensagens);
-        for (QMessageBox::Icon i : std::as_const(icones))
-            QCOMPARE(i, QMessageBox::Critical);
+        QCOMPARE(modal.classes().value(0), QStringLiteral("TF_PortaImpressao"));
+        QCOMPARE(modal.texts().mid(1), mensagens);
+        for (const ShownDialog &box : modal.shown.mid(1))
+            QCOMPARE(box.icon, QMessageBox::Critical);
         QCOMPARE(conteudo(QStringLiteral("PORT.INI")), arquivo);
     }
 
@@ -180,7 +177,8 @@ private slots:
         });
         TF_PortaImpressao dlg;
         int resultado = -1;
-        ScopedModalHandler h([&](QDialog *d) {
+        ModalRecorder modal;
+        modal.answerNext([&](QDialog *d) {
             d->findChild<QComboBox *>("ComboBox1")->setEditText(QStringLiteral("LPT1"));
             d->findChild<QToolButton *>("b_OK")->click();
             resultado = d->result();

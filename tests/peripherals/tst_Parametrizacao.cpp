@@ -10,7 +10,8 @@
 
 namespace {
 
-// Every field by name, so a case can name the ones it is about and compare the rest with the defaults.
+// Every field by name, so a case can name the ones it is about and compare the rest with the defaults
+// (one line a field: long, as the record is).
 QVariantMap mapa(const TParametrizacaoPeriferico &p)
 {
     QVariantMap m;
@@ -174,6 +175,7 @@ class ParametrizacaoTest : public QObject
     Q_OBJECT
 
 private slots:
+    // The table of cases: long because each case is one entry of it.
     void carrega_data()
     {
         QTest::addColumn<int>("engine");
@@ -303,10 +305,7 @@ private slots:
             {"porta TCP acima de 65535", {item("ip_porta = 70000")}, 1, kEstacao, 0, com(demo(), {{"balancaIpPorta", 70000}})},
         };
 
-        QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};
-        if (TestPlant::postgresAvailable())
-            engines << TestPlant::Engine::PostgreSQL;
-        for (TestPlant::Engine e : engines) {
+        for (TestPlant::Engine e : TestPlant::engines()) {
             for (const Caso &c : casos) {
                 QTest::addRow("%s: %s", TestPlant::engineName(e), c.nome)
                     << int(e) << c.preparo << c.empresa << c.estacao << c.item << c.esperado;

@@ -3,7 +3,7 @@
 
 #include "AvisosDispositivo.h"
 #include "DeviceMap.h"
-#include "ModalRunner.h"
+#include "ModalRecorder.h"
 #include "PacketFramer.h"
 #include "PeripheralsTest.h"
 #include "PseudoTerminal.h"
@@ -26,40 +26,7 @@ namespace {
 
 const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
 
-struct Caixa
-{
-    QString titulo;
-    QString texto;
-    QMessageBox::Icon icone = QMessageBox::NoIcon;
-};
-
-// Records every box the routines show and answers OK.
-class Caixas
-{
-public:
-    Caixas()
-        : m_handler([this](QDialog *d) {
-              auto *box = qobject_cast<QMessageBox *>(d);
-              m_caixas.append(box ? Caixa{box->windowTitle(), box->text(), box->icon()} : Caixa{d->windowTitle(), QString(), QMessageBox::NoIcon});
-              return int(QMessageBox::Ok);
-          })
-    {
-    }
-    const QList<Caixa> &lista() const { return m_caixas; }
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const Caixa &c : m_caixas)
-            t << c.texto;
-        return t;
-    }
-
-private:
-    QList<Caixa> m_caixas;
-    ScopedModalHandler m_handler;
-};
-
-// The routines show nothing: what they report is shown as the station shows it, into the boxes above.
+// The routines show nothing: what they report is shown as the station shows it, to the test's recorder.
 template<typename F>
 auto mostrando(F rotina)
 {
@@ -206,7 +173,7 @@ private slots:
             QCOMPARE(::chmod(caminho.constData(), mode_t(situacao.toInt(nullptr, 8))), 0);
         }
 
-        Caixas caixas;
+        ModalRecorder modal;
         TParametrizacaoPeriferico semParametros;
         auto ComPortLeitor = componente(QStringLiteral("ComPortLeitor"), 9600);
         PacketFramer pacote;
@@ -216,10 +183,10 @@ private slots:
         QCOMPARE(ComPortLeitor->baudRate(), recusado ? 9600 : 19200);
         QCOMPARE(ComPortLeitor->dataBits(), recusado ? QSerialPort::Data8 : QSerialPort::Data7);
         if (recusado) {
-            QCOMPARE(caixas.lista().size(), 1);
-            QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
-            QCOMPARE(caixas.lista().at(0).icone, QMessageBox::Warning);
-            QCOMPARE(caixas.lista().at(0).texto,
+            QCOMPARE(modal.shown.size(), 1);
+            QCOMPARE(modal.shown.at(0).caption, kAdvertencia);
+            QCOMPARE(modal.shown.at(0).icon, QMessageBox::Warning);
+            QCOMPARE(modal.shown.at(0).text,
                      QStringLiteral("O arquivo de configuração de portas \"%1\" foi ignorado: ele pertence a outro usuário ou pode ser "
                                     "alterado por outros usuários.")
                          .arg(arquivoPortas()));
@@ -232,7 +199,7 @@ private slots:
             QVERIFY(f.open(QIODevice::ReadOnly));
             QCOMPARE(f.readAll(), texto);
         } else {
-            QVERIFY(caixas.lista().isEmpty());
+            QVERIFY(modal.shown.isEmpty());
         }
         FechaPorta(ComPortLeitor.get());
         QFile::remove(arquivoPortas());
@@ -301,7 +268,7 @@ private slots:
     {
         PseudoTerminal linha;
         writeDeviceMap({{QStringLiteral("COM1"), linha.slavePath()}});
-        Caixas caixas;
+        ModalRecorder modal;
         auto porta = componente(QStringLiteral("ComPortBalanca"), 2400);
 
         linha.write("velho");
@@ -309,7 +276,7 @@ private slots:
         QVERIFY(porta->isOpen());
         QCOMPARE(PortaComponente(porta.get()), QStringLiteral("COM1"));
         QCOMPARE(porta->baudRate(), 9600);
-        QVERIFY(caixas.lista().isEmpty());
+        QVERIFY(modal.shown.isEmpty());
 
         // What waited on the line before the port opened is gone; what comes after arrives.
         linha.write("\x02S012345\x03");
@@ -444,7 +411,7 @@ private slots:
 
         PseudoTerminal linha;
         writeDeviceMap({{QStringLiteral("COM1"), linha.slavePath()}, {QStringLiteral("COM2"), linha.slavePath()}});
-        Caixas caixas;
+        ModalRecorder modal;
         TParametrizacaoPeriferico p = balancaSerial();
         auto porta = componente(leitor ? QStringLiteral("ComPortLeitor") : QStringLiteral("ComPortBalanca"), leitor ? 9600 : 2400);
         PacketFramer pacote;
@@ -469,7 +436,7 @@ private slots:
         QCOMPARE(int(porta->stopBits()), esperadoParada);
         QCOMPARE(int(porta->parity()), esperadoParidade);
         QCOMPARE(int(porta->flowControl()), esperadoFluxo);
-        QVERIFY(caixas.lista().isEmpty());
+        QVERIFY(modal.shown.isEmpty());
     }
 
     void portaIndisponivelAvisa_data()
@@ -497,7 +464,7 @@ private slots:
         } else {
             writeDeviceMap({{porta, inexistente(porta)}});
         }
-        Caixas caixas;
+        ModalRecorder modal;
         TParametrizacaoPeriferico p = balancaSerial();
         p.PortaComunicacao = porta;
         p.PortaComunicacaoLeitor = porta;
@@ -508,40 +475,40 @@ private slots:
         });
         QVERIFY(!aberta);
         QVERIFY(!componenteSerial->isOpen());
-        QCOMPARE(caixas.lista().size(), 1);
-        QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
-        QCOMPARE(caixas.lista().at(0).icone, QMessageBox::Warning);
-        QCOMPARE(caixas.lista().at(0).texto, mensagemPorta(porta));
+        QCOMPARE(modal.shown.size(), 1);
+        QCOMPARE(modal.shown.at(0).caption, kAdvertencia);
+        QCOMPARE(modal.shown.at(0).icon, QMessageBox::Warning);
+        QCOMPARE(modal.shown.at(0).text, mensagemPorta(porta));
     }
 
     void balancaSemPortaNaoAvisa()
     {
-        Caixas caixas;
+        ModalRecorder modal;
         TParametrizacaoPeriferico p = balancaSerial();
         p.PortaComunicacao.clear();
         auto porta = componente(QStringLiteral("ComPortBalanca"), 2400);
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(porta.get(), p, a); }));
-        QVERIFY(caixas.lista().isEmpty());
+        QVERIFY(modal.shown.isEmpty());
     }
 
     void dispositivoDesconhecido()
     {
-        Caixas caixas;
+        ModalRecorder modal;
         QBuffer outraCoisa;
         QTcpSocket cliente;
         PacketFramer pacote;
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&outraCoisa, balancaSerial(), a); }));
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaLeitor(&cliente, &pacote, balancaSerial(), a); }));
         const QString texto = QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!");
-        QCOMPARE(caixas.textos(), QStringList({texto, texto}));
-        QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
+        QCOMPARE(modal.texts(), QStringList({texto, texto}));
+        QCOMPARE(modal.shown.at(0).caption, kAdvertencia);
     }
 
     void leitorEntregaCodigosEmPacotes()
     {
         PseudoTerminal linha;
         writeDeviceMap({{QStringLiteral("COM2"), linha.slavePath()}});
-        Caixas caixas;
+        ModalRecorder modal;
         TParametrizacaoPeriferico p = balancaSerial();
         p.PortaComunicacaoLeitor = QStringLiteral("COM2");
         p.BitsSegundosLeitor = 9600;
@@ -558,7 +525,7 @@ private slots:
         QTest::qWait(20);
         linha.write("67890123\r\n\x02P00012345\r\n");
         QTRY_COMPARE_WITH_TIMEOUT(codigos, QStringList({"R1234567890123", "P00012345"}), 5000);
-        QVERIFY(caixas.lista().isEmpty());
+        QVERIFY(modal.shown.isEmpty());
     }
 
     void leitorSemParametrosUsaArquivo_data()
@@ -586,7 +553,7 @@ private slots:
             ini.setValue("Parity", "Even");
             ini.setValue("FlowControl", "None");
         }
-        Caixas caixas;
+        ModalRecorder modal;
         TParametrizacaoPeriferico semParametros;
         auto ComPortLeitor = componente(QStringLiteral("ComPortLeitor"), 9600);
         PacketFramer pacote;
@@ -596,14 +563,14 @@ private slots:
         QCOMPARE(ComPortLeitor->parity(), QSerialPort::EvenParity);
         QCOMPARE(ComPortLeitor->dataBits(), QSerialPort::Data7);
         QCOMPARE(ComPortLeitor->stopBits(), QSerialPort::TwoStop);
-        QCOMPARE(caixas.textos(), abre ? QStringList() : QStringList{mensagemPorta(porta)});
+        QCOMPARE(modal.texts(), abre ? QStringList() : QStringList{mensagemPorta(porta)});
     }
 
     void balancaTcpConecta()
     {
         QTcpServer balanca;
         QVERIFY(balanca.listen(QHostAddress::LocalHost, 0));
-        Caixas caixas;
+        ModalRecorder modal;
         TParametrizacaoPeriferico p = balancaSerial();
         p.balancaComunicacao = QStringLiteral("I");
         p.balancaIP = QStringLiteral("127.0.0.1");
@@ -613,7 +580,7 @@ private slots:
         // A TCP scale is never reported open at once: the connection completes meanwhile.
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&ssClientBalanca, p, a); }));
         QVERIFY(mostrando([&](AvisoDispositivo *a) { return VerificaConexaoBalancaIP(&ssClientBalanca, a); }));
-        QVERIFY(caixas.lista().isEmpty());
+        QVERIFY(modal.shown.isEmpty());
         QTRY_VERIFY(balanca.hasPendingConnections());
         QTcpSocket *lado = balanca.nextPendingConnection();
         lado->write("\x02S012345\x03");
@@ -640,7 +607,7 @@ private slots:
     void balancaTcpPortaForaDoIntervalo()
     {
         QFETCH(int, porta);
-        Caixas caixas;
+        ModalRecorder modal;
         TParametrizacaoPeriferico p = balancaSerial();
         p.balancaComunicacao = QStringLiteral("I");
         p.balancaIP = QStringLiteral("127.0.0.1");
@@ -648,9 +615,9 @@ private slots:
         QTcpSocket ssClientBalanca;
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&ssClientBalanca, p, a); }));
         QCOMPARE(ssClientBalanca.state(), QAbstractSocket::UnconnectedState);
-        QCOMPARE(caixas.lista().size(), 1);
-        QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
-        QCOMPARE(caixas.lista().at(0).texto,
+        QCOMPARE(modal.shown.size(), 1);
+        QCOMPARE(modal.shown.at(0).caption, kAdvertencia);
+        QCOMPARE(modal.shown.at(0).text,
                  QStringLiteral("Não foi possível abrir a porta de comunicação \"127.0.0.1:%1\rPorta TCP fora do intervalo de 1 a 65535.").arg(porta));
     }
 
@@ -678,7 +645,7 @@ private slots:
         } else {
             balanca.close();
         }
-        Caixas caixas;
+        ModalRecorder modal;
         TParametrizacaoPeriferico p = balancaSerial();
         p.balancaComunicacao = QStringLiteral("I");
         p.balancaIP = QStringLiteral("127.0.0.1");
@@ -687,11 +654,11 @@ private slots:
         connect(&ssClientBalanca, &QTcpSocket::errorOccurred, this, [] {});
 
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&ssClientBalanca, p, a); }));
-        QVERIFY(caixas.lista().isEmpty());
+        QVERIFY(modal.shown.isEmpty());
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return VerificaConexaoBalancaIP(&ssClientBalanca, a); }));
-        QCOMPARE(caixas.lista().size(), 1);
-        QCOMPARE(caixas.lista().at(0).titulo, kAdvertencia);
-        QCOMPARE(caixas.lista().at(0).texto, mensagemPorta(QStringLiteral("127.0.0.1:%1").arg(portaTcp)));
+        QCOMPARE(modal.shown.size(), 1);
+        QCOMPARE(modal.shown.at(0).caption, kAdvertencia);
+        QCOMPARE(modal.shown.at(0).text, mensagemPorta(QStringLiteral("127.0.0.1:%1").arg(portaTcp)));
         FechaPorta(&ssClientBalanca);
         QCOMPARE(ssClientBalanca.state(), QAbstractSocket::UnconnectedState);
     }
@@ -792,7 +759,7 @@ private slots:
         }
         writeDeviceMap(mapa);
 
-        Caixas caixas;
+        ModalRecorder modal;
         auto ComPortBalanca = componente(QStringLiteral("ComPortBalanca"), 2400);
         QVERIFY(mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(ComPortBalanca.get(), p, a); }));
         // The component stays on COM1 while the settings may name another port.
@@ -813,12 +780,12 @@ private slots:
         QCOMPARE(plant.scalar(QStringLiteral("SELECT porta FROM kelda_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = 1")).toString(),
                  noBanco);
         if (avisa) {
-            QCOMPARE(caixas.lista().size(), 1);
-            QCOMPARE(caixas.lista().at(0).icone, QMessageBox::Warning);
-            QCOMPARE(caixas.lista().at(0).texto, QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+            QCOMPARE(modal.shown.size(), 1);
+            QCOMPARE(modal.shown.at(0).icon, QMessageBox::Warning);
+            QCOMPARE(modal.shown.at(0).text, QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
                                                                  "conectada na Estação de Trabalho!!"));
         } else {
-            QVERIFY(caixas.lista().isEmpty());
+            QVERIFY(modal.shown.isEmpty());
         }
         FechaPorta(ComPortBalanca.get());
     }
@@ -828,12 +795,10 @@ private slots:
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("porta");
         QTest::addColumn<QString>("noBanco");
-        const QList<int> engines = TestPlant::postgresAvailable() ? QList<int>{int(TestPlant::Engine::SQLite), int(TestPlant::Engine::PostgreSQL)}
-                                                                  : QList<int>{int(TestPlant::Engine::SQLite)};
-        for (int e : engines) {
-            const char *nome = TestPlant::engineName(TestPlant::Engine(e));
-            QTest::addRow("%s: grava", nome) << e << "COM7" << "COM7";
-            QTest::addRow("%s: nome em branco não grava", nome) << e << "   " << "COM1";
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            const char *nome = TestPlant::engineName(e);
+            QTest::addRow("%s: grava", nome) << int(e) << "COM7" << "COM7";
+            QTest::addRow("%s: nome em branco não grava", nome) << int(e) << "   " << "COM1";
         }
     }
 

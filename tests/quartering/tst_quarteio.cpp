@@ -315,10 +315,7 @@ private slots:
     {
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("versao");
-        QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};
-        if (TestPlant::postgresAvailable())
-            engines << TestPlant::Engine::PostgreSQL;
-        for (TestPlant::Engine e : engines) {
+        for (TestPlant::Engine e : TestPlant::engines()) {
             QTest::addRow("%s-version 1", TestPlant::engineName(e)) << int(e) << "UPDATE kelda.config_kelda SET versao_controle_estoque = 1";
             QTest::addRow("%s-empty configuration", TestPlant::engineName(e)) << int(e) << "DELETE FROM kelda.config_kelda";
         }

@@ -6,14 +6,12 @@
 #include "DateEdit.h"
 #include "ExceptionHook.h"
 #include "HabilitaControles.h"
-#include "ModalRunner.h"
+#include "ModalRecorder.h"
 #include "NumEdit.h"
 #include "Panel.h"
 #include "Query.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
-#include "U_Mensagem.h"
-#include "U_MensagemPadrao.h"
 #include "U_Quarteio.h"
 #include "U_QuarteioDetalhe.h"
 #include "EtiquetaCarcaca.h"
@@ -39,52 +37,6 @@
 using namespace U_QuarteioDetalhe;
 
 namespace {
-
-// One modal showing as the operator read it.
-struct Visto
-{
-    QString classe;
-    QString texto;
-    int tamanho = 0;
-};
-
-// Records every modal showing of the station and answers it with OK.
-class Mensagens
-{
-public:
-    Mensagens()
-        : m_scope([this](QDialog *d) { return responde(d); })
-    {
-    }
-    QList<Visto> vistos;
-    QStringList textos() const
-    {
-        QStringList t;
-        for (const Visto &v : vistos)
-            t << v.texto;
-        return t;
-    }
-
-private:
-    int responde(QDialog *d)
-    {
-        Visto v;
-        v.classe = QString::fromLatin1(d->metaObject()->className());
-        if (auto *m = qobject_cast<TF_Mensagem *>(d)) {
-            const bool painel = !m->Panel1->caption().isEmpty();
-            v.texto = painel ? m->Panel1->caption() : m->lblPnlMsg->caption();
-            v.tamanho = painel ? m->Panel1->font().pointSize() : m->lblPnlMsg->font().pointSize();
-        } else if (auto *p = qobject_cast<TF_MensagemPadrao *>(d)) {
-            v.texto = p->lblMsg->caption();
-            v.tamanho = p->lblMsg->font().pointSize();
-        } else if (auto *b = qobject_cast<QMessageBox *>(d)) {
-            v.texto = b->text();
-        }
-        vistos << v;
-        return qobject_cast<QMessageBox *>(d) ? int(QMessageBox::Ok) : int(QDialog::Accepted);
-    }
-    ScopedModalHandler m_scope;
-};
 
 QByteArray quadro(double kg, bool estavel)
 {
@@ -196,9 +148,9 @@ private slots:
 
     void startsWithItsComponentsAndTheWeighingClosed()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         QVERIFY(m_balanca); // the TCP scale was connected
         QCOMPARE(st->windowTitle(), QStringLiteral("Detalhes da Pesagem do Quarteio"));
         QVERIFY(st->windowState() & Qt::WindowMaximized);
@@ -260,7 +212,7 @@ private slots:
         QFETCH(int, largura);
         QFETCH(int, altura);
         QFETCH(int, pontos);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QVERIFY(st->minimumSizeHint().width() <= largura);
         st->setWindowState(Qt::WindowNoState);
@@ -310,9 +262,9 @@ private slots:
         QFETCH(QStringList, esperadas);
         for (const QString &s : sql)
             exec(s);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
-        QCOMPARE(msg.textos(), esperadas);
+        QCOMPARE(modal.texts(), esperadas);
         QVERIFY(st->isVisible()); // the station opens all the same
         QCOMPARE(st->btnAbrirPesagem->text(), QStringLiteral("F1-&Abrir Pesagem"));
     }
@@ -321,7 +273,7 @@ private slots:
 
     void f1OpensAndClosesTheWeighingTheSameWayTwice()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         for (int volta = 0; volta < 2; ++volta) {
             st->edtManualID->setText(QStringLiteral("X"));
@@ -349,12 +301,12 @@ private slots:
             QCOMPARE(st->edtManualID->text(), QString());
             QVERIFY(st->edtManualID->isReadOnly());
         }
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 
     void functionKeysMoveTheFocusAndClick()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(st));
@@ -379,7 +331,7 @@ private slots:
         st->btnConfirma->setEnabled(true);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QCOMPARE(confirma.count(), 1);
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 
     void listScreenOpensTheStationEnabledByTheOrder_data()
@@ -401,10 +353,9 @@ private slots:
         bool sairHabilitado = false;
         bool chkManualHabilitado = false;
         int estacoes = 0;
-        ScopedModalHandler modal([&](QDialog *d) -> int {
-            auto *st = qobject_cast<TF_QuarteioDetalhe *>(d);
-            if (!st)
-                return qobject_cast<QMessageBox *>(d) ? int(QMessageBox::Ok) : int(QDialog::Accepted);
+        ModalRecorder modal(QDialog::Accepted);
+        modal.answerEvery(TF_QuarteioDetalhe::staticMetaObject, [&](QDialog *d) -> int {
+            auto *st = static_cast<TF_QuarteioDetalhe *>(d);
             ++estacoes;
             if (!m_balanca && (m_servidor->hasPendingConnections() || m_servidor->waitForNewConnection(2000)))
                 m_balanca = m_servidor->nextPendingConnection();
@@ -438,7 +389,7 @@ private slots:
                      .arg(80000 + i)
                      .arg(hoje));
         }
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QAbstractItemModel *m = st->grdPesagemQuarteio->model();
         QCOMPARE(m->rowCount(), 50);
@@ -453,7 +404,7 @@ private slots:
 
     void scaleStringsAreIgnoredWithoutAPieceInProgress()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->btnAbrirPesagem->click();
         envia(quadro(55.2, true));
@@ -464,7 +415,7 @@ private slots:
 
     void framesSplitOrJoinedOverTcp()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         QVERIFY(st->Pesando);
@@ -483,10 +434,10 @@ private slots:
 
     void armingCycleOverTcp()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         QVERIFY(st->Pesando);
         const double minimo = double(st->PesoMinimoNovaPesagem);
         QVERIFY(minimo > 20 && minimo < 40); // half the hindquarter's gross weight
@@ -519,12 +470,12 @@ private slots:
         envia(quadro(60.0, true));
         envia(quadro(60.0, true));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 
     void stableWeightAtTheMinimumQualifiesAndBelowItDoesNot()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         QVERIFY(st->Pesando);
@@ -540,7 +491,7 @@ private slots:
 
     void automaticWeighingConfirmsFromInsideTheScaleHandler()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         st->chkPesagemAuto->setChecked(true);
@@ -557,7 +508,7 @@ private slots:
 
     void tareAboveTheGrossGivesANegativeNet()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         st->edtTara->setValue(10);
@@ -585,9 +536,9 @@ private slots:
         const auto restaura = qScopeGuard([] { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); });
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET porta = 'COM7'"));
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
-        QVERIFY2(msg.textos().isEmpty(), qPrintable(msg.textos().join(QLatin1Char('|'))));
+        QVERIFY2(modal.texts().isEmpty(), qPrintable(modal.texts().join(QLatin1Char('|'))));
         QVERIFY(st->ComPortBalanca->isOpen());
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         QVERIFY(st->Pesando);
@@ -621,13 +572,13 @@ private slots:
         QFETCH(QString, lido);
         QFETCH(QString, produto);
         QFETCH(QString, id);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->btnAbrirPesagem->click();
         st->ComDataPacketLeitorPacket(lido);
         QCOMPARE(st->edtProduto->text(), produto);
         QCOMPARE(st->edtManualID->text(), id);
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         if (id == QLatin1String("PA")) {
             QCOMPARE(tipo_peca, 9);
             QVERIFY(etiqueta_lida);
@@ -653,9 +604,9 @@ private slots:
         });
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
                             "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
-        QVERIFY2(msg.textos().isEmpty(), qPrintable(msg.textos().join(QLatin1Char('|'))));
+        QVERIFY2(modal.texts().isEmpty(), qPrintable(modal.texts().join(QLatin1Char('|'))));
         QVERIFY(!st->chkManual->isChecked()); // a serial reader: no manual mode
         QVERIFY(st->ComPortLeitor->isOpen());
         st->btnAbrirPesagem->click();
@@ -668,17 +619,17 @@ private slots:
         QTRY_COMPARE(st->DBText5->text(), QStringLiteral("Dianteiro"));
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3003")); // a new kind of piece: the product is proposed again
         QVERIFY(st->Pesando);
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
 
         // A code that ends in an error (its registration is not a number) leaves the reader listening,
         // and a blank or control character around a code is not part of it.
         QVERIFY(le("RABCDEFGHIJKLMA1#"));
-        QTRY_COMPARE(msg.vistos.size(), 1);
-        QCOMPARE(msg.vistos.first().classe, QStringLiteral("QMessageBox"));
+        QTRY_COMPARE(modal.shown.size(), 1);
+        QCOMPARE(modal.shown.first().className, QStringLiteral("QMessageBox"));
         QVERIFY(le(QByteArray("\x00R0000000000102A3 #", 19)));
         QTRY_COMPARE(st->edtManualID->text(), QStringLiteral("R0000000000102A3"));
         QTRY_COMPARE(st->DBText6->text(), QStringLiteral("2"));
-        QCOMPARE(msg.vistos.size(), 1);
+        QCOMPARE(modal.shown.size(), 1);
 
         // Manual mode closes the reader port; leaving it opens the port again.
         st->chkManual->setChecked(true);
@@ -693,10 +644,10 @@ private slots:
 
     void readerLabelRunsTheLabelCheckAndProposesTheProduct()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         QCOMPARE(st->edtManualID->text(), QStringLiteral("R0000000000101A1"));
         QCOMPARE(st->DBText2->text(), QStringLiteral("1"));
         QCOMPARE(st->DBText5->text(), QStringLiteral("Traseiro"));
@@ -711,7 +662,7 @@ private slots:
         st->ReiniciaPesagem(true);
         st->edtManualID->setText(QStringLiteral("R0000000000102A3"));
         st->edtManualIDExit();
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3003"));
         QCOMPARE(st->lblMensagem->caption(), QStringLiteral("Aguardando Pesagem Produto..."));
     }
@@ -744,13 +695,13 @@ private slots:
                             "VALUES (2, 12, 'CAIXA DE 12')"));
         exec(QStringLiteral("INSERT INTO kelda_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras, id_parametro_codigo_barras, "
                             "coluna_relacionada, posicao, qtd_digitos) VALUES (99, 2, 'NUMERO_CAIXA', 1, 12)"));
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->btnAbrirPesagem->click();
         QVERIFY(st->chkManual->isChecked());
         st->edtManualID->setText(digitado.toUpper());
         st->edtManualIDExit();
-        QCOMPARE(msg.textos(), mensagens);
+        QCOMPARE(modal.texts(), mensagens);
         QCOMPARE(st->edtManualID->text(), campo);
         if (digitado == QLatin1String("000000010070")) {
             QCOMPARE(tipo_peca, 0);
@@ -789,12 +740,12 @@ private slots:
     {
         QFETCH(QString, etiqueta);
         QFETCH(QStringList, mensagens);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(etiqueta);
-        QCOMPARE(msg.textos().mid(0, mensagens.size()), mensagens);
-        QCOMPARE(msg.vistos.first().classe, QStringLiteral("TF_Mensagem"));
-        QCOMPARE(msg.vistos.first().tamanho, 18);
+        QCOMPARE(modal.texts().mid(0, mensagens.size()), mensagens);
+        QCOMPARE(modal.shown.first().className, QStringLiteral("TF_Mensagem"));
+        QCOMPARE(modal.shown.first().fontSize, 18);
         // The station is reset for the next label: nothing of this one is left.
         QCOMPARE(st->edtManualID->text(), QString());
         QCOMPARE(st->edtProduto->text(), QString());
@@ -807,16 +758,16 @@ private slots:
 
     void aRefusedSlaughterDateStillShowsTheCarcass()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->btnAbrirPesagem->click();
         bool falha = false;
         st->ValidaEtiquetaCarcaca(st->edtManualID, QStringLiteral("R0000000000106A1"), falha);
         QVERIFY(falha);
-        QCOMPARE(msg.vistos.size(), 1);
-        QVERIFY2(msg.vistos.first().texto.startsWith(CR + QStringLiteral("Operação não permitida! A etiqueta lida pertence a ") + CR
+        QCOMPARE(modal.shown.size(), 1);
+        QVERIFY2(modal.shown.first().text.startsWith(CR + QStringLiteral("Operação não permitida! A etiqueta lida pertence a ") + CR
                                                      + QStringLiteral("data de abate 01/01/2000")),
-                 qPrintable(msg.vistos.first().texto));
+                 qPrintable(modal.shown.first().text));
         QCOMPARE(st->DBText3->text(), QStringLiteral("01/01/2000")); // the panel shows the carcass anyway
     }
 
@@ -835,10 +786,10 @@ private slots:
         QFETCH(QString, lido);
         QFETCH(QString, campo);
         exec(QStringLiteral("UPDATE kelda_pcp.parametros SET validar_padrao_etq_rastreab = 1, padrao_etq_rastreabilidade = '%1'").arg(padrao));
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(lido);
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         QCOMPARE(st->edtManualID->text(), campo);
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3003"));
     }
@@ -878,14 +829,14 @@ private slots:
     {
         QFETCH(QString, etiqueta);
         QFETCH(QStringList, mensagens);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(etiqueta);
-        QCOMPARE(msg.textos(), QStringList()); // both pass the checks of the reading
+        QCOMPARE(modal.texts(), QStringList()); // both pass the checks of the reading
         st->Pesando = false;
         etiqueta_lida = false;
         st->LerEtiqueta(); // the checks of the confirmation: declassification reason, pieces already read
-        QCOMPARE(msg.textos(), mensagens);
+        QCOMPARE(modal.texts(), mensagens);
         QCOMPARE(st->erro, !mensagens.isEmpty());
         if (mensagens.isEmpty())
             QCOMPARE(id_registro_abate, etiqueta.mid(1, 13).toInt());
@@ -946,10 +897,10 @@ private slots:
         QFETCH(bool, erroCodigo);
         if (!antes.isEmpty())
             exec(antes);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(etiqueta);
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3001"));
         st->edtManualID->setText(depois == QLatin1String("-") ? etiqueta + QStringLiteral("1") : etiqueta);
         if (!depois.isEmpty() && depois != QLatin1String("-"))
@@ -957,7 +908,7 @@ private slots:
         st->Pesando = false;
         etiqueta_lida = false;
         st->LerEtiqueta();
-        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(modal.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         QCOMPARE(st->erro, !mensagem.isEmpty());
         QCOMPARE(st->erro_codigo_barras, erroCodigo);
         if (mensagem.isEmpty()) {
@@ -969,7 +920,7 @@ private slots:
             QVERIFY(id_carcaca_pesagem != 0);
             QCOMPARE(sexo_carcaca, QStringLiteral("M"));
         } else {
-            QCOMPARE(msg.vistos.first().tamanho, tamanho);
+            QCOMPARE(modal.shown.first().fontSize, tamanho);
             QCOMPARE(st->edtManualID->text(), QString());
             // The duplicate test still runs after a refused reason and marks the label read; the error
             // flag alone keeps the piece from being recorded.
@@ -993,7 +944,7 @@ private slots:
     {
         QFETCH(bool, confirmacao);
         QFETCH(QString, etiqueta);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->btnAbrirPesagem->click();
         st->chkManual->setChecked(false);
@@ -1003,7 +954,7 @@ private slots:
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, st->LerEtiqueta());
         else
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, st->ValidaEtiquetaCarcaca(st->edtManualID, etiqueta, falha));
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         QVERIFY(!etiqueta_lida);
     }
 
@@ -1039,10 +990,10 @@ private slots:
         QFETCH(int, produto);
         QFETCH(QString, mensagem);
         exec(gravado);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QCOMPARE(st->ValidaQuartoTraseiroPA(tipo, meia, produto, 101), mensagem.isEmpty());
-        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(modal.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
     }
 
     void productAgainstTheCarcass_data()
@@ -1086,15 +1037,15 @@ private slots:
         QFETCH(bool, semEtiqueta);
         QFETCH(QString, mensagem);
         QFETCH(int, tamanho);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(etiqueta);
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         for (const QString &sql : ajuste.split(QStringLiteral("; "), Qt::SkipEmptyParts))
             exec(sql);
         etiqueta_lida = false;
         st->LerEtiqueta();
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         if (!produto.isEmpty())
             st->edtProduto->setText(produto);
         if (semEtiqueta) {
@@ -1102,10 +1053,10 @@ private slots:
             etiqueta_lida = false;
         }
         st->ValidaProdutoCarcaca();
-        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(modal.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         QCOMPARE(st->erro, !mensagem.isEmpty());
         if (!mensagem.isEmpty()) {
-            QCOMPARE(msg.vistos.first().tamanho, tamanho);
+            QCOMPARE(modal.shown.first().fontSize, tamanho);
             // An unknown product leaves the label; a product that does not suit the carcass (or no label) clears it.
             QCOMPARE(st->edtManualID->text().isEmpty(), tamanho != 24);
         }
@@ -1129,16 +1080,16 @@ private slots:
         QFETCH(QString, codigo);
         QFETCH(QString, mensagem);
         QFETCH(int, tamanho);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         const double tara = double(st->edtTara->Value());
-        msg.vistos.clear();
+        modal.shown.clear();
         st->edtProdutoEnter();
         st->edtProduto->setText(codigo);
         st->edtProdutoExit();
-        QCOMPARE(msg.textos(), QStringList{mensagem});
-        QCOMPARE(msg.vistos.last().tamanho, tamanho);
+        QCOMPARE(modal.texts(), QStringList{mensagem});
+        QCOMPARE(modal.shown.last().fontSize, tamanho);
         QCOMPARE(double(st->edtTara->Value()), tara); // the tare is left as it was
         if (tamanho == 24) {
             QVERIFY(st->erro);
@@ -1166,26 +1117,26 @@ private slots:
     {
         QFETCH(QString, etiqueta);
         QFETCH(QString, mensagem);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(etiqueta);
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         st->edtProdutoEnter();
         st->edtProduto->setText(QStringLiteral("3005"));
         st->edtProdutoExit();
-        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(modal.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         QCOMPARE(st->edtProduto->text(), mensagem.isEmpty() ? QStringLiteral("3005") : QString());
     }
 
     void unchangedProductIsNotCheckedAgain()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         st->edtProdutoEnter();
         exec(QStringLiteral("DELETE FROM kelda_pcp.item_tabela_pcp WHERE sequencial_produto = 3001"));
         st->edtProdutoExit(); // same code: no check, no query
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         QVERIFY(!st->erro);
     }
 
@@ -1211,10 +1162,10 @@ private slots:
         QFETCH(double, gancheira);
         if (!ajuste.isEmpty())
             exec(ajuste);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(etiqueta);
-        QCOMPARE(msg.textos(), QStringList());
+        QCOMPARE(modal.texts(), QStringList());
         QCOMPARE(st->p_pesoCarretilha, carretilha);
         QCOMPARE(st->p_pesoGancheira, gancheira);
         const double pacote = m_plant->scalar(QStringLiteral("SELECT peso_bruto_produto(sequencial_produto, 0, 1, 1) FROM kelda_ven.produto "
@@ -1234,7 +1185,7 @@ private slots:
     // shows and stops weighing, so the piece on the scale is not confirmed with the previous product's tare.
     void negativeTareStopsTheProductChoice()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3001"));
@@ -1245,7 +1196,7 @@ private slots:
         st->edtProdutoEnter();
         st->edtProduto->setText(QStringLiteral("3004"));
         QVERIFY_THROWS_EXCEPTION(ExceptionHook::Abort, st->edtProdutoExit());
-        QCOMPARE(msg.textos(), QStringList{QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no "
+        QCOMPARE(modal.texts(), QStringList{QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no "
                                                           "cadastro do produto as embalagens cadastradas, embalagem individual e coletiva")});
         QCOMPARE(double(st->edtTara->Value()), tara);
         QCOMPARE(st->valor_tara, taraProduto);
@@ -1258,7 +1209,7 @@ private slots:
     void minimumWeightIsThePercentageOfTheGross()
     {
         exec(QStringLiteral("UPDATE kelda_pcp.parametros SET limite_peso_minimo_quarteio = 50"));
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A2"));
         const double bruto = m_plant->scalar(QStringLiteral("SELECT peso_bruto_produto(3002, 18) FROM dual")).toDouble();
@@ -1269,21 +1220,21 @@ private slots:
 
     void blockedAddressIsRefused()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QVERIFY(!st->VerificaEnderecoBloqueado(104));
-        QCOMPARE(msg.textos(), QStringList{QStringLiteral("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"MANUTENCAO DO TRILHO\" !")});
-        QCOMPARE(msg.vistos.first().tamanho, 20);
+        QCOMPARE(modal.texts(), QStringList{QStringLiteral("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"MANUTENCAO DO TRILHO\" !")});
+        QCOMPARE(modal.shown.first().fontSize, 20);
         QVERIFY(st->VerificaEnderecoBloqueado(101));
         QVERIFY(st->VerificaEnderecoBloqueado(QVariant()));
         exec(QStringLiteral("UPDATE kelda_mat.endereco_almoxarifado SET situacao = 'B' WHERE id_endereco_almoxarifado = 102"));
         QVERIFY(st->VerificaEnderecoBloqueado(102)); // blocked without a block record: usable
-        QCOMPARE(msg.vistos.size(), 1);
+        QCOMPARE(modal.shown.size(), 1);
     }
 
     void leavingABlockedAddressKeepsTheFocus()
     {
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(st));
@@ -1294,13 +1245,13 @@ private slots:
         st->edtManualID->setFocus();
         // The station's own focus: the message took the window's activation for a moment.
         QTRY_COMPARE(st->focusWidget(), st->cbxEnderecamento);
-        QCOMPARE(msg.textos(), QStringList{QStringLiteral("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"MANUTENCAO DO TRILHO\" !")});
+        QCOMPARE(modal.texts(), QStringList{QStringLiteral("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"MANUTENCAO DO TRILHO\" !")});
         st->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(st));
         st->cbxEnderecamento->setKeyValue(102);
         st->edtManualID->setFocus();
         QTRY_COMPARE(st->focusWidget(), st->edtManualID);
-        QCOMPARE(msg.vistos.size(), 1);
+        QCOMPARE(modal.shown.size(), 1);
     }
 
     void addressCapacity_data()
@@ -1352,15 +1303,15 @@ private slots:
         QFETCH(int, produto);
         QFETCH(QStringList, sql);
         QFETCH(QString, mensagem);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         for (const QString &s : sql)
             exec(s);
         const bool cabe = st->VerificaCapacidadeEndereco(endereco, produto);
         QCOMPARE(cabe, mensagem.isEmpty());
-        QCOMPARE(msg.textos(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
+        QCOMPARE(modal.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
         if (!mensagem.isEmpty())
-            QCOMPARE(msg.vistos.first().tamanho, 15);
+            QCOMPARE(modal.shown.first().fontSize, 15);
     }
 
     void planLimit_data()
@@ -1395,18 +1346,18 @@ private slots:
         // A lot of the product that is not a quartering lot does not count.
         exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, id_tabela_pcp, sequencial_produto, peso, quarteio, quantidade) "
                             "VALUES (69999, 1001, 3001, 500, 0, 1)"));
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->edtProduto->setText(QStringLiteral("3001"));
         st->erro = false;
         st->VerificaQuantidadePlano();
         QCOMPARE(st->erro, esgotado);
         if (esgotado) {
-            QCOMPARE(msg.textos(), QStringList{CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto \"3001\"") + CR
+            QCOMPARE(modal.texts(), QStringList{CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto \"3001\"") + CR
                                                + QStringLiteral(" na OP 1001 foi esgotada!")});
-            QCOMPARE(msg.vistos.first().tamanho, 14);
+            QCOMPARE(modal.shown.first().fontSize, 14);
         } else {
-            QCOMPARE(msg.textos(), QStringList());
+            QCOMPARE(modal.texts(), QStringList());
         }
     }
 
@@ -1423,13 +1374,13 @@ private slots:
     {
         QFETCH(QString, produto);
         QFETCH(bool, esgotado);
-        Mensagens msg;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->edtProduto->setText(produto);
         st->erro = false;
         st->VerificaQuantidadePlano();
         QCOMPARE(st->erro, esgotado);
-        QCOMPARE(msg.textos(), esgotado ? QStringList{CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto \"%1\"").arg(produto) + CR
+        QCOMPARE(modal.texts(), esgotado ? QStringList{CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto \"%1\"").arg(produto) + CR
                                                        + QStringLiteral(" na OP 1001 foi esgotada!")}
                                          : QStringList());
     }

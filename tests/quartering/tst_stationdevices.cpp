@@ -2,7 +2,7 @@
 // pseudo-terminal unplugged mid-stream), a reader lost and back, strings that never fall behind the
 // scale, and a scale with only an end character whose frame comes in two pieces.
 #include "ExceptionHook.h"
-#include "ModalRunner.h"
+#include "ModalRecorder.h"
 #include "NumEdit.h"
 #include "ReaderDevice.h"
 #include "ScaleDevice.h"
@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSerialPort>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTcpServer>
@@ -30,24 +29,6 @@
 using namespace U_QuarteioDetalhe;
 
 namespace {
-
-// Every modal showing of the station, answered with OK.
-class Modais
-{
-public:
-    Modais()
-        : m_scope([this](QDialog *d) {
-              auto *b = qobject_cast<QMessageBox *>(d);
-              textos << (b ? b->text() : QString::fromLatin1(d->metaObject()->className()));
-              return b ? int(QMessageBox::Ok) : int(QDialog::Accepted);
-          })
-    {
-    }
-    QStringList textos;
-
-private:
-    ScopedModalHandler m_scope;
-};
 
 // Counts the times a window is shown.
 class ContaExibicoes : public QObject
@@ -122,8 +103,8 @@ class TstStationDevices : public QObject
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET ip_porta = %1").arg(m_servidor->serverPort()));
     }
 
-    // The station of line 1 shown, with its weighing open and a piece in progress.
-    TF_QuarteioDetalhe *abreEstacao()
+    // The station of line 1 shown, its weighing still closed.
+    TF_QuarteioDetalhe *mostraEstacao()
     {
         m_lista = std::make_unique<TF_Quarteio>();
         F_Quarteio = m_lista.get();
@@ -139,6 +120,13 @@ class TstStationDevices : public QObject
             m_balanca = m_servidor->nextPendingConnection();
         m_st->dispositivoBalanca->setSilencioMaximoMs(500);
         m_st->dispositivoBalanca->setIntervaloReconexaoMs(100);
+        return m_st.get();
+    }
+
+    // The station of line 1 shown, with its weighing open and a piece in progress.
+    TF_QuarteioDetalhe *abreEstacao()
+    {
+        mostraEstacao();
         m_st->btnAbrirPesagem->click();
         // A piece in progress, as the label and product steps leave it: the scale strings count.
         m_st->Pesando = true;
@@ -195,10 +183,7 @@ private slots:
     {
         QTest::addColumn<int>("engine");
         QTest::addColumn<QString>("como");
-        QList<TestPlant::Engine> engines{TestPlant::Engine::SQLite};
-        if (TestPlant::postgresAvailable())
-            engines << TestPlant::Engine::PostgreSQL;
-        for (TestPlant::Engine e : engines) {
+        for (TestPlant::Engine e : TestPlant::engines()) {
             for (const char *como : {"tcp abortada", "tcp fechada", "tcp calada", "pseudo-terminal desligado"})
                 QTest::addRow("%s: %s", TestPlant::engineName(e), como) << int(e) << QString::fromLatin1(como);
         }
@@ -215,7 +200,7 @@ private slots:
             mapeia(QStringLiteral("COM7"), pty->escravo());
             exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
         }
-        Modais modais;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QVERIFY(st->Pesando);
         auto pesa = [&](const QByteArray &f) { return serial ? (pty->escreve(f) && (QTest::qWait(60), true)) : envia(f); };
@@ -243,7 +228,7 @@ private slots:
         QVERIFY(!st->msgBalancaPerdida->isModal());
         QTest::qWait(600); // retries meanwhile
         QCOMPARE(avisos.vezes, 1);
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
 
         // Back, with the piece still on the scale: shown, but not ready until the scale is emptied.
         if (serial) {
@@ -271,7 +256,7 @@ private slots:
         QVERIFY(pesa(quadro(55.2, true)));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
         QCOMPARE(avisos.vezes, 1);
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 
     // An unplugged serial reader: one warning that blocks nothing, codes can still be typed; plugged in
@@ -286,7 +271,7 @@ private slots:
         mapeia(QStringLiteral("COM8"), pty->escravo());
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
                             "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
-        Modais modais;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->dispositivoLeitor->setIntervaloReconexaoMs(100);
         QVERIFY(st->ComPortLeitor->isOpen());
@@ -295,6 +280,10 @@ private slots:
         pty.reset();
         QTRY_VERIFY_WITH_TIMEOUT(st->msgLeitorPerdido->isVisible(), 5000);
         QCOMPARE(st->msgLeitorPerdido->windowTitle(), QStringLiteral(".:: Advertência ::."));
+        // Closing and opening the weighing meanwhile leaves the reconnection to the reader.
+        st->btnAbrirPesagem->click();
+        st->btnAbrirPesagem->click();
+        QVERIFY(st->msgLeitorPerdido->isVisible());
         QTest::qWait(400);
         QCOMPARE(avisos.vezes, 1);
 
@@ -305,7 +294,52 @@ private slots:
         QVERIFY(pty->escreve("P0000012345#"));
         QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         QCOMPARE(avisos.vezes, 1);
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
+    }
+
+    // Manual mode closes the serial reader; leaving it opens the reader again, with the warning the station
+    // shows when it opens if the reader is missing. Shown, the station warns once, not once per step.
+    void leavingManualModeReopensTheReader_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("presente");
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            QTest::addRow("%s: leitor ligado", TestPlant::engineName(e)) << int(e) << true;
+            QTest::addRow("%s: leitor ausente", TestPlant::engineName(e)) << int(e) << false;
+        }
+    }
+
+    void leavingManualModeReopensTheReader()
+    {
+        QFETCH(bool, presente);
+        abrePlanta();
+        Pty pty;
+        QVERIFY(pty.mestre >= 0);
+        mapeia(QStringLiteral("COM8"), presente ? pty.escravo() : m_pasta.filePath(QStringLiteral("sem-leitor")));
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
+                            "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
+        const QStringList aviso = presente ? QStringList()
+                                           : QStringList{QStringLiteral("Porta de Comunicação parametrizada \"COM8\" não existe ou está "
+                                                                        "indisponível.")};
+        ModalRecorder modal(QDialog::Accepted);
+        TF_QuarteioDetalhe *st = mostraEstacao();
+        QCOMPARE(modal.texts(), aviso);
+        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QVERIFY(!st->chkManual->isChecked());
+
+        st->chkManual->setChecked(true);
+        st->chkManualClick();
+        QVERIFY(!st->ComPortLeitor->isOpen());
+        QCOMPARE(modal.texts(), aviso);
+
+        st->chkManual->setChecked(false);
+        st->chkManualClick();
+        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QCOMPARE(modal.texts(), aviso + aviso);
+        if (presente) {
+            QVERIFY(pty.escreve("P0000012345#"));
+            QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
+        }
     }
 
     // With a wait set, two hundred strings in one read are one reading: the last one's weight.
@@ -315,7 +349,7 @@ private slots:
     {
         abrePlanta();
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET sleep = 200"));
-        Modais modais;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QCOMPARE(st->parametroPeriferico.TempoEspera, 200);
         QVERIFY(st->Pesando);
@@ -330,7 +364,7 @@ private slots:
         QTRY_VERIFY(st->btnConfirma->isEnabled());
         QTest::qWait(400);
         QCOMPARE(leituras.count(), 1);
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 
     // A scale with only an end character: the first piece of a split frame ("\x02S0") is no stable zero.
@@ -340,7 +374,7 @@ private slots:
     {
         abrePlanta();
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET inicio_string = 0, fim_string = 3"));
-        Modais modais;
+        ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QVERIFY(st->Pesando);
         QVERIFY(envia(quadro(55.2, true)));
@@ -354,7 +388,7 @@ private slots:
         QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
         QVERIFY(!st->Nova_Pesagem);
         QVERIFY(!st->btnConfirma->isEnabled());
-        QCOMPARE(modais.textos, QStringList());
+        QCOMPARE(modal.texts(), QStringList());
     }
 };
 

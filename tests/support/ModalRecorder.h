@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QHash>
 #include <QLabel>
 #include <QMessageBox>
 #include <QQueue>
@@ -22,9 +23,9 @@ struct ShownDialog
     QMessageBox::Icon icon = QMessageBox::NoIcon;
 };
 
-// Installs a modal handler for its lifetime: every modal showing is recorded, then answered by the next
-// queued answer, or by the default (OK for a message box; for any other dialog the result given at
-// construction, Cancel unless said otherwise).
+// Installs a modal handler for its lifetime: every modal showing is recorded, then answered by the answer
+// set for its class, else by the next queued answer, else by the default (OK for a message box; for any
+// other dialog the result given at construction, Cancel unless said otherwise).
 class ModalRecorder
 {
 public:
@@ -37,6 +38,8 @@ public:
     }
 
     void answerNext(Answer a) { m_answers.enqueue(std::move(a)); }
+    // Every showing of one dialog class, wherever it comes among the others.
+    void answerEvery(const QMetaObject &dialogClass, Answer a) { m_classAnswers.insert(dialogClass.className(), std::move(a)); }
     QList<ShownDialog> shown;
 
     QStringList texts() const
@@ -87,6 +90,8 @@ private:
             readMessageWindow(d, s);
         }
         shown << s;
+        if (const Answer every = m_classAnswers.value(s.className))
+            return every(d);
         if (!m_answers.isEmpty())
             return m_answers.dequeue()(d);
         return qobject_cast<QMessageBox *>(d) ? int(QMessageBox::Ok) : m_otherResult;
@@ -95,4 +100,5 @@ private:
     int m_otherResult;
     ScopedModalHandler m_scope;
     QQueue<Answer> m_answers;
+    QHash<QString, Answer> m_classAnswers;
 };

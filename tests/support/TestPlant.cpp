@@ -32,6 +32,15 @@ bool TestPlant::postgresAvailable()
     return !postgresServer().isEmpty();
 }
 
+QList<TestPlant::Engine> TestPlant::engines()
+{
+    if (!postgresAvailable()) {
+        qInfo("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
+        return {Engine::SQLite};
+    }
+    return {Engine::SQLite, Engine::PostgreSQL};
+}
+
 QString TestPlant::postgresServer()
 {
     return qEnvironmentVariable("QUARTEIO_TEST_PG");

@@ -34,6 +34,8 @@ public:
     QString sessionUser() const;
 
     static bool postgresAvailable();
+    // The engines the suites run their rows on: SQLite, and PostgreSQL when a server is given.
+    static QList<Engine> engines();
     static QString postgresServer(); // QUARTEIO_TEST_PG
     static const char *engineName(Engine e) { return e == Engine::SQLite ? "sqlite" : "postgresql"; }
 
@@ -52,11 +54,8 @@ private:
 #define QUARTEIO_ENGINE_ROWS()                                                                                                  \
     do {                                                                                                                        \
         QTest::addColumn<int>("engine");                                                                                        \
-        QTest::newRow("sqlite") << int(TestPlant::Engine::SQLite);                                                              \
-        if (TestPlant::postgresAvailable())                                                                                    \
-            QTest::newRow("postgresql") << int(TestPlant::Engine::PostgreSQL);                                                  \
-        else                                                                                                                    \
-            qInfo("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");                                                     \
+        for (TestPlant::Engine e : TestPlant::engines())                                                                        \
+            QTest::newRow(TestPlant::engineName(e)) << int(e);                                                                  \
     } while (0)
 
 class TDataModule_Library;

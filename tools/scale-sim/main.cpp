@@ -86,30 +86,9 @@ private:
     QByteArray m_pending;
 };
 
-} // namespace
-
-int main(int argc, char **argv)
+// Every option but --help and --version.
+void addSimulatorOptions(QCommandLineParser &parser)
 {
-    const bool check = hasArgument(argc, argv, "--check");
-    const bool windowless = hasArgument(argc, argv, "--no-window");
-    if (check && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
-        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> app;
-    // --help and --version are answered without a window, so without a display.
-    if ((windowless && !check) || quarteioAsksHelpOrVersion(argc, argv))
-        app = std::make_unique<QCoreApplication>(argc, argv);
-    else
-        app = std::make_unique<QApplication>(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("quarteio-scale-sim"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUARTEIO_VERSION));
-
-    QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Scale indicator simulator. Commands on standard input, one per line:\n"
-        "  place <kg> | remove | show <kg> [stable|unstable] | noise [bytes] | overload [frames] | split [frames] | fps <n> | quit"));
-    parser.addHelpOption();
-    parser.addVersionOption();
     parser.addOptions({
         {QStringLiteral("tcp"), QStringLiteral("Listen for the station on this TCP port (0: any free port)."), QStringLiteral("port")},
         {QStringLiteral("bind"), QStringLiteral("Address to listen on (default 127.0.0.1)."), QStringLiteral("address"), QStringLiteral("127.0.0.1")},
@@ -129,18 +108,55 @@ int main(int argc, char **argv)
         {QStringLiteral("check"), QStringLiteral("Check the station's port routines and scale parser against this simulator over TCP and a "
                                                  "pseudo-terminal, then exit (0 when every weight was read).")},
     });
+}
+
+ScaleLayout layoutFromOptions(const QCommandLineParser &parser, bool *ok)
+{
+    ScaleLayout layout;
+    layout.startChar = intOption(parser, QStringLiteral("start-char"), layout.startChar, ok);
+    layout.endChar = intOption(parser, QStringLiteral("end-char"), layout.endChar, ok);
+    layout.stabilityPos = intOption(parser, QStringLiteral("stability-pos"), layout.stabilityPos, ok);
+    layout.stableChar = charOption(parser, QStringLiteral("stable-char"), layout.stableChar, ok);
+    layout.unstableChar = charOption(parser, QStringLiteral("unstable-char"), layout.unstableChar, ok);
+    layout.weightPos = intOption(parser, QStringLiteral("weight-pos"), layout.weightPos, ok);
+    layout.weightLen = intOption(parser, QStringLiteral("weight-len"), layout.weightLen, ok);
+    layout.decimals = intOption(parser, QStringLiteral("decimals"), layout.decimals, ok);
+    return layout;
+}
+
+// The check runs offscreen when there is no display; --help and --version are answered without a window,
+// so without a display.
+std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool check, bool windowless)
+{
+    if (check && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY")
+        && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if ((windowless && !check) || quarteioAsksHelpOrVersion(argc, argv))
+        return std::make_unique<QCoreApplication>(argc, argv);
+    return std::make_unique<QApplication>(argc, argv);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool check = hasArgument(argc, argv, "--check");
+    const bool windowless = hasArgument(argc, argv, "--no-window");
+    const std::unique_ptr<QCoreApplication> app = makeApplication(argc, argv, check, windowless);
+    QCoreApplication::setApplicationName(QStringLiteral("quarteio-scale-sim"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUARTEIO_VERSION));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Scale indicator simulator. Commands on standard input, one per line:\n"
+        "  place <kg> | remove | show <kg> [stable|unstable] | noise [bytes] | overload [frames] | split [frames] | fps <n> | quit"));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    addSimulatorOptions(parser);
     parser.process(*app);
 
     bool ok = true;
-    ScaleLayout layout;
-    layout.startChar = intOption(parser, QStringLiteral("start-char"), layout.startChar, &ok);
-    layout.endChar = intOption(parser, QStringLiteral("end-char"), layout.endChar, &ok);
-    layout.stabilityPos = intOption(parser, QStringLiteral("stability-pos"), layout.stabilityPos, &ok);
-    layout.stableChar = charOption(parser, QStringLiteral("stable-char"), layout.stableChar, &ok);
-    layout.unstableChar = charOption(parser, QStringLiteral("unstable-char"), layout.unstableChar, &ok);
-    layout.weightPos = intOption(parser, QStringLiteral("weight-pos"), layout.weightPos, &ok);
-    layout.weightLen = intOption(parser, QStringLiteral("weight-len"), layout.weightLen, &ok);
-    layout.decimals = intOption(parser, QStringLiteral("decimals"), layout.decimals, &ok);
+    const ScaleLayout layout = layoutFromOptions(parser, &ok);
     const double fps = parser.value(QStringLiteral("fps")).toDouble();
     const int settle = parser.value(QStringLiteral("settle")).toInt();
     const double initial = parser.value(QStringLiteral("weight")).toDouble();
