@@ -251,7 +251,7 @@ QString semBrancosNasPontas(const QString &texto)
 
 void TF_QuarteioDetalhe::ComDataPacketLeitorPacket(const QString &Str)
 {
-    CodBarra = semBrancosNasPontas(Str);
+    CodBarra = semBrancosNasPontas(Str).toUpper(); // as a typed code is
     if (CodBarra.isEmpty())
         return;
     const bool serial = parametroPeriferico.TipoLeitor == QLatin1String("S");
