@@ -313,6 +313,12 @@ BEGIN
 END
 $$;
 
-DROP TRIGGER IF EXISTS lote_entrada_criacao ON kelda_pcp.lote_entrada;
-CREATE TRIGGER lote_entrada_criacao BEFORE INSERT ON kelda_pcp.lote_entrada
-  FOR EACH ROW EXECUTE FUNCTION kelda_pcp.lote_entrada_criacao();
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_trigger
+                  WHERE tgname = 'lote_entrada_criacao' AND tgrelid = 'kelda_pcp.lote_entrada'::regclass) THEN
+    CREATE TRIGGER lote_entrada_criacao BEFORE INSERT ON kelda_pcp.lote_entrada
+      FOR EACH ROW EXECUTE FUNCTION kelda_pcp.lote_entrada_criacao();
+  END IF;
+END
+$$;
