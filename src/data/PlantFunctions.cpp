@@ -233,7 +233,7 @@ void fnPermissaoEmpresa(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 
 const char *const kWordingSql = "SELECT m.mensagem FROM kelda.mensagem_erro m"
                                 " WHERE instr(lower(?1), lower(m.trecho)) > 0"
-                                " ORDER BY m.id_mensagem_erro LIMIT 1";
+                                " ORDER BY length(m.trecho) DESC, m.id_mensagem_erro LIMIT 1";
 
 // The wording of a known error; for an unknown one, empty text or the message itself.
 void wording(sqlite3_context *ctx, sqlite3_value *message, bool emptyWhenUnknown)

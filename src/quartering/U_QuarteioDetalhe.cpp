@@ -153,6 +153,24 @@ QToolButton *corLegenda(QToolButton *b, const QString &texto, const char *cor)
     return b;
 }
 
+// Runs its action when the watched control receives the focus.
+class AoEntrar : public QObject
+{
+public:
+    AoEntrar(QObject *parent, std::function<void()> acao) : QObject(parent), m_acao(std::move(acao)) {}
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            m_acao();
+        return false;
+    }
+
+private:
+    std::function<void()> m_acao;
+};
+
 } // namespace
 
 TLedSwitch::TLedSwitch(QWidget *parent) : QCheckBox(parent)
@@ -299,9 +317,9 @@ void TF_QuarteioDetalhe::montaEtiquetaCarcaca(const QFont &legivel)
     pe->addWidget(txtProdutoEstoquet, 1);
     etq->addWidget(pnlProdutoEstoque, linha++, 0, 1, 2);
     etq->setRowStretch(linha, 1);
-    PlayerOK = new TMediaPlayer(QStringLiteral("c:\\work\\ok.wav"), this);
+    PlayerOK = new TMediaPlayer(ArquivoSom(QStringLiteral("ok.wav")), this);
     PlayerOK->setObjectName(QStringLiteral("PlayerOK"));
-    PlayerErro = new TMediaPlayer(QStringLiteral("c:\\work\\Erro.wav"), this);
+    PlayerErro = new TMediaPlayer(ArquivoSom(QStringLiteral("Erro.wav")), this);
     PlayerErro->setObjectName(QStringLiteral("PlayerErro"));
 }
 
@@ -498,7 +516,9 @@ void TF_QuarteioDetalhe::ligaEventos()
     setExitHandler(edtProduto, [this] { edtProdutoExit(); });
     setExitHandler(edtTara, [this] { edtTaraExit(); });
     setExitHandler(cbxEnderecamento, [this] { cbxEnderecamentoExit(); });
-    edtProduto->installEventFilter(this);
+    // The form watches the whole application for its key preview: the product field's entry is watched
+    // apart, so that it runs once.
+    edtProduto->installEventFilter(new AoEntrar(edtProduto, guarded([this] { edtProdutoEnter(); })));
     // The label field shows what it holds in upper case, as it is checked.
     connect(edtManualID, &QLineEdit::textEdited, this, [this](const QString &t) {
         const QString upper = t.toUpper();
@@ -723,7 +743,12 @@ void TF_QuarteioDetalhe::FormClose()
 
 bool TF_QuarteioDetalhe::previewKeyPress(QKeyEvent *event)
 {
+    // One pass per key: the form's action first, then the key of the control that had the focus when it
+    // was pressed (the form may have moved the focus meanwhile).
+    QWidget *alvo = activeControl();
     FormKeyDown(event);
+    if (alvo == edtProduto && edtProdutoKeyDown(event))
+        return true;
     return TF_Single_Form5::previewKeyPress(event);
 }
 
@@ -761,20 +786,6 @@ void TF_QuarteioDetalhe::FormKeyDown(QKeyEvent *event)
     });
 }
 
-bool TF_QuarteioDetalhe::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == edtProduto) {
-        if (event->type() == QEvent::FocusIn)
-            ExceptionHook::guard([this] { edtProdutoEnter(); });
-        else if (event->type() == QEvent::KeyPress) {
-            bool usada = false;
-            ExceptionHook::guard([&] { usada = edtProdutoKeyDown(static_cast<QKeyEvent *>(event)); });
-            if (usada)
-                return true;
-        }
-    }
-    return TF_Single_Form5::eventFilter(watched, event);
-}
 
 void TF_QuarteioDetalhe::mostraPesos(const QString &bruto, const QString &tara, const QString &liquido)
 {

@@ -233,6 +233,8 @@ public:
     static QString TiposPeca(int tipo);
     void CalculaTara();
     void edtTaraExit();
+    // A product that cannot be weighed (no gross weight, negative tare): its choice is undone.
+    void recusaProduto();
 
     // Addresses and plan.
     bool VerificaEnderecoBloqueado(const QVariant &idEndereco);
@@ -252,7 +254,6 @@ public:
 protected:
     void FormShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void done(int r) override;
 
 private:
@@ -302,6 +303,10 @@ private:
     // same label, so it reads the parameters and the carcass the outer run has just read.
     int m_verificacoesAbertas = 0;
     QString m_carcacaMostrada;
+
+    void liberaEscolhaDoProduto();
+    // A product the label check settled on, loaded as if typed; a refusal does not end the check.
+    void carregaProdutoProposto(const QString &codigo);
 
     // The steps of the label check, in their order.
     struct VerificacaoEtiqueta;

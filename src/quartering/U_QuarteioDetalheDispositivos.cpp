@@ -245,7 +245,7 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
 
 void TF_QuarteioDetalhe::ComDataPacketLeitorPacket(const QString &Str)
 {
-    CodBarra = EtiquetaCarcaca::semBrancos(Str); // a product code or a label, as read
+    CodBarra = EtiquetaCarcaca::semBrancos(Str).toUpper(); // as read, and upper-cased as a typed code is
     if (CodBarra.isEmpty())
         return;
     const bool serial = parametroPeriferico.TipoLeitor == QLatin1String("S");

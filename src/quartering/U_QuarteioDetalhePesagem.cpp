@@ -158,6 +158,7 @@ void TF_QuarteioDetalhe::edtProdutoExit()
         ExibeMensagemPadrao(QStringLiteral("Produto sem Peso Bruto Informado no cadastro!") + QChar(13)
                                 + QStringLiteral("Acesse o cadastro de Produtos e informe o Peso Bruto"),
                             22, true);
+        recusaProduto();
         erro = true;
     } else {
         Query *par = m_contexto.parametros;
@@ -191,9 +192,8 @@ void TF_QuarteioDetalhe::CalculaTara()
     const double tara = Q_Tara->fieldByName(QStringLiteral("tara_total")).asFloat();
     if (tara < 0) {
         // The product cannot be weighed: the station stops weighing rather than confirm the new product
-        // with the tare of the one before, and the tare it would record stays the shown one.
-        Pesando = false;
-        lblMensagem->setCaption(QString());
+        // with the tare of the one before.
+        recusaProduto();
         ModalRunner::warning(this, QStringLiteral(".:: Advertência ::."),
                              QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto "
                                             "as embalagens cadastradas, embalagem individual e coletiva"));
@@ -221,6 +221,42 @@ void TF_QuarteioDetalhe::CalculaTara()
         }
     }
     edtTara->setValue(valor_tara + p_pesoCarretilha + p_pesoGancheira);
+}
+
+void TF_QuarteioDetalhe::recusaProduto()
+{
+    // Nothing of the refused product, nor of the one before it, stays armed: the carcass stays read and
+    // another product can be chosen for it.
+    Pesando = false;
+    confirmacao(false);
+    produtoImprimeEtiqueta = false;
+    PesoMinimoNovaPesagem = 0;
+    valor_tara = tara_produto = tara_caixa = tara_embalagem = 0;
+    p_pesoCarretilha = p_pesoGancheira = 0;
+    edtTara->setValue(0);
+    edtProduto->clear();
+    txtProduto->clear();
+    lblMensagem->setCaption(QString());
+    liberaEscolhaDoProduto();
+    if (edtProduto->isVisible() && edtProduto->isEnabled())
+        edtProduto->setFocus();
+}
+
+void TF_QuarteioDetalhe::liberaEscolhaDoProduto()
+{
+    btnProduto->setEnabled(true);
+    edtProduto->setReadOnly(false);
+    edtProduto->setStyleSheet(QStringLiteral("background-color: white;"));
+}
+
+void TF_QuarteioDetalhe::carregaProdutoProposto(const QString &codigo)
+{
+    edtProduto->setText(codigo);
+    try {
+        edtProdutoExit();
+    } catch (const ExceptionHook::Abort &) {
+        // Refused after its own warning; the label stays read and the product field is free.
+    }
 }
 
 void TF_QuarteioDetalhe::edtTaraExit()

@@ -109,8 +109,11 @@ void TF_QuarteioDetalhe::edtManualIDExit()
             etiqueta_lida = true;
         }
     }
-    ValidaEtiquetaCarcaca(edtManualID, edtManualID->text(), erro);
-    if (erro) {
+    // The check's own flag: a failure left by an earlier piece is not this label's.
+    bool falhou = false;
+    ValidaEtiquetaCarcaca(edtManualID, edtManualID->text(), falhou);
+    if (falhou) {
+        erro = true;
         ReiniciaPesagem(true);
     } else {
         btnProduto->setEnabled(true);
@@ -177,7 +180,7 @@ void TF_QuarteioDetalhe::ValidaEtiquetaCarcaca(QWidget *Sender, const QString &E
     verificaEspecieDoProduto(v, codigo); // 14
     verificaSexoDoProduto(v, codigo); // 15
     if (!codigo.isEmpty() && !v.falhou && Sender == edtManualID)
-        edtProdutoExit(); // 16. load the product the label settled on
+        carregaProdutoProposto(codigo); // 16. load the product the label settled on
 }
 
 void TF_QuarteioDetalhe::verificaFormaDaEtiqueta(VerificacaoEtiqueta &v, const QString &texto)
@@ -323,8 +326,7 @@ void TF_QuarteioDetalhe::verificaFamiliaDoProduto(VerificacaoEtiqueta &v, const 
         if (edtProduto->isVisible() && edtProduto->isEnabled())
             edtProduto->setFocus();
     } else if (produtos.size() == 1 && codigo.isEmpty()) {
-        edtProduto->setText(produtos.first());
-        edtProdutoExit();
+        carregaProdutoProposto(produtos.first());
     }
 }
 
@@ -334,10 +336,8 @@ void TF_QuarteioDetalhe::propoeProduto(QWidget *Sender, int tipo)
     if (!edtProduto->text().trimmed().isEmpty() || Sender != edtManualID)
         return;
     const QStringList produtos = m_consultas->produtosPropostos(tipo, campoDaCarcaca("ID_ESPECIE").toDouble(), m_contexto.idTabelaPcp);
-    if (produtos.size() == 1) {
-        edtProduto->setText(produtos.first());
-        edtProdutoExit();
-    }
+    if (produtos.size() == 1)
+        carregaProdutoProposto(produtos.first());
 }
 
 void TF_QuarteioDetalhe::verificaEspecieDoProduto(VerificacaoEtiqueta &v, const QString &codigo)

@@ -25,6 +25,9 @@ private slots:
         QTest::newRow("unique index") << "create unique index ux ON kelda.t (a)"
                                       << "CREATE UNIQUE INDEX IF NOT EXISTS kelda.ux ON t (a)"
                                       << "CREATE UNIQUE INDEX IF NOT EXISTS ux ON kelda.t (a)";
+        QTest::newRow("partial unique index") << "CREATE UNIQUE INDEX ux ON kelda_pcp.q (a, b) WHERE d IS NULL"
+                                              << "CREATE UNIQUE INDEX IF NOT EXISTS kelda_pcp.ux ON q (a, b) WHERE d IS NULL"
+                                              << "CREATE UNIQUE INDEX IF NOT EXISTS ux ON kelda_pcp.q (a, b) WHERE d IS NULL";
         QTest::newRow("blob") << "CREATE TABLE kelda_pcp.g (id NUMERIC, dados BLOB)"
                               << "CREATE TABLE kelda_pcp.g (id NUMERIC, dados BLOB)"
                               << "CREATE TABLE kelda_pcp.g (id NUMERIC, dados BYTEA)";
@@ -101,6 +104,36 @@ private slots:
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_fis.empresa WHERE codigo_empresa = 1")).toInt(), 1);
         QVERIFY(plant.scalar(QStringLiteral("SELECT razao_social FROM kelda_fis.empresa")).isNull());
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.config_kelda")).toInt(), 0);
+    }
+
+    // An older plant gains the lot's creation trigger, the one-live-record index and its wording.
+    void upgradeAddsTheLotTriggerAndThePieceIndex_data() { QUARTEIO_ENGINE_ROWS(); }
+    void upgradeAddsTheLotTriggerAndThePieceIndex()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
+        QVERIFY(plant.isAvailable());
+        if (engine == int(TestPlant::Engine::SQLite)) {
+            plant.exec(QStringLiteral("DROP TRIGGER kelda_pcp.lote_entrada_criacao"));
+            plant.exec(QStringLiteral("DROP INDEX kelda_pcp.ux_quarteio_peca_viva"));
+        } else {
+            plant.exec(QStringLiteral("DROP TRIGGER lote_entrada_criacao ON kelda_pcp.lote_entrada"));
+            plant.exec(QStringLiteral("DROP INDEX kelda_pcp.ux_quarteio_peca_viva"));
+        }
+        plant.exec(QStringLiteral("DELETE FROM kelda.mensagem_erro WHERE id_mensagem_erro IN (20, 21)"));
+        plant.exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada) VALUES (1)"));
+        QVERIFY(plant.scalar(QStringLiteral("SELECT expedido FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 1")).isNull());
+        plant.exec(QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca) VALUES (1, 7, 1, 1)"));
+
+        PlantSchema::createOrUpgrade(plant.connection());
+        plant.exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada) VALUES (2)"));
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT expedido FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 2")).toInt(), 0);
+        QVERIFY(!plant.scalar(QStringLiteral("SELECT data_criacao FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 2")).isNull());
+        QVERIFY(!plant.scalar(QStringLiteral("SELECT data_etiqueta FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 2")).isNull());
+        QVERIFY(!plant.scalar(QStringLiteral("SELECT usuario_criacao FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 2")).isNull());
+        QSqlQuery q(plant.connection());
+        QVERIFY(!q.exec(QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca) VALUES (2, 7, 1, 1)")));
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.mensagem_erro WHERE mensagem = 'Esta Etiqueta já foi lida!'")).toInt(), 2);
     }
 
     // An older plant kept the session tables shared by every connection; the upgrade makes them private.

@@ -243,6 +243,91 @@ private slots:
                  QStringLiteral("Operação não permitida! O registro já existe no banco de dados."));
     }
 
+    // The plant database fills who and when made a lot and its label, and a new lot is not shipped.
+    void lotInsertFillsItsCreation_data() { QUARTEIO_ENGINE_ROWS(); }
+    void lotInsertFillsItsCreation()
+    {
+        QVERIFY(attach());
+        const QDateTime antes = DataServidor();
+        Query q;
+        q.setSql(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa, peso) VALUES (:id, :caixa, :peso)"));
+        q.paramByName(QStringLiteral("id")).setAsFloat(501);
+        q.paramByName(QStringLiteral("caixa")).setAsString(QStringLiteral("00000501007"));
+        q.paramByName(QStringLiteral("peso")).setAsFloat(55.2);
+        q.execSql();
+        const QDateTime depois = DataServidor();
+        QSqlQuery r(m_env.plant->connection());
+        QVERIFY(r.exec(QStringLiteral("SELECT usuario_criacao, data_criacao, data_etiqueta, expedido FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 501")));
+        QVERIFY(r.next());
+        QCOMPARE(r.value(0).toString(), UsuarioAtual().trimmed());
+        for (int coluna : {1, 2}) {
+            const QDateTime quando = r.value(coluna).toDateTime();
+            QVERIFY2(quando.isValid() && quando >= antes && quando <= depois, qPrintable(r.value(coluna).toString()));
+        }
+        QCOMPARE(r.value(3).toInt(), 0);
+        QVERIFY(!r.value(3).isNull());
+        // What the inserting program gives is kept.
+        run(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, usuario_criacao, data_criacao, data_etiqueta, expedido) "
+                           "VALUES (502, 'outro', '2020-01-02 03:04:05', '2020-01-02 03:04:06', 1)"));
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT usuario_criacao FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 502")).toString(),
+                 QStringLiteral("outro"));
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT data_etiqueta FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 502")).toDateTime(),
+                 QDateTime(QDate(2020, 1, 2), QTime(3, 4, 6)));
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT expedido FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 502")).toInt(), 1);
+    }
+
+    // Two stations read the same label at once: the database keeps one live record of the piece; the
+    // other station's transaction is undone, it is told in the operator's words and goes on working.
+    void oneLiveRecordPerCarcassPiece_data() { QUARTEIO_ENGINE_ROWS(); }
+    void oneLiveRecordPerCarcassPiece()
+    {
+        QVERIFY(attach());
+        const QString peca = QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, id_lote_entrada) "
+                                            "VALUES (%1, 101, 1, %2, %1)");
+        const QString lote = QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa) VALUES (%1, 'CX%1')");
+        {
+            // The other station records the piece first.
+            QSqlDatabase outra = m_env.plant->openAnother(QStringLiteral("outra-estacao"));
+            QVERIFY(outra.transaction());
+            QSqlQuery q(outra);
+            QVERIFY2(q.exec(lote.arg(1)) && q.exec(peca.arg(1).arg(1)), qPrintable(q.lastError().text()));
+            QVERIFY(outra.commit());
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("outra-estacao"));
+
+        Database &estacao = *m_env.dm->Database1;
+        estacao.startTransaction();
+        QString mensagem;
+        try {
+            Query q;
+            q.setSql(lote.arg(2));
+            q.execSql();
+            q.setSql(peca.arg(2).arg(1));
+            q.execSql();
+            QFAIL("a second live record of the piece must be refused");
+        } catch (const DataError &e) {
+            // Undone first: PostgreSQL answers nothing more in a failed transaction, the wording included.
+            estacao.rollback();
+            mensagem = MensagemErroPkg(e.message());
+        }
+        QCOMPARE(mensagem, QStringLiteral("Esta Etiqueta já foi lida!"));
+        QVERIFY(!estacao.inTransaction());
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 2")).toInt(), 0);
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.quarteio WHERE id_registro_abate = 101")).toInt(), 1);
+
+        // The station goes on: another piece of the same half is its own record.
+        estacao.startTransaction();
+        run(peca.arg(3).arg(3));
+        estacao.commit();
+        // A reversed record no longer holds the piece.
+        run(QStringLiteral("UPDATE kelda_pcp.quarteio SET data_estorno = sysdate() WHERE id_quarteio = 1"));
+        run(peca.arg(4).arg(1));
+        QCOMPARE(m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.quarteio WHERE id_registro_abate = 101 AND tipo_peca = 1")).toInt(), 2);
+        // Any other duplicate keeps the general wording.
+        QCOMPARE(MensagemErroPkg(QStringLiteral("duplicate key value violates unique constraint \"quarteio_pkey\"")),
+                 QStringLiteral("Operação não permitida! O registro já existe no banco de dados."));
+    }
+
     void nomeEstacao_data()
     {
         QTest::addColumn<QString>("client");

@@ -12,12 +12,18 @@
 #include "Query.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
+#include "U_Mensagem.h"
+#include "U_MensagemPadrao.h"
 #include "U_Quarteio.h"
 #include "U_QuarteioDetalhe.h"
 #include "EtiquetaCarcaca.h"
 #include "U_QuarteioDetalheConsultas.h"
+#include "U_QuarteioImpressora.h"
+#include "MediaPlayer.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QSettings>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -38,6 +44,23 @@ using namespace U_QuarteioDetalhe;
 
 namespace {
 
+// The shared recorder, answering every window with OK and noting whether a message plays the error sound:
+// the station's panel and line messages always do, a standard message when it says so.
+class Mensagens : public ModalRecorder
+{
+public:
+    Mensagens()
+        : ModalRecorder(QDialog::Accepted)
+    {
+        setInspector([](QDialog *d, ShownDialog &s) {
+            if (qobject_cast<TF_Mensagem *>(d))
+                s.sound = true;
+            else if (auto *p = qobject_cast<TF_MensagemPadrao *>(d))
+                s.sound = p->DisparaSomErro;
+        });
+    }
+};
+
 QByteArray quadro(double kg, bool estavel)
 {
     const QByteArray peso = QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0');
@@ -45,6 +68,24 @@ QByteArray quadro(double kg, bool estavel)
 }
 
 const QString CR = QString(QChar(13));
+
+// A short silent WAV file.
+void escreveWav(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray data(800, '\0');
+    QDataStream s(&f);
+    s.setByteOrder(QDataStream::LittleEndian);
+    f.write("RIFF");
+    s << quint32(36 + data.size());
+    f.write("WAVEfmt ");
+    s << quint32(16) << quint16(1) << quint16(1) << quint32(8000) << quint32(16000) << quint16(2) << quint16(16);
+    f.write("data");
+    s << quint32(data.size());
+    f.write(data);
+}
 
 } // namespace
 
@@ -334,6 +375,125 @@ private slots:
         QCOMPARE(modal.texts(), QStringList());
     }
 
+    void eachKeyActsOnce_data()
+    {
+        QTest::addColumn<int>("tecla");
+        QTest::addColumn<bool>("ctrl");
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QStringList>("cliques");
+        const QStringList campos = {QStringLiteral("edtManualID"), QStringLiteral("edtProduto"), QStringLiteral("edtTara")};
+        for (const QString &campo : campos) {
+            const QByteArray c = campo.toLatin1();
+            QTest::newRow(("F5 in " + c).constData()) << int(Qt::Key_F5) << false << campo << QStringList{QStringLiteral("btnConfirma")};
+            QTest::newRow(("F10 in " + c).constData()) << int(Qt::Key_F10) << false << campo << QStringList{QStringLiteral("btnSegundaViaGarrao")};
+            QTest::newRow(("F11 in " + c).constData()) << int(Qt::Key_F11) << false << campo << QStringList{QStringLiteral("btnSegundaVia")};
+            QTest::newRow(("Ctrl+F2 in " + c).constData()) << int(Qt::Key_F2) << true << campo << QStringList{QStringLiteral("btnEstorno")};
+        }
+        // In the product field the form's action comes first, then the field's own lookup.
+        QTest::newRow("Ctrl+F3 in edtProduto") << int(Qt::Key_F3) << true << QStringLiteral("edtProduto")
+                                               << QStringList{QStringLiteral("btnUltimaEtiqueta"), QStringLiteral("btnProduto")};
+        QTest::newRow("F3 in edtProduto") << int(Qt::Key_F3) << false << QStringLiteral("edtProduto") << QStringList{QStringLiteral("btnProduto")};
+        QTest::newRow("Ctrl+F3 in edtManualID") << int(Qt::Key_F3) << true << QStringLiteral("edtManualID")
+                                                << QStringList{QStringLiteral("btnUltimaEtiqueta")};
+        // F3 elsewhere only moves to the product field: the lookup is the field's key, not the form's.
+        QTest::newRow("F3 in edtTara") << int(Qt::Key_F3) << false << QStringLiteral("edtTara") << QStringList();
+    }
+
+    // One key press, one click of each button it stands for, whatever field has the focus.
+    void eachKeyActsOnce()
+    {
+        QFETCH(int, tecla);
+        QFETCH(bool, ctrl);
+        QFETCH(QString, campo);
+        QFETCH(QStringList, cliques);
+        TF_QuarteioDetalhe *st = abreEstacao();
+        st->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(st));
+        st->btnAbrirPesagem->click();
+        // The lookup of the product field answers nothing chosen.
+        ScopedModalHandler semEscolha([](QDialog *d) { return qobject_cast<QMessageBox *>(d) ? int(QMessageBox::Ok) : int(QDialog::Rejected); });
+        const QList<QAbstractButton *> botoes = {st->btnConfirma, st->btnSegundaViaGarrao, st->btnSegundaVia, st->btnEstorno,
+                                                 st->btnUltimaEtiqueta, st->btnProduto};
+        QStringList vistos;
+        std::vector<std::unique_ptr<QSignalSpy>> espioes;
+        for (QAbstractButton *b : botoes) {
+            b->setEnabled(true);
+            b->setVisible(true);
+            espioes.push_back(std::make_unique<QSignalSpy>(b, &QAbstractButton::clicked));
+            connect(b, &QAbstractButton::clicked, st, [&vistos, b] { vistos << b->objectName(); });
+        }
+        QWidget *alvo = st->findChild<QWidget *>(campo);
+        QVERIFY(alvo);
+        alvo->setFocus();
+        QTRY_COMPARE(QApplication::focusWidget(), alvo);
+        QTest::keyClick(alvo, Qt::Key(tecla), ctrl ? Qt::ControlModifier : Qt::NoModifier);
+        QCOMPARE(vistos, cliques);
+        for (size_t i = 0; i < espioes.size(); ++i)
+            QCOMPARE(espioes[i]->count(), int(cliques.count(botoes[int(i)]->objectName())));
+    }
+
+    // The confirmation sound is a file of the station's sounds folder, as the error sound is.
+    void confirmationSoundComesFromTheSoundsFolder()
+    {
+        QTemporaryDir pasta;
+        const QString sons = pasta.filePath(QStringLiteral("sons"));
+        QVERIFY(QDir().mkpath(sons));
+        escreveWav(QDir(sons).filePath(QStringLiteral("ok.wav")));
+        const QString ini = pasta.filePath(QStringLiteral("quarteio.ini"));
+        {
+            QSettings config(ini, QSettings::IniFormat);
+            config.setValue(QStringLiteral("sounds/folder"), sons);
+        }
+        qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
+        const auto restaura = qScopeGuard([] { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); });
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QCOMPARE(st->PlayerOK->FileName(), QDir(sons).filePath(QStringLiteral("ok.wav")));
+        QVERIFY(st->PlayerOK->Enabled());
+        st->SomOK();
+        QCOMPARE(st->PlayerOK->playCount(), 1);
+        QCOMPARE(msg.texts(), QStringList());
+    }
+
+    // Closing the station closes its scale connection and reader port and keeps the printer port chosen.
+    void closingClosesThePortsAndKeepsThePrinterPort()
+    {
+        const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(mestre >= 0);
+        QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
+        QTemporaryDir pasta;
+        const QString ini = pasta.filePath(QStringLiteral("quarteio.ini"));
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[devices]\nCOM8 = %1\n").arg(QString::fromLocal8Bit(ptsname(mestre))).toUtf8());
+        }
+        qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
+        const QString antes = QDir::currentPath();
+        QDir::setCurrent(pasta.path()); // where the station keeps its printer port
+        const auto restaura = qScopeGuard([mestre, antes] {
+            qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
+            QDir::setCurrent(antes);
+            ::close(mestre);
+        });
+        exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
+                            "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        QVERIFY(st->ComPortLeitor->isOpen());
+        QVERIFY(m_balanca);
+        QTRY_COMPARE(st->ssClientBalanca->state(), QAbstractSocket::ConnectedState);
+        F_QuarteioImpressora->cmbPortaImpressora->setEditText(QStringLiteral("LPT3"));
+
+        st->close();
+        QVERIFY(!st->ComPortLeitor->isOpen());
+        QCOMPARE(st->ssClientBalanca->state(), QAbstractSocket::UnconnectedState);
+        QTRY_COMPARE(m_balanca->state(), QAbstractSocket::UnconnectedState); // the scale sees the connection end
+        QSettings porta(pasta.filePath(QStringLiteral("PORTIMPRESSORA.INI")), QSettings::IniFormat);
+        QCOMPARE(porta.value(QStringLiteral("F_QuarteioDetalhe/PORTIMPRESSORA")).toString(), QStringLiteral("LPT3"));
+        QCOMPARE(msg.texts(), QStringList());
+    }
+
     void listScreenOpensTheStationEnabledByTheOrder_data()
     {
         QTest::addColumn<int>("linha");
@@ -565,6 +725,9 @@ private slots:
         QTest::newRow("product code") << QStringLiteral("P00012345") << QStringLiteral("12345") << QString();
         QTest::newRow("product code with blanks") << QStringLiteral("  P0000003001  ") << QStringLiteral("3001") << QString();
         QTest::newRow("plate without label") << QStringLiteral("PA") << QString() << QStringLiteral("PA");
+        // A reader sends what the label holds; the station reads it as typed codes are, in upper case.
+        QTest::newRow("lower-case product code") << QStringLiteral("p00012345") << QStringLiteral("12345") << QString();
+        QTest::newRow("lower-case label") << QStringLiteral("r0000000000101a1") << QStringLiteral("3001") << QStringLiteral("R0000000000101A1");
     }
 
     void readerRoutesProductCodesAndLabels()
@@ -1181,8 +1344,8 @@ private slots:
         QCOMPARE(st->valor_tara, 0.5);
     }
 
-    // A product whose packaging gives a negative tare is refused with a warning; the station keeps the tare it
-    // shows and stops weighing, so the piece on the scale is not confirmed with the previous product's tare.
+    // A product whose packaging gives a negative tare is refused with a warning; the station clears the tare
+    // and stops weighing, so the piece on the scale is not confirmed with the previous product's tare.
     void negativeTareStopsTheProductChoice()
     {
         ModalRecorder modal(QDialog::Accepted);
@@ -1198,12 +1361,123 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(ExceptionHook::Abort, st->edtProdutoExit());
         QCOMPARE(modal.texts(), QStringList{QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no "
                                                           "cadastro do produto as embalagens cadastradas, embalagem individual e coletiva")});
-        QCOMPARE(double(st->edtTara->Value()), tara);
-        QCOMPARE(st->valor_tara, taraProduto);
+        QVERIFY(tara > 0 && taraProduto > 0);
+        QCOMPARE(double(st->edtTara->Value()), 0.0);
+        QCOMPARE(st->valor_tara, 0.0);
         QVERIFY(!st->Pesando);
         envia(quadro(58.4, true));
         QTest::qWait(300);
         QVERIFY(!st->btnConfirma->isEnabled());
+    }
+
+    void refusedProductLeavesTheCarcassFreeForAnother_data()
+    {
+        QTest::addColumn<QString>("primeira"); // the piece the station is ready to confirm
+        QTest::addColumn<QString>("preparo"); // makes the product refusable
+        QTest::addColumn<QString>("etiqueta"); // the next label, whose product the check proposes; empty: typed
+        QTest::addColumn<QString>("classe");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<bool>("som");
+        const QString semBruto = QStringLiteral("UPDATE kelda_ven.produto SET peso_liquido = 0, embalagem_individual = 0, embalagem_coletiva = 0, "
+                                                "id_embalagem = NULL WHERE sequencial_produto = %1");
+        const QString taraNegativa = QStringLiteral("UPDATE kelda_ven.produto SET embalagem_individual = -5 WHERE sequencial_produto = %1");
+        const QString mSemBruto = QStringLiteral("Produto sem Peso Bruto Informado no cadastro!") + CR
+                                  + QStringLiteral("Acesse o cadastro de Produtos e informe o Peso Bruto");
+        const QString mTara = QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto "
+                                             "as embalagens cadastradas, embalagem individual e coletiva");
+        QTest::newRow("typed, no gross weight") << QStringLiteral("R0000000000101A1") << semBruto.arg(3004) << QString()
+                                                << QStringLiteral("TF_MensagemPadrao") << mSemBruto << true;
+        QTest::newRow("typed, negative tare") << QStringLiteral("R0000000000101A1") << taraNegativa.arg(3004) << QString()
+                                              << QStringLiteral("QMessageBox") << mTara << false;
+        QTest::newRow("proposed, no gross weight") << QStringLiteral("R0000000000101A3") << semBruto.arg(3001) << QStringLiteral("R0000000000102A1")
+                                                   << QStringLiteral("TF_MensagemPadrao") << mSemBruto << true;
+        QTest::newRow("proposed, negative tare") << QStringLiteral("R0000000000101A3") << taraNegativa.arg(3001) << QStringLiteral("R0000000000102A1")
+                                                 << QStringLiteral("QMessageBox") << mTara << false;
+    }
+
+    // A product that cannot be weighed leaves nothing armed, of its own or of the product before it,
+    // and the carcass just read can be given another product.
+    void refusedProductLeavesTheCarcassFreeForAnother()
+    {
+        QFETCH(QString, primeira);
+        QFETCH(QString, preparo);
+        QFETCH(QString, etiqueta);
+        QFETCH(QString, classe);
+        QFETCH(QString, mensagem);
+        QFETCH(bool, som);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(primeira);
+        envia(quadro(58.4, true));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+        QVERIFY(st->LedConfirma->ligado());
+        QVERIFY(st->edtTara->Value() > 0);
+        QCOMPARE(msg.texts(), QStringList());
+
+        exec(preparo);
+        if (etiqueta.isEmpty()) {
+            st->edtProdutoEnter();
+            st->edtProduto->setText(QStringLiteral("3004"));
+            try {
+                st->edtProdutoExit();
+            } catch (const ExceptionHook::Abort &) {
+                // the field keeps the focus
+            }
+        } else {
+            st->ComDataPacketLeitorPacket(etiqueta);
+            QCOMPARE(st->edtManualID->text(), etiqueta); // the label stays read
+            QCOMPARE(st->DBText5->text(), QStringLiteral("Traseiro"));
+        }
+        QCOMPARE(msg.shown.size(), 1);
+        QCOMPARE(msg.shown.first().className, classe);
+        QCOMPARE(msg.shown.first().text, mensagem);
+        QCOMPARE(msg.shown.first().sound, som);
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(!st->LedConfirma->ligado());
+        QVERIFY(!st->Pesando);
+        QCOMPARE(double(st->edtTara->Value()), 0.0);
+        QCOMPARE(st->valor_tara, 0.0);
+        QCOMPARE(double(st->PesoMinimoNovaPesagem), 0.0);
+        QCOMPARE(st->edtProduto->text(), QString());
+        QCOMPARE(st->txtProduto->text(), QString());
+        QVERIFY(!st->edtProduto->isReadOnly());
+        QVERIFY(st->btnProduto->isEnabled());
+        envia(quadro(58.4, true));
+        QTest::qWait(100);
+        QVERIFY(!st->btnConfirma->isEnabled());
+
+        // Another product for the same carcass arms the weighing again.
+        st->edtProdutoEnter();
+        st->edtProduto->setText(QStringLiteral("3005"));
+        st->edtProdutoExit();
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY(st->Pesando);
+        envia(quadro(58.4, true));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+    }
+
+    // A refusal left by one piece is not the next label's: the next valid label is read and shown.
+    void anEarlierRefusalDoesNotSwallowTheNextLabel()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = abreEstacao();
+        abrePesagemELe(QStringLiteral("R0000000000101A1"));
+        st->edtProdutoEnter();
+        st->edtProduto->setText(QStringLiteral("3003"));
+        st->edtProdutoExit();
+        QCOMPARE(msg.texts(), QStringList{QStringLiteral("Produto não encontrado nesta ordem de produção!")});
+        // The operator clears the product and reads the next piece.
+        st->edtProdutoEnter();
+        st->edtProduto->clear();
+        st->edtProdutoExit();
+        QVERIFY(st->erro);
+        st->ComDataPacketLeitorPacket(QStringLiteral("R0000000000102A1"));
+        QCOMPARE(msg.texts(), QStringList{QStringLiteral("Produto não encontrado nesta ordem de produção!")});
+        QCOMPARE(st->edtManualID->text(), QStringLiteral("R0000000000102A1"));
+        QCOMPARE(st->DBText5->text(), QStringLiteral("Traseiro"));
+        QCOMPARE(st->DBText6->text(), QStringLiteral("2"));
+        QVERIFY(!st->edtProduto->isReadOnly());
+        QVERIFY(st->btnProduto->isEnabled());
     }
 
     void minimumWeightIsThePercentageOfTheGross()

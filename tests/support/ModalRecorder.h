@@ -21,6 +21,7 @@ struct ShownDialog
     QString text;
     int fontSize = 0; // the point size that text is shown in (message windows only)
     QMessageBox::Icon icon = QMessageBox::NoIcon;
+    bool sound = false; // the error sound goes with it (set by a suite's inspector, which knows the windows)
 };
 
 // Installs a modal handler for its lifetime: every modal showing is recorded, then answered by the answer
@@ -40,6 +41,8 @@ public:
     void answerNext(Answer a) { m_answers.enqueue(std::move(a)); }
     // Every showing of one dialog class, wherever it comes among the others.
     void answerEvery(const QMetaObject &dialogClass, Answer a) { m_classAnswers.insert(dialogClass.className(), std::move(a)); }
+    // Reads what a suite's own windows show beyond the text (e.g. whether a message plays its sound).
+    void setInspector(std::function<void(QDialog *, ShownDialog &)> inspector) { m_inspector = std::move(inspector); }
     QList<ShownDialog> shown;
 
     QStringList texts() const
@@ -89,6 +92,8 @@ private:
         } else {
             readMessageWindow(d, s);
         }
+        if (m_inspector)
+            m_inspector(d, s);
         shown << s;
         if (const Answer every = m_classAnswers.value(s.className))
             return every(d);
@@ -101,4 +106,5 @@ private:
     ScopedModalHandler m_scope;
     QQueue<Answer> m_answers;
     QHash<QString, Answer> m_classAnswers;
+    std::function<void(QDialog *, ShownDialog &)> m_inspector;
 };

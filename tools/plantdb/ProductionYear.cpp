@@ -12,7 +12,8 @@ namespace ProductionYear {
 namespace {
 
 // The numbers a row is built from: i counts the records; every record is one piece in its own lot,
-// spread over the past 365 days, four pieces per carcass half pair.
+// spread over the past 365 days, four pieces per carcass half pair. The carcass pieces follow the record
+// ids, so a second year generated on the same plant reads other carcasses: one live record per piece.
 const QString kSeries = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 FROM dual UNION ALL SELECT i + 1 FROM n WHERE i < %1) ");
 
 } // namespace
@@ -33,9 +34,10 @@ Result generate(QSqlDatabase &db, int records)
     try {
         Sql::exec(db, kSeries.arg(records)
                      + QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, "
-                                      "sequencial_produto, peso, quantidade, cancelado, producao, id_linha_producao, nome_terminal, quarteio) "
+                                      "sequencial_produto, peso, quantidade, cancelado, producao, id_linha_producao, nome_terminal, quarteio, "
+                                      "usuario_criacao, data_criacao, data_etiqueta, expedido) "
                                       "SELECT %1 + i, 'Y' || CAST(%1 + i AS VARCHAR(20)), %2, %3 + (i % 3), 40 + (i % 400) * 0.1, 1, 0, 1, %4, "
-                                      "'GERADOR', 1 FROM n")
+                                      "'GERADOR', 1, 'gerador', %2, %2, 0 FROM n")
                            .arg(loteBase)
                            .arg(when)
                            .arg(product)
@@ -44,8 +46,8 @@ Result generate(QSqlDatabase &db, int records)
                      + QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, data_movimentacao, peso, tara, usuario_criacao, "
                                       "id_linha_producao, forma_pesagem, tipo_peca, id_registro_abate, banda, origem, nome_terminal, "
                                       "id_lote_entrada, sequencial_produto) "
-                                      "SELECT %1 + i, %2, 40 + (i % 400) * 0.1, 1.5, 'gerador', %3, 'A', 1 + (i % 3), "
-                                      "9000000000000 + i / 4, 1 + (i / 2) % 2, 'T', 'GERADOR', %4 + i, %5 + (i % 3) FROM n")
+                                      "SELECT %1 + i, %2, 40 + (i % 400) * 0.1, 1.5, 'gerador', %3, 'A', 1 + ((%1 + i) % 3), "
+                                      "9000000000000 + (%1 + i) / 4, 1 + ((%1 + i) / 2) % 2, 'T', 'GERADOR', %4 + i, %5 + (i % 3) FROM n")
                            .arg(quarteioBase)
                            .arg(when)
                            .arg(line)

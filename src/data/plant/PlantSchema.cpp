@@ -267,7 +267,9 @@ QList<Table> tables(const QString &script)
 
 QStringList rewriteFor(const QString &statement, Dialect::Engine engine)
 {
-    static const QRegularExpression index(QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\.(\\w+)\\s*(\\(.*\\))\\s*$"),
+    // An index, partial ones (a WHERE after the columns) too.
+    static const QRegularExpression index(
+        QStringLiteral("^\\s*CREATE\\s+(UNIQUE\\s+)?INDEX\\s+(\\w+)\\s+ON\\s+(\\w+)\\.(\\w+)\\s*(\\(.*?\\)(?:\\s+WHERE\\s+.+?)?)\\s*$"),
                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression blob(QStringLiteral("\\bBLOB\\b"), QRegularExpression::CaseInsensitiveOption);
     const auto m = index.match(statement);

@@ -48,4 +48,16 @@ BEGIN
   DELETE FROM inconsistencia_contabilizacao_base
    WHERE sessao = kelda_session_id() AND codigo_empresa IS OLD.codigo_empresa AND data IS OLD.data AND chave IS OLD.chave
      AND especie IS OLD.especie AND documento IS OLD.documento AND descricao_erro IS OLD.descricao_erro;
+END;
+
+-- Who and when created a production lot, when its label was made, and not yet shipped: whatever the
+-- inserting program left empty.
+CREATE TRIGGER IF NOT EXISTS kelda_pcp.lote_entrada_criacao AFTER INSERT ON lote_entrada
+BEGIN
+  UPDATE lote_entrada
+     SET usuario_criacao = coalesce(NEW.usuario_criacao, trim(kelda_user())),
+         data_criacao = coalesce(NEW.data_criacao, sysdate()),
+         data_etiqueta = coalesce(NEW.data_etiqueta, sysdate()),
+         expedido = coalesce(NEW.expedido, 0)
+   WHERE id_lote_entrada = NEW.id_lote_entrada;
 END

@@ -53,7 +53,7 @@ CREATE OR REPLACE FUNCTION public.pkg_erro_wording(p_mensagem text) RETURNS text
   SELECT m.mensagem
     FROM kelda.mensagem_erro m
    WHERE strpos(lower(p_mensagem), lower(m.trecho)) > 0
-   ORDER BY m.id_mensagem_erro
+   ORDER BY length(m.trecho) DESC, m.id_mensagem_erro
    LIMIT 1
 $$;
 
@@ -293,5 +293,32 @@ BEGIN
   DELETE FROM pg_temp.inconsistencia_contabil_pendente;
   GET DIAGNOSTICS n = ROW_COUNT;
   RETURN n;
+END
+$$;
+
+-- ---------------------------------------------------------------------------
+-- lote_entrada: what the plant database fills on insert
+-- ---------------------------------------------------------------------------
+
+-- Who and when created the lot, when its label was made, and not yet shipped:
+-- whatever the inserting program left empty.
+CREATE OR REPLACE FUNCTION kelda_pcp.lote_entrada_criacao() RETURNS trigger
+  LANGUAGE plpgsql AS $$
+BEGIN
+  NEW.usuario_criacao := coalesce(NEW.usuario_criacao, trim(public.kelda_user()));
+  NEW.data_criacao := coalesce(NEW.data_criacao, public.sysdate());
+  NEW.data_etiqueta := coalesce(NEW.data_etiqueta, public.sysdate());
+  NEW.expedido := coalesce(NEW.expedido, 0);
+  RETURN NEW;
+END
+$$;
+
+DO $$
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_trigger
+                  WHERE tgname = 'lote_entrada_criacao' AND tgrelid = 'kelda_pcp.lote_entrada'::regclass) THEN
+    CREATE TRIGGER lote_entrada_criacao BEFORE INSERT ON kelda_pcp.lote_entrada
+      FOR EACH ROW EXECUTE FUNCTION kelda_pcp.lote_entrada_criacao();
+  END IF;
 END
 $$;

@@ -69,14 +69,28 @@ CREATE TABLE kelda.usuario_empresa (
     PRIMARY KEY (usuario, codigo_empresa)
 );
 
--- User wording of database errors (read by pkg_erro_mensagem_*): the first
--- row, by id, whose fragment occurs in the raw message gives the wording.
+-- User wording of database errors (read by pkg_erro_mensagem_*): of the rows
+-- whose fragment occurs in the raw message, the one with the longest fragment
+-- (the most specific), then the first by id, gives the wording.
 -- The rows below are written so that an upgrade can run them again.
 CREATE TABLE kelda.mensagem_erro (
     id_mensagem_erro NUMERIC(10) PRIMARY KEY,
     trecho           VARCHAR(400) NOT NULL,
     mensagem         VARCHAR(2000) NOT NULL
 );
+
+-- A live record of a carcass piece that is already there (PostgreSQL names
+-- the index, SQLite its columns): the longer fragment wins over the general
+-- duplicate wording.
+INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
+SELECT 20, 'duplicate key value violates unique constraint "ux_quarteio_peca_viva"',
+       'Esta Etiqueta já foi lida!'
+ WHERE NOT EXISTS (SELECT 1 FROM kelda.mensagem_erro WHERE id_mensagem_erro = 20);
+
+INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
+SELECT 21, 'UNIQUE constraint failed: quarteio.id_registro_abate, quarteio.banda, quarteio.tipo_peca',
+       'Esta Etiqueta já foi lida!'
+ WHERE NOT EXISTS (SELECT 1 FROM kelda.mensagem_erro WHERE id_mensagem_erro = 21);
 
 INSERT INTO kelda.mensagem_erro (id_mensagem_erro, trecho, mensagem)
 SELECT 1, 'duplicate key value violates unique constraint',
@@ -747,6 +761,10 @@ CREATE INDEX ix_quarteio_linha_data ON kelda_pcp.quarteio (id_linha_producao, da
 
 -- The duplicate test of a carcass half and piece.
 CREATE INDEX ix_quarteio_registro ON kelda_pcp.quarteio (id_registro_abate, banda, tipo_peca);
+
+-- One live record per carcass half and piece: two stations reading the same
+-- label at once get one record. A reversed record no longer counts.
+CREATE UNIQUE INDEX ux_quarteio_peca_viva ON kelda_pcp.quarteio (id_registro_abate, banda, tipo_peca) WHERE data_estorno IS NULL;
 
 -- The last weighing of a user.
 CREATE INDEX ix_quarteio_usuario ON kelda_pcp.quarteio (usuario_criacao, id_quarteio);
