@@ -50,17 +50,6 @@ NumeracaoEmpresa LeNumeracao(const QString &databaseName, const QVariant &empres
     return n;
 }
 
-QString CompoeNumero(double sequencial, const NumeracaoEmpresa &n, const QString &codigoFabrica)
-{
-    QString numero = FormatFloat(n.formato.isEmpty() ? QStringLiteral("00000000") : n.formato, sequencial);
-    if (n.imprimeEmpresa != 1)
-        return numero;
-    double fabrica = 0;
-    if (!NumberFormat::textToFloat(codigoFabrica, fabrica))
-        throw std::invalid_argument("factory code is not a number");
-    return numero + FormatFloat(QStringLiteral("000"), fabrica);
-}
-
 } // namespace
 
 QString GeraNumeroCaixa(TEtiqueta &etiqueta, const QString &databaseName)
@@ -71,10 +60,21 @@ QString GeraNumeroCaixa(TEtiqueta &etiqueta, const QString &databaseName)
                                             QStringLiteral("ID_LINHA_PRODUCAO"), QString(), etiqueta.idLinhaProducao);
         const NumeracaoEmpresa numeracao = LeNumeracao(databaseName, empresa);
         const double sequencial = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_NUMERO_CAIXA"));
-        return CompoeNumero(sequencial, numeracao, etiqueta.codigoFabricaCodBar);
+        return CompoeNumeroCaixa(sequencial, numeracao.formato, numeracao.imprimeEmpresa, etiqueta.codigoFabricaCodBar);
     } catch (...) {
         return QString();
     }
+}
+
+QString CompoeNumeroCaixa(double sequencial, const QString &formato, double imprimeEmpresa, const QString &codigoFabrica)
+{
+    QString numero = FormatFloat(formato.isEmpty() ? QStringLiteral("00000000") : formato, sequencial);
+    if (imprimeEmpresa != 1)
+        return numero;
+    double fabrica = 0;
+    if (!NumberFormat::textToFloat(codigoFabrica, fabrica))
+        throw std::invalid_argument("factory code is not a number");
+    return numero + FormatFloat(QStringLiteral("000"), fabrica);
 }
 
 bool PrecisaNumeroCaixa(const QString &numeroCaixa, int etiquetaAtual)

@@ -507,6 +507,7 @@ void TF_QuarteioDetalhe::montaParteDeBaixo(QWidget *area, const QFont &legivel)
 void TF_QuarteioDetalhe::ligaEventos()
 {
     connect(btnAbrirPesagem, &QToolButton::clicked, this, guarded([this] { btnAbrirPesagemClick(); }));
+    connect(btnConfirma, &QPushButton::clicked, this, guarded([this] { btnConfirmaClick(); }));
     connect(btnImpressora, &QToolButton::clicked, this, guarded([this] { btnImpressoraClick(); }));
     connect(btnProduto, &QToolButton::clicked, this, guarded([this] { btnProdutoClick(); }));
     connect(chkManual, &QCheckBox::clicked, this, guarded([this] { chkManualClick(); }));

@@ -236,6 +236,13 @@ public:
     // A product that cannot be weighed (no gross weight, negative tare): its choice is undone.
     void recusaProduto();
 
+    // Confirmation: checks the piece, records it with its lot and asks for its label.
+    void btnConfirmaClick();
+    // Hands one label of a recorded lot to a new label worker; a second copy when p_setar2Via is 1.
+    void Imprime_Etiquetas(double p_id_lote_entrada, double p_id_idioma, double p_setar2Via, double p_idMotivo2Via);
+    // The language of a label layout, 0 when it has none or does not exist.
+    static double IdiomaLayout(double idLayout);
+
     // Addresses and plan.
     bool VerificaEnderecoBloqueado(const QVariant &idEndereco);
     void cbxEnderecamentoExit();
@@ -324,6 +331,34 @@ private:
     void propoeProduto(QWidget *Sender, int tipo);
     void verificaEspecieDoProduto(VerificacaoEtiqueta &v, const QString &codigo);
     void verificaSexoDoProduto(VerificacaoEtiqueta &v, const QString &codigo);
+
+    // The steps of the confirmation, in their order.
+    struct ItemOrdem
+    {
+        double idParametroLote = 0;
+        double idItemTabelaPcp = 0;
+    };
+    void falhaConfirmacao(const QString &texto, int tamanho);
+    void verificaTaraEEndereco();
+    void verificaOrdemAtiva();
+    void verificaCodigoFabrica();
+    void verificaProdutoInformado();
+    void verificaMovimentosDoQuarteio();
+    void verificaLayoutDoQuarteio();
+    void verificaEnderecoEscolhido();
+    void verificaAlmoxarifadoDoEndereco();
+    ItemOrdem itemDaOrdem(double sequencialProduto);
+    void verificaLimitesDePeso(double sequencialProduto);
+    bool gravaPeca(double sequencialProduto, const ItemOrdem &item);
+    QString numeroDaCaixa(const QString &codigoFabrica);
+    void gravaDados(double idQuarteio, double idLote, double sequencialProduto, const ItemOrdem &item, const QString &numeroCaixa,
+                    double idioma);
+    bool pedeEtiqueta() const;
+    void mostraFalhaDaGravacao(const std::exception &e);
+    void rearma();
+    QString linhaDeConfirmacao(const QString &numeroCaixa) const;
+    bool m_confirmando = false;
+    QString m_linhaConfirmacao;
 
     // The steps of the reading at confirmation, in their order.
     void recusaLeitura(bool limpaProduto);

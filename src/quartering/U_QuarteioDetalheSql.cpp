@@ -486,4 +486,106 @@ QStringList registroAbateLido(const QString &coluna)
     };
 }
 
+// Confirmation ---------------------------------------------------------------------------------------
+
+QStringList ordemAtiva()
+{
+    return {
+        QStringLiteral("SELECT distinct h.id_tabela_pcp"),
+        QStringLiteral("  FROM kelda_pcp.historico_horas_tabela_pcp h"),
+        QStringLiteral("  JOIN kelda_pcp.tabela_pcp t ON t.id_tabela_pcp = h.id_tabela_pcp"),
+        QStringLiteral(" WHERE t.origem = 'T'"),
+        QStringLiteral("   AND h.situacao = 'A'"),
+        QStringLiteral("   AND t.codigo_empresa = :codigo_empresa"),
+        QStringLiteral("   AND h.data_fim IS NULL"),
+        QStringLiteral("   AND h.id_tabela_pcp = :id_tabela_pcp"),
+    };
+}
+
+QStringList almoxarifadoDoProprietario()
+{
+    return {
+        QStringLiteral("select a.codigo_almoxarifado"),
+        QStringLiteral("  from kelda_pec.registro_abate r"),
+        QStringLiteral("  join kelda_pec.lote_abate l on r.id_lote_abate = l.id_lote_abate"),
+        QStringLiteral("  join kelda_pec.ordem_compra_gado o on o.id_ordem_compra_gado = l.id_ordem_compra_gado"),
+        QStringLiteral("  join kelda_mat.almoxarifado a on a.id_entidade_relacionada = o.id_entidade_proprietario"),
+        QStringLiteral(" where o.tipo_abate = 'T'"),
+        QStringLiteral("   and r.id_registro_abate = :id_registro_abate"),
+    };
+}
+
+QStringList itemDaOrdem()
+{
+    return {
+        QStringLiteral("SELECT i.id_parametro_lote, i.id_item_tabela_pcp"),
+        QStringLiteral("  FROM kelda_pcp.item_tabela_pcp i"),
+        QStringLiteral(" WHERE i.id_tabela_pcp = :id_tabela_pcp"),
+        QStringLiteral("   AND i.sequencial_produto = :seq_produto"),
+    };
+}
+
+QStringList limitesDePeso()
+{
+    return {
+        QStringLiteral("select I.id_parametro_lote, I.id_item_tabela_pcp,"),
+        QStringLiteral("       I.Limite_Minimo_Peso as pcp_peso_min, I.Limite_Maximo_Peso as pcp_peso_max,"),
+        QStringLiteral("       P.limite_peso_minimo as prd_peso_min, P.limite_peso_maximo as prd_peso_max,"),
+        QStringLiteral("       L.valida_peso, C.versao_controle_estoque"),
+        QStringLiteral("  from kelda_pcp.item_tabela_pcp I"),
+        QStringLiteral("  join kelda_ven.produto P on P.Sequencial_Produto = I.Sequencial_Produto"),
+        QStringLiteral("  join kelda_pcp.parametro_lote L on L.Id_Parametro_Lote = I.Id_Parametro_Lote"),
+        QStringLiteral(" cross join kelda.config_kelda C"),
+        QStringLiteral(" where I.id_tabela_pcp = :id_tabela_pcp"),
+        QStringLiteral("   and I.sequencial_produto = :sequencial_produto"),
+    };
+}
+
+QStringList gravaQuarteio()
+{
+    return {
+        QStringLiteral("insert into kelda_pcp.quarteio (id_quarteio, codigo_almoxarifado, id_endereco_almoxarifado, sequencial_produto,"),
+        QStringLiteral("       id_carcaca_pesagem, data_movimentacao, peso, tara, usuario_criacao, id_linha_producao, forma_pesagem, tipo_peca,"),
+        QStringLiteral("       id_lote_entrada_saida, id_registro_abate, banda, origem, historico_estoque, nome_terminal, id_tabela_pcp)"),
+        QStringLiteral("values (:id_quarteio, :codigo_almoxarifado, :id_endereco_almoxarifado, :sequencial_produto,"),
+        QStringLiteral("       :id_carcaca_pesagem, :data_movimentacao, :peso, :tara, trim(kelda_user()), :id_linha_producao, :forma_pesagem, :tipo_peca,"),
+        QStringLiteral("       :id_lote_entrada_saida, :id_registro_abate, :banda, 'Q', :historico_estoque, :nome_terminal, :id_tabela_pcp)"),
+    };
+}
+
+QStringList gravaLoteEntrada()
+{
+    return {
+        QStringLiteral("insert into kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso,"),
+        QStringLiteral("       tipo_movimento, especie_movimento, data_validade, quantidade, tipo_embalagem, tara_total, reimpressao, producao,"),
+        QStringLiteral("       reprocessamento, tara_embalagem, tara_caixa, id_idioma, data_impressa, codigo_sif, codigo_almoxarifado,"),
+        QStringLiteral("       id_endereco_almoxarifado, id_camara, quarteio, id_lote_anterior, data_abate, id_item_recepcao_produto,"),
+        QStringLiteral("       id_tabela_pcp, corte_menor, quarteio_sem_corte_menor, id_gancheira, quantidade_gancheira, nome_terminal,"),
+        QStringLiteral("       id_parametro_lote, id_linha_producao, id_item_tabela_pcp)"),
+        QStringLiteral("values (:id_lote_entrada, :numero_caixa, :data_producao, :sequencial_produto, :peso,"),
+        QStringLiteral("       :tipo_movimento, :especie_movimento, :data_validade, 1, 1, :tara_total, 0, 1,"),
+        QStringLiteral("       0, :tara_embalagem, :tara_caixa, :id_idioma, :data_abate, :codigo_sif, :codigo_almoxarifado,"),
+        QStringLiteral("       :id_endereco_almoxarifado, :id_camara, 1, NULL, :data_abate, NULL,"),
+        QStringLiteral("       :id_tabela_pcp, 0, 1, NULL, NULL, :nome_terminal,"),
+        QStringLiteral("       :id_parametro_lote, :id_linha_producao, :id_item_tabela_pcp)"),
+    };
+}
+
+QStringList ligaLoteAoQuarteio()
+{
+    return {
+        QStringLiteral("update kelda_pcp.quarteio set id_lote_entrada = :id_lote_entrada, id_lote_anterior = NULL"),
+        QStringLiteral(" where id_quarteio = :id_quarteio"),
+    };
+}
+
+QStringList idiomaLayout()
+{
+    return {
+        QStringLiteral("Select /*PRG#0000*/ COALESCE(le.id_idioma, 0) id_idioma"),
+        QStringLiteral("  from kelda_ven.layout_exp le"),
+        QStringLiteral(" where le.id_layout_exp = :id_layout_exp"),
+    };
+}
+
 } // namespace SqlEstacao

@@ -45,4 +45,14 @@ QStringList outrosProdutosNoEndereco();
 QStringList quantidadeDoPlano();
 QStringList registroAbateLido(const QString &coluna);
 
+// The confirmation: its checks and the piece's record and lot.
+QStringList ordemAtiva();
+QStringList almoxarifadoDoProprietario();
+QStringList itemDaOrdem();
+QStringList limitesDePeso();
+QStringList gravaQuarteio();
+QStringList gravaLoteEntrada();
+QStringList ligaLoteAoQuarteio();
+QStringList idiomaLayout();
+
 } // namespace SqlEstacao
