@@ -173,6 +173,8 @@ void Database::commit()
 {
     if (!m_inTransaction)
         throw DataError(QStringLiteral("No transaction is active on %1.").arg(m_databaseName));
+    if (beforeStatement)
+        beforeStatement(QStringLiteral("COMMIT"));
     if (!m_db.commit())
         throw DataError(QStringLiteral("Commit failed: %1").arg(m_db.lastError().text()));
     m_inTransaction = false;

@@ -45,6 +45,9 @@ public:
     bool inTransaction() const { return m_inTransaction; }
 
     std::function<void(Database &)> afterConnect;
+    // Called with each statement (and "COMMIT") just before it runs: lets a test stop a station at any
+    // point of its work.
+    std::function<void(const QString &statement)> beforeStatement;
 
     // Queries register while they hold rows, so closing the database can close them.
     void registerDataset(Query *q) { m_datasets.insert(q); }

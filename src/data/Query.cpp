@@ -250,6 +250,8 @@ void Query::run(bool wantRows)
     for (const Param &p : std::as_const(m_params))
         q.bindValue(QLatin1Char(':') + p.name(), bindable(p, dialect));
     const qint64 mark = dialect.changeMark(conn);
+    if (db.beforeStatement)
+        db.beforeStatement(statement);
     if (!q.exec()) {
         const DataError e(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), statement,
                           q.lastError().text());

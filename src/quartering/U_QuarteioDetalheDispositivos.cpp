@@ -1,6 +1,7 @@
 // The station's devices: the scale (serial or TCP), the label reader, the sounds and the printer port.
 #include "U_QuarteioDetalhe.h"
 
+
 #include "AvisosDispositivo.h"
 #include "EtiquetaCarcaca.h"
 #include "ExceptionHook.h"
@@ -22,6 +23,8 @@
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
+
+#include <cmath>
 
 using ExceptionHook::guarded;
 using namespace U_QuarteioDetalhe;
@@ -207,6 +210,9 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
         } catch (...) {
             N = G;
         }
+        // Kept to the scale's grams: the difference of two readings is not always a whole number of them
+        // in binary (30.3 - 0.2 gives 30.0999...), and the limits and the record must see what is shown.
+        N = std::round(N * 1000) / 1000;
         peso_liquido = N;
         const QString bruto = FormatFloat(QStringLiteral("###0.000"), G);
         const QString txtT = QStringLiteral("-") + FormatFloat(QStringLiteral("0.000"), tara);
