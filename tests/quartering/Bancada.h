@@ -147,6 +147,8 @@ public:
         if (!st->pesagemAberta())
             st->btnAbrirPesagem->click();
         st->ComDataPacketLeitorPacket(etiqueta);
+        // The scale is read only while a piece is in progress: it shows empty before the piece goes on.
+        esvazia();
         envia(quadroBalanca(kg, true));
         envia(quadroBalanca(kg, true));
         return QTest::qWaitFor([this] { return st->btnConfirma->isEnabled(); }, 3000);

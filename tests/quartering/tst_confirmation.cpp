@@ -5,10 +5,15 @@
 #include "DBLookupComboBox.h"
 #include "Database.h"
 #include "ExceptionHook.h"
+#include "FormatFloat.h"
 #include "Panel.h"
 
 #include <QLabel>
+#include <QCheckBox>
+#include <QRegularExpression>
 #include <QLineEdit>
+#include <QSqlError>
+#include <QSqlQuery>
 
 using namespace U_QuarteioDetalhe;
 
@@ -26,14 +31,36 @@ class TstConfirmation : public QObject
     VirtualPrinter m_printer;
     Bancada b;
 
-    int sequencia(const QString &nome)
+    void confirma() { b.st->btnConfirma->click(); }
+
+    static QDate dataDe(const QVariant &v)
     {
-        // The next value without drawing it on either engine: the highest id written so far is enough
-        // for the tests, which compare before and after.
-        return b.valor(QStringLiteral("SELECT COALESCE(MAX(") + nome + QStringLiteral("), 0) FROM kelda_pcp.quarteio")).toInt();
+        if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
+            return v.toDate();
+        return QDateTime::fromString(v.toString().left(19).replace(QLatin1Char(' '), QLatin1Char('T')), Qt::ISODate).date();
     }
 
-    void confirma() { b.st->btnConfirma->click(); }
+    // One row compared column by column: numbers as numbers, dates by their day, texts as they are.
+    void comparaLinha(const QString &tabelaEFiltro, const QList<QPair<const char *, QVariant>> &esperado)
+    {
+        QSqlQuery q(b.plant->connection());
+        QVERIFY2(q.exec(QStringLiteral("SELECT * FROM ") + tabelaEFiltro), qPrintable(q.lastError().text()));
+        QVERIFY2(q.next(), qPrintable(tabelaEFiltro));
+        for (const auto &[nome, valor] : esperado) {
+            const QVariant lido = q.value(QLatin1String(nome));
+            const QByteArray onde = QByteArray(nome) + " = " + lido.toString().toUtf8();
+            if (valor.isNull()) {
+                QVERIFY2(lido.isNull(), onde.constData());
+            } else if (valor.metaType().id() == QMetaType::QDate) {
+                QVERIFY2(dataDe(lido) == valor.toDate(), onde.constData());
+            } else if (valor.metaType().id() == QMetaType::QString || valor.metaType().id() == QMetaType::Char
+                       || valor.metaType().id() == QMetaType::QByteArray || valor.typeId() == QMetaType::fromType<const char *>().id()) {
+                QVERIFY2(lido.toString() == valor.toString(), onde.constData());
+            } else {
+                QVERIFY2(!lido.isNull() && qAbs(lido.toDouble() - valor.toDouble()) < 1e-9, onde.constData());
+            }
+        }
+    }
 
 private slots:
     void initTestCase_data() { QUARTEIO_ENGINE_ROWS(); }
@@ -57,19 +84,528 @@ private slots:
         b.encerra();
     }
 
+    // Every column of the record and of its lot, the label at the printer and the screen afterwards.
     void recordsThePieceWithItsLotAndLabel()
     {
         Mensagens msg;
         TF_QuarteioDetalhe *st = b.abreEstacao();
         const int jobs = m_printer.jobCount();
+        const qint64 ultimoQuarteio = b.valor(QStringLiteral("SELECT MAX(id_quarteio) FROM kelda_pcp.quarteio")).toLongLong();
+        const qint64 ultimoLote = b.valor(QStringLiteral("SELECT MAX(id_lote_entrada) FROM kelda_pcp.lote_entrada")).toLongLong();
         QVERIFY(b.preparaPeca(kPeca, 58.4));
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3001"));
         confirma();
         QCOMPARE(msg.texts(), QStringList());
-        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE data_estorno IS NULL AND id_registro_abate = 101")), 1);
-        const QByteArray label = m_printer.waitJob(jobs + 1);
-        qDebug().noquote() << QString::fromUtf8(label);
-        qDebug().noquote() << st->lblMensagem->caption();
+
+        const qint64 idQuarteio = ultimoQuarteio + 1; // the ids drawn are the sequences' next values
+        const qint64 idLote = ultimoLote + 1;
+        // The box: the next box number in eight digits and the line's factory code, unique in the plant.
+        const QString caixa = b.valor(QStringLiteral("SELECT numero_caixa FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = %1").arg(ultimoLote + 1)).toString();
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9]{8}007$")).match(caixa).hasMatch(), qPrintable(caixa));
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.lote_entrada WHERE numero_caixa = '%1'").arg(caixa)), 1);
+        const QDate hoje = QDate::currentDate();
+        const QString usuario = b.valor(QStringLiteral("SELECT TRIM(kelda_user()) FROM dual")).toString();
+        QVERIFY(!usuario.isEmpty());
+        const QVariant nulo;
+        comparaLinha(QStringLiteral("kelda_pcp.quarteio WHERE id_quarteio = %1").arg(idQuarteio),
+                     {{"codigo_almoxarifado", 10}, {"id_endereco_almoxarifado", 101}, {"sequencial_produto", 3001},
+                      {"id_carcaca_pesagem", 5101}, {"data_movimentacao", hoje}, {"peso", 55.8}, {"tara", 2.6},
+                      {"usuario_criacao", usuario}, {"id_linha_producao", 1}, {"forma_pesagem", "Q"}, {"tipo_peca", 1},
+                      {"id_lote_entrada_saida", nulo}, {"id_registro_abate", 101}, {"banda", 1}, {"origem", "Q"},
+                      {"historico_estoque", nulo}, {"nome_terminal", "ESTACAO01"}, {"id_tabela_pcp", 1001},
+                      {"id_lote_entrada", idLote}, {"id_lote_anterior", nulo}, {"data_estorno", nulo}});
+        const QVariant camara = b.valor(QStringLiteral("SELECT id_camara FROM kelda_mat.endereco_almoxarifado WHERE id_endereco_almoxarifado = 101"));
+        comparaLinha(QStringLiteral("kelda_pcp.lote_entrada WHERE id_lote_entrada = %1").arg(idLote),
+                     {{"numero_caixa", caixa}, {"data_producao", hoje}, {"sequencial_produto", 3001}, {"peso", 55.8},
+                      {"tipo_movimento", 101}, {"especie_movimento", "PRD"}, {"data_validade", hoje.addDays(30)},
+                      {"quantidade", 1}, {"tipo_embalagem", 1}, {"tara_total", 0.2}, {"reimpressao", 0}, {"producao", 1},
+                      {"reprocessamento", 0}, {"tara_embalagem", st->tara_embalagem}, {"tara_caixa", st->tara_caixa},
+                      {"id_idioma", 1}, {"data_impressa", hoje}, {"codigo_sif", "4321"}, {"codigo_almoxarifado", 10},
+                      {"id_endereco_almoxarifado", 101}, {"id_camara", camara}, {"quarteio", 1}, {"id_lote_anterior", nulo},
+                      {"data_abate", hoje}, {"id_item_recepcao_produto", nulo}, {"id_tabela_pcp", 1001}, {"corte_menor", 0},
+                      {"quarteio_sem_corte_menor", 1}, {"id_gancheira", nulo}, {"quantidade_gancheira", nulo},
+                      {"nome_terminal", "ESTACAO01"}, {"id_parametro_lote", 1}, {"id_linha_producao", 1},
+                      {"id_item_tabela_pcp", 10011}, {"expedido", 0}, {"usuario_criacao", usuario}, {"data_criacao", hoje}});
+
+        const QString data = hoje.toString(QStringLiteral("dd/MM/yyyy"));
+        const QString esperado =
+            QStringLiteral("^XA\n^CI28\n^PW799\n^LL559\n^LH0,0\n^FO16,16^GB767,527,3^FS\n^FO32,30^A0N,30,30^FDFRIGORIFICO DEMONSTRACAO LTDA^FS\n"
+                           "^FO560,30^A0N,24,24^FDSIF 4321^FS\n^FO32,66^GB735,0,2^FS\n^FO32,80^A0N,34,30^FD3001 - TRASEIRO SERROTE BOVINO RESFRIADO^FS\n"
+                           "^FO32,124^A0N,24,24^FDPeça: Traseiro   Banda: A^FS\n^FO32,158^A0N,24,24^FDProdução: %1^FS\n"
+                           "^FO400,158^A0N,24,24^FDValidade: %2^FS\n^FO32,192^A0N,24,24^FDAbate: %1^FS\n"
+                           "^FO400,192^A0N,24,24^FDLinha: QUARTEIO LINHA 01^FS\n^FO32,230^A0N,24,24^FDTara: 2,600 kg^FS\n"
+                           "^FO400,230^A0N,24,24^FDBruto: 58,400 kg^FS\n^FO32,266^A0N,56,50^FDLíquido: 55,800 kg^FS\n"
+                           "^FO32,334^A0N,22,22^FDRastreabilidade: R0000000000101A1^FS\n^FO32,366^BY2,3,100^BCN,100,Y,N,N^FD%3^FS\n"
+                           "^FO420,352^BQN,2,4^FDQA,R0000000000101A1^FS\n^FO640,370^XGR:LOGO.GRF,1,1^FS\n"
+                           "^FO32,506^A0N,20,20^FDCONSERVAR RESFRIADO DE 0 °C A 7 °C^FS\n^FO600,400^XGR:MARCA.GRF,1,1^FS\n"
+                           "^FO430,500^XGR:FRIO.GRF,1,1^FS\n^PQ1,0,1,Y\n^XZ\r\n")
+                .arg(data, hoje.addDays(30).toString(QStringLiteral("dd/MM/yyyy")), caixa);
+        QCOMPARE(QString::fromUtf8(m_printer.waitJob(jobs + 1)), esperado);
+
+        // The station is ready for the next piece: disarmed, the product kept, the piece on top of the grid
+        // and the confirmation line left readable.
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(!st->LedConfirma->ligado());
+        QVERIFY(!st->Nova_Pesagem);
+        QCOMPARE(st->edtManualID->text(), QString());
+        QCOMPARE(st->edtProduto->text(), QStringLiteral("3001"));
+        QCOMPARE(st->Q_PesagemQuarteio->fieldByName(QStringLiteral("NUMERO_CAIXA")).asString(), caixa);
+        QCOMPARE(st->lblMensagem->caption(),
+                 QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso"));
+        QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        QCOMPARE(msg.texts(), QStringList());
+    }
+
+    // Steps 2 to 7 each say what is wrong on one press; the later checks wait for them.
+    void checksBeforeTheWriteInTheirOrder()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
+        const qint64 ultimoQuarteio = b.valor(QStringLiteral("SELECT MAX(id_quarteio) FROM kelda_pcp.quarteio")).toLongLong();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        st->edtTara->setValue(-1.5);
+        st->cbxEnderecamento->setCurrentIndex(-1);
+        st->edtProduto->clear();
+        confirma();
+        QCOMPARE(msg.texts(), (QStringList{QStringLiteral("Valor Tara (-1.50) não pode ser menor que zero!"),
+                                           QStringLiteral("Atenção! Informe o Endereçamento"),
+                                           QStringLiteral("É necessário informar o Produto!")}));
+        QCOMPARE(msg.classes(), (QStringList{QStringLiteral("TF_Mensagem"), QStringLiteral("TF_Mensagem"), QStringLiteral("TF_Mensagem")}));
+        QCOMPARE(msg.shown.at(0).fontSize, 12);
+        QCOMPARE(msg.shown.at(1).fontSize, 16);
+        QCOMPARE(msg.shown.at(2).fontSize, 24);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
+        // Re-armed all the same: the piece must be presented again.
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(!st->Nova_Pesagem);
+        QCOMPARE(st->edtManualID->text(), QString());
+
+        // No number was drawn for the refused press: the next piece takes the next id.
+        msg.shown.clear();
+        st->edtTara->setValue(0);
+        st->cbxEnderecamento->setKeyValue(101);
+        b.esvazia();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(b.valor(QStringLiteral("SELECT MAX(id_quarteio) FROM kelda_pcp.quarteio")).toLongLong(), ultimoQuarteio + 1);
+    }
+
+    void checksOfTheLineAndParameters_data()
+    {
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<QStringList>("mensagens");
+        QTest::addColumn<QList<int>>("tamanhos");
+        QTest::newRow("order not active") << QStringLiteral("UPDATE kelda_pcp.historico_horas_tabela_pcp SET situacao = 'P'")
+                                          << QStringList{QStringLiteral("Não é possível Realizar a Pesagem, pois a Ordem de Produção 1001, não esta Ativa!")}
+                                          << QList<int>{12};
+        QTest::newRow("no factory code") << QStringLiteral("UPDATE kelda_pcp.linha_producao SET codigo_fabrica = NULL")
+                                         << QStringList{QStringLiteral("É Necessário Configurar o Código de Fábrica no Cadastro de Linha de Produção!")}
+                                         << QList<int>{14};
+        QTest::newRow("no entry movement") << QStringLiteral("UPDATE kelda_pcp.parametros SET tipo_mov_quarteio_entrada = NULL")
+                                           << QStringList{QStringLiteral("Informe o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção!!")}
+                                           << QList<int>{12};
+        QTest::newRow("no exit movement") << QStringLiteral("UPDATE kelda_pcp.parametros SET tipo_mov_quarteio_saida = NULL")
+                                          << QStringList{QStringLiteral("Informe o Tipo de Movimento de Saída do Quarteio no Cadastro de Parâmetros de Produção!!")}
+                                          << QList<int>{12};
+        QTest::newRow("no layout") << QStringLiteral("UPDATE kelda_pcp.parametros SET layout_quarteio = NULL")
+                                   << QStringList{QStringLiteral("É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!")}
+                                   << QList<int>{12};
+        QTest::newRow("layout inactive") << QStringLiteral("UPDATE kelda_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 1")
+                                         << QStringList{QStringLiteral("O Layout (1) encontra-se inativo! Por favor, verifique!")} << QList<int>{12};
+        QTest::newRow("address no longer active") << QStringLiteral("UPDATE kelda_mat.endereco_almoxarifado SET ativo = 0 WHERE id_endereco_almoxarifado = 101")
+                                                  << QStringList{QStringLiteral("Endereço do Almoxarifado Inválido!!")} << QList<int>{12};
+    }
+
+    // What changed in the plant after the station was opened is found at the confirmation.
+    void checksOfTheLineAndParameters()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(QStringList, mensagens);
+        QFETCH(QList<int>, tamanhos);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        QCOMPARE(msg.texts(), QStringList());
+        b.plant->exec(preparo);
+        // The line and the parameters are read again as the list screen does.
+        b.lista->Q_Linha->close();
+        b.lista->Q_Linha->open();
+        b.lista->Q_Parametros->close();
+        b.lista->Q_Parametros->open();
+        confirma();
+        QCOMPARE(msg.texts(), mensagens);
+        for (int i = 0; i < tamanhos.size(); ++i)
+            QCOMPARE(msg.shown.at(i).fontSize, tamanhos.at(i));
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
+        QVERIFY(!st->btnConfirma->isEnabled());
+    }
+
+    void weightLimits_data()
+    {
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<double>("tara");
+        QTest::addColumn<double>("bruto");
+        QTest::addColumn<QString>("mensagem"); // empty: recorded
+        const QString semLimitesDoProduto =
+            QStringLiteral("UPDATE kelda_ven.produto SET limite_peso_minimo = NULL, limite_peso_maximo = NULL WHERE sequencial_produto = 3001;");
+        const QString faixa = QStringLiteral("Peso Inválido!!") + CR + QStringLiteral("O peso deve estar entre %1 Kg e %2 Kg.");
+        QTest::newRow("minimum 20, no maximum: everything refused")
+            << semLimitesDoProduto + QStringLiteral("UPDATE kelda_pcp.item_tabela_pcp SET limite_minimo_peso = 20, limite_maximo_peso = NULL WHERE id_item_tabela_pcp = 10011")
+            << 0.0 << 58.4 << faixa.arg(QStringLiteral("20.000"), QStringLiteral("0.000"));
+        const QString ate120 = semLimitesDoProduto + QStringLiteral("UPDATE kelda_pcp.item_tabela_pcp SET limite_minimo_peso = 20, limite_maximo_peso = 120 WHERE id_item_tabela_pcp = 10011");
+        QTest::newRow("exactly the maximum") << ate120 << 0.0 << 120.0 << QString();
+        QTest::newRow("a gram over the maximum") << ate120 << 0.0 << 120.001 << faixa.arg(QStringLiteral("20.000"), QStringLiteral("120.000"));
+        QTest::newRow("the product's limits when the order has none")
+            << QStringLiteral("UPDATE kelda_pcp.item_tabela_pcp SET limite_minimo_peso = 0, limite_maximo_peso = NULL WHERE id_item_tabela_pcp = 10011;"
+                              "UPDATE kelda_ven.produto SET limite_peso_minimo = 60, limite_peso_maximo = 80 WHERE sequencial_produto = 3001")
+            << 0.0 << 58.4 << faixa.arg(QStringLiteral("60.000"), QStringLiteral("80.000"));
+        QTest::newRow("weight checks off") << QStringLiteral("UPDATE kelda_pcp.parametro_lote SET valida_peso = 0") << 0.0 << 130.0 << QString();
+        // 100.001 - 2.6 is not 97.401 in binary: the net weight is the grams the screen shows.
+        QTest::newRow("maximum reached through the tare")
+            << semLimitesDoProduto + QStringLiteral("UPDATE kelda_pcp.item_tabela_pcp SET limite_minimo_peso = 20, limite_maximo_peso = 97.401 WHERE id_item_tabela_pcp = 10011")
+            << 2.6 << 100.001 << QString();
+    }
+
+    void weightLimits()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(double, tara);
+        QFETCH(double, bruto);
+        QFETCH(QString, mensagem);
+        for (const QString &sql : preparo.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            b.plant->exec(sql);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
+        if (!st->pesagemAberta())
+            st->btnAbrirPesagem->click();
+        st->ComDataPacketLeitorPacket(kPeca);
+        st->edtTara->setValue(tara);
+        st->PesoMinimoNovaPesagem = 1;
+        b.envia(quadroBalanca(bruto, true));
+        b.envia(quadroBalanca(bruto, true));
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+        confirma();
+        if (mensagem.isEmpty()) {
+            QCOMPARE(msg.texts().join(QLatin1Char('|')), QString());
+            QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios + 1);
+            QCOMPARE(b.valor(QStringLiteral("SELECT peso FROM kelda_pcp.quarteio WHERE id_registro_abate = 101 AND data_estorno IS NULL")).toDouble(),
+                     bruto - tara);
+            return;
+        }
+        QCOMPARE(msg.texts(), QStringList{mensagem});
+        QCOMPARE(msg.classes(), QStringList{QStringLiteral("TF_MensagemPadrao")});
+        QCOMPARE(msg.shown.first().fontSize, 24);
+        QVERIFY(msg.shown.first().sound);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
+    }
+
+    void productWithoutLots_data()
+    {
+        QTest::addColumn<QString>("forma");
+        QTest::newRow("S") << QStringLiteral("'S'");
+        QTest::newRow("none") << QStringLiteral("NULL");
+    }
+
+    // The record alone; the lot number is drawn all the same.
+    void productWithoutLots()
+    {
+        QFETCH(QString, forma);
+        b.plant->exec(QStringLiteral("UPDATE kelda_ven.produto SET forma_movimentacao = %1 WHERE sequencial_produto = 3001").arg(forma));
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametros SET imprime_etiq_estoque_quartos = 0"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int lotes = b.conta(QStringLiteral("kelda_pcp.lote_entrada"));
+        const qint64 ultimoLote = b.valor(QStringLiteral("SELECT MAX(id_lote_entrada) FROM kelda_pcp.lote_entrada")).toLongLong();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.lote_entrada")), lotes);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101 AND banda = 1 AND tipo_peca = 1 AND id_lote_entrada IS NULL")), 1);
+
+        // The next piece's lot shows the number this one drew.
+        b.plant->exec(QStringLiteral("UPDATE kelda_ven.produto SET forma_movimentacao = 'M' WHERE sequencial_produto = 3001"));
+        b.esvazia();
+        st->edtProduto->clear(); // chosen again with its movement form re-read
+        QVERIFY(b.preparaPeca(QStringLiteral("R0000000000102A1"), 58.4));
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(b.valor(QStringLiteral("SELECT id_lote_entrada FROM kelda_pcp.quarteio WHERE id_registro_abate = 102")).toLongLong(), ultimoLote + 2);
+    }
+
+    // Without the label process the carcass label is the box number, and no label is printed.
+    void boxNumberWithoutTheLabelProcess()
+    {
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametros SET imprime_etiq_estoque_quartos = 0"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int jobs = m_printer.jobCount();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(b.valor(QStringLiteral("SELECT l.numero_caixa FROM kelda_pcp.lote_entrada l JOIN kelda_pcp.quarteio q ON q.id_lote_entrada = l.id_lote_entrada "
+                                        "WHERE q.id_registro_abate = 101")).toString(),
+                 kPeca);
+        QCOMPARE(st->lblMensagem->caption(),
+                 QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso"));
+        QTest::qWait(300);
+        QCOMPARE(m_printer.jobCount(), jobs);
+        QCOMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+    }
+
+    void piecesAsStored_data()
+    {
+        QTest::addColumn<QString>("etiqueta");
+        QTest::addColumn<double>("bruto");
+        QTest::addColumn<int>("banda");
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<int>("validade"); // shelf-life days of the proposed product
+        QTest::addColumn<QString>("linha");
+        QTest::newRow("hindquarter A") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 1 << 30
+                                       << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso");
+        QTest::newRow("plate B") << QStringLiteral("R0000000000101B2") << 20.2 << 2 << 2 << -1
+                                 << QStringLiteral("Etiqueta : R0000000000101B2. Banda: B - PA. Peso Liquido: %1, Gravada com Sucesso");
+        QTest::newRow("forequarter A") << QStringLiteral("R0000000000101A3") << 60.0 << 1 << 3 << -1
+                                       << QStringLiteral("Etiqueta : R0000000000101A3. Banda: A - Dianteiro. Peso Liquido: %1, Gravada com Sucesso");
+    }
+
+    // Half and piece type as the label gave them, the validity from the slaughter date and the product's
+    // shelf life, and the confirmation line naming the piece.
+    void piecesAsStored()
+    {
+        QFETCH(QString, etiqueta);
+        QFETCH(double, bruto);
+        QFETCH(int, banda);
+        QFETCH(int, tipo);
+        QFETCH(QString, linha);
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametros SET imprime_etiq_estoque_quartos = 0"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        QVERIFY(b.preparaPeca(etiqueta, bruto));
+        const double liquido = peso_liquido;
+        const int dias = dias_validade;
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        const QString onde = QStringLiteral(" FROM kelda_pcp.quarteio q JOIN kelda_pcp.lote_entrada l ON l.id_lote_entrada = q.id_lote_entrada "
+                                            "WHERE q.id_registro_abate = 101 AND q.data_estorno IS NULL");
+        QCOMPARE(b.valor(QStringLiteral("SELECT q.banda") + onde).toInt(), banda);
+        QCOMPARE(b.valor(QStringLiteral("SELECT q.tipo_peca") + onde).toInt(), tipo);
+        QCOMPARE(dataDe(b.valor(QStringLiteral("SELECT l.data_validade") + onde)), QDate::currentDate().addDays(dias >= 1 ? dias : 0));
+        QCOMPARE(st->lblMensagem->caption(), linha.contains(QLatin1String("%1")) ? linha.arg(FormatFloat(QStringLiteral("0.00"), liquido)) : linha);
+    }
+
+    // Automatic weighing clicks once per piece however many stable frames follow.
+    void automaticWeighingRecordsEachPieceOnce()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        st->btnAbrirPesagem->click();
+        st->chkPesagemAuto->setChecked(true);
+        st->ComDataPacketLeitorPacket(kPeca);
+        for (int i = 0; i < 6; ++i)
+            b.envia(quadroBalanca(58.4, true));
+        QTRY_COMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101 AND data_estorno IS NULL")), 1);
+        QTest::qWait(200);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101 AND data_estorno IS NULL")), 1);
+        QCOMPARE(msg.texts(), QStringList());
+
+        // The next piece: its label read, the scale emptied and loaded again.
+        st->ComDataPacketLeitorPacket(QStringLiteral("R0000000000101B1"));
+        b.esvazia();
+        for (int i = 0; i < 4; ++i)
+            b.envia(quadroBalanca(57.0, true));
+        QTRY_COMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101 AND data_estorno IS NULL")), 2);
+        QCOMPARE(msg.texts(), QStringList());
+    }
+
+    // The scale goes on sending while a message of the confirmation is open: a stable piece does not
+    // confirm again from inside, and a piece that moves disables the confirmation meanwhile.
+    void framesWhileAMessageIsOpen()
+    {
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.item_tabela_pcp SET limite_maximo_peso = 50 WHERE id_item_tabela_pcp = 10011"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        st->chkPesagemAuto->setChecked(true);
+        bool habilitado = false;
+        bool desabilitado = false;
+        msg.duranteDialogo = [&] {
+            b.envia(quadroBalanca(58.4, true));
+            b.envia(quadroBalanca(58.4, true));
+            habilitado = st->btnConfirma->isEnabled();
+            b.envia(quadroBalanca(30.0, false));
+            desabilitado = !st->btnConfirma->isEnabled();
+        };
+        confirma();
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY(msg.texts().first().startsWith(QStringLiteral("Peso Inválido!!")));
+        QVERIFY(habilitado); // the automatic click it gave was not a second confirmation
+        QVERIFY(desabilitado);
+        QTest::qWait(200);
+        QCOMPARE(msg.shown.size(), 1);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101")), 0);
+    }
+
+    // A write the database refuses: rolled back whole, its message worded, no label, the product cleared,
+    // and the next piece recorded once the cause is gone.
+    void writeFailureIsRolledBack()
+    {
+        QFETCH_GLOBAL(int, engine);
+        const bool sqlite = TestPlant::Engine(engine) == TestPlant::Engine::SQLite;
+        if (sqlite) {
+            b.plant->exec(QStringLiteral("CREATE TRIGGER kelda_pcp.recusa_lote BEFORE INSERT ON lote_entrada "
+                                         "BEGIN SELECT RAISE(ABORT, 'lote recusado pela fábrica'); END"));
+        } else {
+            b.plant->exec(QStringLiteral("CREATE FUNCTION kelda_pcp.recusa_lote() RETURNS trigger LANGUAGE plpgsql AS "
+                                         "$$ BEGIN RAISE EXCEPTION 'lote recusado pela fábrica'; END $$"));
+            b.plant->exec(QStringLiteral("CREATE TRIGGER recusa_lote BEFORE INSERT ON kelda_pcp.lote_entrada "
+                                         "FOR EACH ROW EXECUTE FUNCTION kelda_pcp.recusa_lote()"));
+        }
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int jobs = m_printer.jobCount();
+        const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
+        QVERIFY2(b.preparaPeca(kPeca, 58.4), qPrintable(msg.texts().join(QLatin1Char('|'))));
+        confirma();
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY2(msg.texts().first().contains(QStringLiteral("lote recusado pela fábrica")), qPrintable(msg.texts().first()));
+        QCOMPARE(msg.classes(), QStringList{QStringLiteral("TF_MensagemPadrao")});
+        QCOMPARE(msg.shown.first().fontSize, 12);
+        QVERIFY(msg.shown.first().sound);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
+        QVERIFY(!Session::find(QStringLiteral("Data_Base"))->inTransaction());
+        QCOMPARE(st->edtProduto->text(), QString());
+        QCOMPARE(st->lblMensagem->caption(), QString());
+        QTest::qWait(300);
+        QCOMPARE(m_printer.jobCount(), jobs);
+
+        b.plant->exec(sqlite ? QStringLiteral("DROP TRIGGER kelda_pcp.recusa_lote") : QStringLiteral("DROP TRIGGER recusa_lote ON kelda_pcp.lote_entrada"));
+        msg.shown.clear();
+        b.esvazia();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios + 1);
+        QVERIFY(!m_printer.waitJob(jobs + 1).isEmpty());
+    }
+
+    // A piece another station recorded meanwhile: the database's rule refuses the second record, worded
+    // for the operator, and the station goes on.
+    void pieceRecordedElsewhereMeanwhile()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        // The other station's record arrives after this station's checks of the label and before its write.
+        Database *db = Session::find(QStringLiteral("Data_Base"));
+        bool gravou = false;
+        db->beforeStatement = [&](const QString &sql) {
+            if (gravou || !sql.contains(QLatin1String("pcp_peso_min")))
+                return;
+            gravou = true;
+            QSqlDatabase outra = b.plant->openAnother(QStringLiteral("outra_estacao"));
+            QSqlQuery q(outra);
+            QVERIFY(q.exec(QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, origem) "
+                                          "VALUES (999001, 101, 1, 1, 'Q')")));
+        };
+        const auto solta = qScopeGuard([db] { db->beforeStatement = nullptr; });
+        const int lotes = b.conta(QStringLiteral("kelda_pcp.lote_entrada"));
+        confirma();
+        QVERIFY(gravou);
+        QCOMPARE(msg.texts(), QStringList{QStringLiteral("Esta Etiqueta já foi lida!")});
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101")), 1);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.lote_entrada")), lotes);
+        QVERIFY(!db->inTransaction());
+        // Usable: the next carcass is recorded.
+        msg.shown.clear();
+        b.esvazia();
+        QVERIFY(b.preparaPeca(QStringLiteral("R0000000000102A1"), 58.4));
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 102")), 1);
+    }
+
+    // The label request: the layout re-read for every label, a missing or inactive one said with three
+    // exclamation marks or the layout's number, and nothing printed then.
+    void labelRequestRefusals_data()
+    {
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("no layout") << QStringLiteral("UPDATE kelda_pcp.parametros SET layout_quarteio = NULL")
+                                   << QStringLiteral("É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!!");
+        QTest::newRow("inactive") << QStringLiteral("UPDATE kelda_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 1")
+                                  << QStringLiteral("O Layout (1) encontra-se inativo! Por favor, verifique!");
+    }
+
+    void labelRequestRefusals()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(QString, mensagem);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int jobs = m_printer.jobCount();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        b.plant->exec(preparo);
+        st->Imprime_Etiquetas(1, 1, 0, 0);
+        QCOMPARE(msg.texts(), QStringList{mensagem});
+        QCOMPARE(msg.classes(), QStringList{QStringLiteral("TF_Mensagem")});
+        QCOMPARE(msg.shown.first().fontSize, 15);
+        QCOMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        QTest::qWait(300);
+        QCOMPARE(m_printer.jobCount(), jobs);
+    }
+
+    // A second copy names the box of the grid's row with its flag and reason; a first label relies on the
+    // lot alone.
+    void secondCopyOfTheGridsRow()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        confirma();
+        QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        const int jobs = m_printer.jobCount();
+        const QString caixa = st->Q_PesagemQuarteio->fieldByName(QStringLiteral("NUMERO_CAIXA")).asString();
+        const double lote = st->Q_PesagemQuarteio->fieldByName(QStringLiteral("ID_LOTE_ENTRADA")).asFloat();
+        st->Imprime_Etiquetas(lote, 1, 1, 1);
+        const QByteArray copia = m_printer.waitJob(jobs + 1);
+        QVERIFY(copia.contains("^FD" + caixa.toLatin1() + "^FS"));
+        QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        QCOMPARE(b.valor(QStringLiteral("SELECT segunda_via FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = %1").arg(lote)).toInt(), 1);
+        QCOMPARE(msg.texts(), QStringList());
+    }
+
+    void languageOfALayout_data()
+    {
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<double>("layout");
+        QTest::addColumn<double>("idioma");
+        QTest::newRow("with its language") << QString() << 1.0 << 1.0;
+        QTest::newRow("without") << QStringLiteral("UPDATE kelda_ven.layout_exp SET id_idioma = NULL WHERE id_layout_exp = 1") << 1.0 << 0.0;
+        QTest::newRow("no such layout") << QString() << 999.0 << 0.0;
+    }
+
+    // A layout without a language gives 0, which the lot stores as no language.
+    void languageOfALayout()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(double, layout);
+        QFETCH(double, idioma);
+        if (!preparo.isEmpty())
+            b.plant->exec(preparo);
+        QCOMPARE(TF_QuarteioDetalhe::IdiomaLayout(layout), idioma);
+        if (idioma != 0 || layout != 1)
+            return;
+        Mensagens msg;
+        b.abreEstacao();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        QVERIFY(b.valor(QStringLiteral("SELECT l.id_idioma FROM kelda_pcp.lote_entrada l JOIN kelda_pcp.quarteio q ON q.id_lote_entrada = l.id_lote_entrada "
+                                       "WHERE q.id_registro_abate = 101")).isNull());
     }
 };
 
