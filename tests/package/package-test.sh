@@ -64,7 +64,10 @@ for program in "${programs[@]}"; do
   [ -x "$root/usr/bin/$program" ] || fail "the package lacks /usr/bin/$program"
   expect_file "usr/share/man/man1/$program.1.gz"
 done
-expect_file usr/lib/libquarteio.so
+# The library folder is the configured one (lib, or lib/<triplet> for a /usr prefix).
+mapfile -t libraries < <(find "$root/usr/lib" -name libquarteio.so)
+[ "${#libraries[@]}" -eq 1 ] || fail "the package holds ${#libraries[@]} libquarteio.so, not one: ${libraries[*]}"
+library=${libraries[0]:-$root/usr/lib/libquarteio.so}
 expect_file usr/share/applications/quarteio-host.desktop
 expect_file usr/share/icons/hicolor/scalable/apps/quarteio.svg
 grep -qx 'Exec=quarteio-host --demo' "$root/usr/share/applications/quarteio-host.desktop" \
@@ -74,7 +77,7 @@ if command -v desktop-file-validate >/dev/null; then
 fi
 
 echo "== binaries stand on their own"
-for binary in "$root"/usr/bin/* "$root/usr/lib/libquarteio.so"; do
+for binary in "$root"/usr/bin/* "$library"; do
   if readelf -d "$binary" | grep -Eq 'R(UN)?PATH'; then
     fail "$(basename "$binary") keeps a library search path: $(readelf -d "$binary" | grep -E 'R(UN)?PATH')"
   fi
@@ -128,7 +131,7 @@ for _ in $(seq 600); do
 done
 if grep -q 'attached to' "$work/host.out"; then
   mapped=$(awk '/libquarteio\.so/ { print $6 }' "/proc/$host_pid/maps" | sort -u)
-  [ "$mapped" = "$(realpath "$root/usr/lib/libquarteio.so")" ] \
+  [ "$mapped" = "$(realpath "$library")" ] \
     || fail "the host mapped '$mapped' instead of the packaged library"
 else
   fail "the host did not attach: $(cat "$work/host.out" "$work/host.err")"
