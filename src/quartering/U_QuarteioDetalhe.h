@@ -353,6 +353,8 @@ private:
     QString numeroDaCaixa(const QString &codigoFabrica);
     void gravaDados(double idQuarteio, double idLote, double sequencialProduto, const ItemOrdem &item, const QString &numeroCaixa,
                     double idioma);
+    void gravaLote(double idLote, double sequencialProduto, const ItemOrdem &item, const QString &numeroCaixa, double idioma,
+                   const QDateTime &agora);
     bool pedeEtiqueta() const;
     void mostraFalhaDaGravacao(const std::exception &e);
     void rearma();

@@ -332,9 +332,6 @@ void TF_QuarteioDetalhe::gravaDados(double idQuarteio, double idLote, double seq
                                     const QString &numeroCaixa, double idioma)
 {
     const QDateTime agora = DataServidor();
-    const QDateTime base = data_abate.isNull() || !data_abate.isValid() ? data_producao : data_abate.toDateTime();
-    const QDate validade = dias_validade >= 1 ? base.date().addDays(dias_validade) : base.date();
-
     Query q;
     q.sql() = SqlEstacao::gravaQuarteio();
     q.paramByName(QStringLiteral("id_quarteio")).setAsFloat(idQuarteio);
@@ -361,7 +358,20 @@ void TF_QuarteioDetalhe::gravaDados(double idQuarteio, double idLote, double seq
                                                                         : Field(QString(), QVariant());
     if (forma.isNull() || forma.asString() == QLatin1String("S"))
         return;
+    gravaLote(idLote, sequencialProduto, item, numeroCaixa, idioma, agora);
 
+    Query u;
+    u.sql() = SqlEstacao::ligaLoteAoQuarteio();
+    u.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(idLote);
+    u.paramByName(QStringLiteral("id_quarteio")).setAsFloat(idQuarteio);
+    u.execSql();
+}
+
+void TF_QuarteioDetalhe::gravaLote(double idLote, double sequencialProduto, const ItemOrdem &item, const QString &numeroCaixa, double idioma,
+                                   const QDateTime &agora)
+{
+    const QDateTime base = data_abate.isNull() || !data_abate.isValid() ? data_producao : data_abate.toDateTime();
+    const QDate validade = dias_validade >= 1 ? base.date().addDays(dias_validade) : base.date();
     Query l;
     l.sql() = SqlEstacao::gravaLoteEntrada();
     l.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(idLote);
@@ -390,12 +400,6 @@ void TF_QuarteioDetalhe::gravaDados(double idQuarteio, double idLote, double seq
     l.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(id_linha_producao);
     numeroOuNulo(l.paramByName(QStringLiteral("id_item_tabela_pcp")), item.idItemTabelaPcp);
     l.execSql();
-
-    Query u;
-    u.sql() = SqlEstacao::ligaLoteAoQuarteio();
-    u.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(idLote);
-    u.paramByName(QStringLiteral("id_quarteio")).setAsFloat(idQuarteio);
-    u.execSql();
 }
 
 void TF_QuarteioDetalhe::mostraFalhaDaGravacao(const std::exception &e)

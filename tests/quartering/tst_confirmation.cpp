@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 
 using namespace U_QuarteioDetalhe;
 
@@ -526,6 +527,60 @@ private slots:
         confirma();
         QCOMPARE(msg.texts(), QStringList());
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 102")), 1);
+    }
+
+    // The server ends the station's connection in the middle of a confirmation: the write is gone whole,
+    // the operator is told, and the next piece is recorded without restarting the station.
+    void connectionCutInTheMiddleOfTheWrite()
+    {
+        QFETCH_GLOBAL(int, engine);
+        if (TestPlant::Engine(engine) != TestPlant::Engine::PostgreSQL)
+            QSKIP("An embedded plant has no server to end its connection.");
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
+        const int lotes = b.conta(QStringLiteral("kelda_pcp.lote_entrada"));
+        const qint64 pid = b.valor(QStringLiteral("SELECT pg_backend_pid()")).toLongLong();
+        QSqlDatabase admin = b.plant->openAnother(QStringLiteral("administrador"));
+        Database *db = Session::find(QStringLiteral("Data_Base"));
+        bool cortou = false;
+        db->beforeStatement = [&](const QString &sql) {
+            if (cortou || !sql.contains(QLatin1String("insert into kelda_pcp.lote_entrada")))
+                return;
+            cortou = true;
+            QSqlQuery q(admin);
+            q.exec(QStringLiteral("SELECT pg_terminate_backend(%1)").arg(pid));
+            for (int i = 0; i < 200; ++i) {
+                q.exec(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid));
+                if (q.next() && q.value(0).toInt() == 0)
+                    break;
+                QThread::msleep(10);
+            }
+        };
+        const auto solta = qScopeGuard([db] { db->beforeStatement = nullptr; });
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        confirma();
+        QVERIFY(cortou);
+        QCOMPARE(msg.shown.size(), 1);
+        QCOMPARE(msg.classes(), QStringList{QStringLiteral("TF_MensagemPadrao")});
+        QVERIFY(msg.shown.first().sound);
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(st->edtProduto->text(), QString());
+
+        QSqlQuery q(admin);
+        QVERIFY(q.exec(QStringLiteral("SELECT (SELECT COUNT(*) FROM kelda_pcp.quarteio), (SELECT COUNT(*) FROM kelda_pcp.lote_entrada)")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), quarteios);
+        QCOMPARE(q.value(1).toInt(), lotes);
+
+        msg.shown.clear();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.quarteio q JOIN kelda_pcp.lote_entrada l ON l.id_lote_entrada = q.id_lote_entrada "
+                                      "WHERE q.id_registro_abate = 101")));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
     }
 
     // The label request: the layout re-read for every label, a missing or inactive one said with three

@@ -372,7 +372,8 @@ private slots:
         st->btnConfirma->setEnabled(true);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
         QCOMPARE(confirma.count(), 1);
-        QCOMPARE(modal.texts(), QStringList());
+        // The confirmation ran: with no piece read it asks for the product.
+        QCOMPARE(modal.texts(), QStringList{QStringLiteral("É necessário informar o Produto!")});
     }
 
     void eachKeyActsOnce_data()
