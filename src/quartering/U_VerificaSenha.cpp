@@ -70,7 +70,7 @@ TF_VerificaSenha::~TF_VerificaSenha()
 
 void TF_VerificaSenha::FormShow()
 {
-    Usuario->setText(UsuarioAtual());
+    Usuario->setText(UsuarioAtual().toUpper()); // the edit holds capitals only
     Conectou = false;
     if (Senha->isEnabled() && Senha->isVisible())
         Senha->setFocus();
