@@ -210,6 +210,25 @@ private slots:
         QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in WHERE chave = 2")).toInt(), 1);
     }
 
+    // The demo plant's old-style layout (company 2, two copies): the chosen piece and half, twice.
+    void demoLayoutAntigo_data() { QUARTEIO_ENGINE_ROWS(); }
+    void demoLayoutAntigo()
+    {
+        QFETCH(int, engine);
+        if (!abre(engine))
+            QSKIP("engine not available");
+        ModalRecorder modal;
+        auto t = tela(QStringLiteral("COM1"), 90);
+        escolhe(*t, QStringLiteral("1"), QStringLiteral("A"));
+        t->B_Confirmar->click();
+        QCOMPARE(modal.texts(), QStringList());
+        const QStringList etiqueta{QStringLiteral("^XA^CI27^PW799^LL400"), QStringLiteral("^FO30,30^A0N,40,40^FDTRASEIRO        - BANDA A^FS"),
+                                   QStringLiteral("^FO30,90^A0N,28,28^FDAbate: ") + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))
+                                       + QStringLiteral("  Sequência: 0090^FS"),
+                                   QStringLiteral("^FO30,140^BY2^BCN,100,Y,N,N^FDR0000000000190A1^FS^XZ")};
+        QCOMPARE(linhasDoJob(1), etiqueta + etiqueta);
+    }
+
     // New-style layout (the demo's): the label worker prints one label per chosen row, in the background.
     void layoutNovo_data() { QUARTEIO_ENGINE_ROWS(); }
     void layoutNovo()
