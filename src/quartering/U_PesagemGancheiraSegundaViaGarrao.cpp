@@ -56,8 +56,10 @@ void GravaChaveIni(const QString &arquivo, const QString &secao, const QString &
 {
     QByteArray antes;
     QFile leitura(arquivo);
+    if (leitura.size() > kTamanhoMaximoArquivoPortas)
+        return; // no port file: rewriting it would lose what was not read
     if (leitura.open(QIODevice::ReadOnly))
-        antes = leitura.read(kTamanhoMaximoArquivoPortas);
+        antes = leitura.readAll();
     leitura.close();
     QList<QByteArray> linhas = antes.isEmpty() ? QList<QByteArray>() : antes.split('\n');
     if (!linhas.isEmpty() && linhas.last().isEmpty())
@@ -156,7 +158,13 @@ TF_PesagemGancheiraSegundaViaGarrao::TF_PesagemGancheiraSegundaViaGarrao(QWidget
     B_Confirmar = addSpeedButton(ToolBar1, QStringLiteral("B_Confirmar"), QStringLiteral("&Confirmar"), QStringLiteral("Fechar a tela"),
                                  QStyle::SP_DialogOkButton);
     connect(B_Confirmar, &QToolButton::clicked, this, ExceptionHook::guarded([this] { B_ConfirmarClick(); }));
+    criaControles();
+    criaConsultas();
+    FormCreate();
+}
 
+void TF_PesagemGancheiraSegundaViaGarrao::criaControles()
+{
     QWidget *area = clientArea();
     lblDataAbate = new QLabel(QStringLiteral("Data Abate"), area);
     edtDataAbate = new DateEdit(area);
@@ -198,7 +206,10 @@ TF_PesagemGancheiraSegundaViaGarrao::TF_PesagemGancheiraSegundaViaGarrao(QWidget
     grade->addWidget(grpPeca, 3, 0, 1, 2);
     grade->addWidget(grpBanda, 4, 0, 1, 2);
     clientLayout()->addLayout(grade);
+}
 
+void TF_PesagemGancheiraSegundaViaGarrao::criaConsultas()
+{
     Q_RegistroAbate = new Query(QStringLiteral("Data_Base"));
     Q_RegistroAbate->addLine(QStringLiteral("SELECT r.sequencia_abate, r.data_abate, r.cracha, r.codigo_empresa, r.id_carcaca_pesagem"));
     Q_RegistroAbate->addLine(QStringLiteral("  FROM kelda_pec.registro_abate r"));
@@ -225,7 +236,6 @@ TF_PesagemGancheiraSegundaViaGarrao::TF_PesagemGancheiraSegundaViaGarrao(QWidget
         " WHERE R.ID_LAYOUT_EXP = :ID_LAYOUT_EXP\n"
         " ORDER BY R.ORDEM, L.ORDEM"));
     Q_Sql = new Query(QStringLiteral("Data_Base"));
-    FormCreate();
 }
 
 TF_PesagemGancheiraSegundaViaGarrao::~TF_PesagemGancheiraSegundaViaGarrao()

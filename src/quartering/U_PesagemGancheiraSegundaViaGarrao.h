@@ -68,6 +68,8 @@ public:
     static QString arquivoPorta() { return QStringLiteral("PORT.INI"); }
 
 private:
+    void criaControles();
+    void criaConsultas();
     void registraPecasEBandas();
     TCarcacaGarrao localizaCarcaca();
     void imprimeLayoutAntigo(double idLayout, int copias, const QString &sql, const TCarcacaGarrao &carcaca);
