@@ -3,9 +3,11 @@
 // second copies is the typed user's, never the station's.
 #include "U_VerificaSenha.h"
 
+#include "DataError.h"
 #include "Database.h"
 #include "ModalRecorder.h"
 #include "PasswordHash.h"
+#include "PlantConnection.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
 #include "U_PesagemGancheiraSegundaViaGarrao.h"
@@ -281,6 +283,28 @@ private slots:
         QVERIFY(!cancelado.Conectou);
         QVERIFY(cancelado.Senha->text().isEmpty());
         QCOMPARE(modal.classes(), (QStringList{QStringLiteral("TF_VerificaSenha"), QStringLiteral("TF_VerificaSenha")}));
+    }
+
+    // SQLite plants of an older release kept a salt and a SHA-256 hash: such a login still works, and its
+    // hash becomes a new one once the password has matched (a wrong one changes nothing). PostgreSQL
+    // logins are the server's roles, with nothing of the plant's to renew.
+    void senhaAntigaRenovada()
+    {
+        QVERIFY(abre(int(TestPlant::Engine::SQLite)));
+        const QString sal = PasswordHash::newSalt();
+        m_env.plant->exec(QStringLiteral("INSERT INTO kelda.kelda_user (user_name, salt, password_hash) VALUES ('ANTIGO', '%1', '%2')")
+                              .arg(sal, PasswordHash::hash(sal, QStringLiteral("velha"))));
+        const QString endereco = m_env.plant->address();
+        const auto hash = [this] {
+            return m_env.plant->scalar(QStringLiteral("SELECT password_hash FROM kelda.kelda_user WHERE user_name = 'ANTIGO'")).toString();
+        };
+        const QString antes = hash();
+        QVERIFY_THROWS_EXCEPTION(DataError, PlantConnection::proveLogin(endereco, QStringLiteral("ANTIGO"), QStringLiteral("errada")));
+        QCOMPARE(hash(), antes);
+        PlantConnection::proveLogin(endereco, QStringLiteral("antigo"), QStringLiteral("velha"));
+        QVERIFY(hash().startsWith(QLatin1String("$2")));
+        PlantConnection::proveLogin(endereco, QStringLiteral("ANTIGO"), QStringLiteral("velha"));
+        QVERIFY_THROWS_EXCEPTION(DataError, PlantConnection::proveLogin(endereco, QStringLiteral("ANTIGO"), QStringLiteral("errada")));
     }
 };
 
