@@ -2,9 +2,12 @@
 
 #include "DataError.h"
 #include "Dialect.h"
+#include "PasswordHash.h"
 
 #include <QDir>
+#include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlQuery>
 #include <QSqlError>
 #include <QUrl>
 #include <QUrlQuery>
@@ -106,6 +109,64 @@ QSqlDatabase open(const QString &address, const QString &connectionName, const Q
         QSqlDatabase::removeDatabase(connectionName);
         throw;
     }
+}
+
+namespace {
+
+// The station user's hash, checked on the proving connection; an older hash is renewed once it matched.
+void checkSqliteUser(QSqlDatabase &db, const QString &user, const QString &password)
+{
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("SELECT user_name, salt, password_hash FROM kelda.kelda_user WHERE upper(user_name) = upper(?)"));
+    q.addBindValue(user.trimmed());
+    if (!q.exec())
+        throw DataError(q.lastError().text());
+    if (!q.next() || !PasswordHash::verify(password, q.value(2).toString(), q.value(1).toString()))
+        throw DataError(QStringLiteral("The plant refused the login of \"%1\".").arg(user));
+    if (!PasswordHash::isLegacy(q.value(2).toString()))
+        return;
+    const QString stored = q.value(0).toString();
+    q.finish();
+    q.prepare(QStringLiteral("UPDATE kelda.kelda_user SET salt = '', password_hash = ? WHERE user_name = ?"));
+    q.addBindValue(PasswordHash::make(password));
+    q.addBindValue(stored);
+    q.exec(); // a plant that cannot be written now keeps the older hash until the next time
+}
+
+void proveOn(const Address &a, const QString &name, const QString &user, const QString &password)
+{
+    if (a.engine == QLatin1String("sqlite")) {
+        QSqlDatabase db = openSqlite(a, name, user);
+        checkSqliteUser(db, user, password);
+        return;
+    }
+    // Role names are folded to lower case, as the server folds a name written without quotes.
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
+    db.setHostName(a.host);
+    db.setPort(a.port);
+    db.setDatabaseName(a.database);
+    db.setUserName(user.trimmed().toLower());
+    db.setPassword(password);
+    if (!db.open())
+        throw DataError(QStringLiteral("The PostgreSQL server refused the login of \"%1\": %2").arg(user, db.lastError().text()));
+}
+
+} // namespace
+
+void proveLogin(const QString &address, const QString &user, const QString &password)
+{
+    static QAtomicInt counter;
+    const Address a = parse(address);
+    if (user.trimmed().isEmpty())
+        throw DataError(QStringLiteral("No user name was given."));
+    const QString name = QStringLiteral("quarteio-login-%1").arg(counter.fetchAndAddRelaxed(1));
+    try {
+        proveOn(a, name, user, password);
+    } catch (...) {
+        QSqlDatabase::removeDatabase(name);
+        throw;
+    }
+    QSqlDatabase::removeDatabase(name);
 }
 
 } // namespace PlantConnection

@@ -1,6 +1,7 @@
 // Creates the plant database on SQLite or PostgreSQL, upgrades an older one in place, seeds the demo
 // plant, and can add a year of production for measuring the station against a realistic database.
 #include "DataError.h"
+#include "DemoSupervisor.h"
 #include "PasswordHash.h"
 #include "PlantConnection.h"
 #include "PlantSchema.h"
@@ -37,6 +38,17 @@ void setRolePassword(QSqlDatabase &db, const QString &role, const QString &passw
     q.addBindValue(PasswordHash::make(password));
     if (!q.exec())
         throw DataError(q.lastError().text());
+}
+
+// The only place the supervisor's password is ever shown.
+void reportSupervisor(QTextStream &out, const QString &password)
+{
+    if (password.isEmpty()) {
+        out << "supervisor login " << DemoSupervisor::name() << ": the server already has it; its password is unchanged" << Qt::endl;
+        return;
+    }
+    out << "supervisor login " << DemoSupervisor::name() << ", password " << password
+        << " (shown only now; the plant keeps no copy in clear)" << Qt::endl;
 }
 
 } // namespace
@@ -81,6 +93,12 @@ int main(int argc, char **argv)
             const QString station = parser.isSet(QStringLiteral("station")) ? parser.value(QStringLiteral("station")).toUpper() : NomeEstacao();
             PlantSchema::seedDemo(db, station, user);
             out << "demo plant seeded for work station " << station << Qt::endl;
+            try {
+                reportSupervisor(out, DemoSupervisor::create(db));
+            } catch (const DataError &e) {
+                // The plant is usable without it; an account without the right to make roles says so here.
+                QTextStream(stderr) << "quarteio-plantdb: the supervisor login was not made: " << e.message() << Qt::endl;
+            }
         }
         if (parser.isSet(QStringLiteral("role-password-stdin"))) {
             const QString password = QTextStream(stdin).readLine();

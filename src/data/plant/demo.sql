@@ -1192,3 +1192,69 @@ UPDATE kelda_ven.layout_exp
 ^FO1271,1478^XGR:FRIO.GRF,3,3^FS
 ^PQ1,0,1,Y')
  WHERE id_layout_exp = 1;
+
+-- ===========================================================================
+-- Supervisor and classification label second copies (block of its own)
+-- ===========================================================================
+-- The supervisor may print second copies of labels; the station's operator
+-- proves the supervisor's login at the station (F10). Its login is made when
+-- the demo plant is created (quarteio-plantdb --demo), with a password that is
+-- shown once there and stored only as a hash (SQLite) or as the server's own
+-- role password (PostgreSQL role "supervisor").
+--
+-- Classification labels of both styles: company 1 prints with the new-style
+-- layout 2 (above); company 2, whose carcass is today's slaughter sequence 90,
+-- prints with the old-style layout 81, two copies, written straight to the
+-- port. Both layouts say the piece (ORIGEM) and half (BANDA) of each row, so
+-- only the pieces and halves chosen on the screen are printed.
+
+INSERT INTO kelda_rh.funcionario (id_funcionario, nome, username, permite_impressao_2_via)
+VALUES (51, 'SUPERVISOR DEMONSTRACAO', 'supervisor', 1);
+
+INSERT INTO kelda_pec.registro_abate
+       (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, id_lote_abate, id_especie, sexo,
+        id_linha_abate, id_linha_abate_b, id_carcaca_pesagem, imprimiu, segunda_via)
+VALUES (190, 2, '{{TODAY}} 00:00:00', 90, '1090', NULL, 1, 'M', 1, 1, 8190, 1, 0);
+
+INSERT INTO kelda_ven.layout_exp
+       (id_layout_exp, descricao, prefixo, extensao, tipo, id_idioma, sql, ativo, novo_layout)
+VALUES (81, 'ETIQUETA CLASSIFICACAO CARCACA (LINHAS)', 'CLL', 'TXT', 'T', 1,
+'SELECT x.origem AS ORIGEM,
+       x.banda AS BANDA,
+       CASE x.origem WHEN 1 THEN ''TRASEIRO'' WHEN 2 THEN ''PONTA DE AGULHA'' ELSE ''DIANTEIRO'' END AS PECA,
+       r.data_abate AS DATA_ABATE,
+       r.sequencia_abate AS SEQUENCIA,
+       ''R'' || SUBSTR(CAST(CAST(10000000000000 + r.id_registro_abate AS BIGINT) AS VARCHAR(20)), 2, 13) || x.banda || CAST(x.origem AS VARCHAR(1)) AS RASTREABILIDADE
+  FROM kelda_pec.registro_abate r
+  JOIN (SELECT 1 AS n, 1 AS origem, ''A'' AS banda UNION ALL SELECT 2, 2, ''A'' UNION ALL SELECT 3, 3, ''A''
+        UNION ALL SELECT 4, 1, ''B'' UNION ALL SELECT 5, 2, ''B'' UNION ALL SELECT 6, 3, ''B'') x ON 1 = 1
+ WHERE r.id_carcaca_pesagem = :ID_CARCACA_PESAGEM
+ ORDER BY x.n', 1, 0);
+
+INSERT INTO kelda_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo)
+VALUES (8101, 81, 1, 1), (8102, 81, 2, 1), (8103, 81, 3, 1), (8104, 81, 4, 1);
+
+INSERT INTO kelda_ven.layout_exp_campo
+       (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, formato, tamanho, conteudo, nome, elimina_espaco_vazio)
+VALUES
+       (8101, 8101, 1, 'C', NULL, 20, '^XA^CI27^PW799^LL400', 'INICIO', 0),
+       (8102, 8102, 2, 'C', NULL, 21, '^FO30,30^A0N,40,40^FD', 'ROTULO PECA', 0),
+       (8103, 8102, 3, 'V', NULL, 15, 'PECA', 'PECA', 0),
+       (8104, 8102, 4, 'C', NULL, 9, ' - BANDA ', 'ROTULO BANDA', 0),
+       (8105, 8102, 5, 'V', NULL, 1, 'BANDA', 'BANDA', 0),
+       (8106, 8102, 6, 'C', NULL, 3, '^FS', 'FIM PECA', 0),
+       (8107, 8103, 7, 'C', NULL, 28, '^FO30,90^A0N,28,28^FDAbate: ', 'ROTULO ABATE', 0),
+       (8108, 8103, 8, 'V', 'DD/MM/YYYY', 10, 'DATA_ABATE', 'DATA ABATE', 0),
+       (8109, 8103, 9, 'C', NULL, 13, '  Sequência: ', 'ROTULO SEQUENCIA', 0),
+       (8110, 8103, 10, 'V', '0000', 4, 'SEQUENCIA', 'SEQUENCIA', 0),
+       (8111, 8103, 11, 'C', NULL, 3, '^FS', 'FIM ABATE', 0),
+       (8112, 8104, 12, 'C', NULL, 30, '^FO30,140^BY2^BCN,100,Y,N,N^FD', 'CODIGO BARRAS', 0),
+       (8113, 8104, 13, 'V', NULL, 16, 'RASTREABILIDADE', 'RASTREABILIDADE', 0),
+       (8114, 8104, 14, 'C', NULL, 6, '^FS^XZ', 'FIM', 0);
+
+INSERT INTO kelda_pec.parametros (codigo_empresa, layout_etiqueta_classificacao, quantidade_etiquetas)
+VALUES (2, 81, 2);
+
+-- ===========================================================================
+-- End of the supervisor and classification label block
+-- ===========================================================================
