@@ -17,6 +17,7 @@
 #include "U_GeraEtiquetaProducao.h"
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
+#include "U_PesagemGancheiraSegundaViaGarrao.h"
 #include "U_Quarteio.h"
 #include "U_QuarteioDetalheConsultas.h"
 #include "U_QuarteioDetalheSql.h"
@@ -508,6 +509,7 @@ void TF_QuarteioDetalhe::ligaEventos()
 {
     connect(btnAbrirPesagem, &QToolButton::clicked, this, guarded([this] { btnAbrirPesagemClick(); }));
     connect(btnConfirma, &QPushButton::clicked, this, guarded([this] { btnConfirmaClick(); }));
+    connect(btnSegundaViaGarrao, &QToolButton::clicked, this, guarded([this] { btnSegundaViaGarraoClick(); }));
     connect(btnImpressora, &QToolButton::clicked, this, guarded([this] { btnImpressoraClick(); }));
     connect(btnProduto, &QToolButton::clicked, this, guarded([this] { btnProdutoClick(); }));
     connect(chkManual, &QCheckBox::clicked, this, guarded([this] { chkManualClick(); }));
@@ -801,6 +803,11 @@ void TF_QuarteioDetalhe::confirmacao(bool ligada)
         LedConfirma->setEnabled(true);
     LedConfirma->setLigado(ligada);
     btnConfirma->setEnabled(ligada);
+}
+
+void TF_QuarteioDetalhe::btnSegundaViaGarraoClick()
+{
+    SegundaViaGarrao(this);
 }
 
 void TF_QuarteioDetalhe::btnAbrirPesagemClick()

@@ -243,6 +243,9 @@ public:
     // The language of a label layout, 0 when it has none or does not exist.
     static double IdiomaLayout(double idLayout);
 
+    // Copies of classification labels, after a supervisor's login.
+    void btnSegundaViaGarraoClick();
+
     // Addresses and plan.
     bool VerificaEnderecoBloqueado(const QVariant &idEndereco);
     void cbxEnderecamentoExit();
