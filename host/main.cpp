@@ -50,11 +50,12 @@ QString defaultLibrary()
 }
 
 // The demo's scale: the simulator on the port the demo plant configures, with its window so a person
-// can place and remove pieces. It goes when the host ends.
+// can place and remove pieces; it proposes a hindquarter's weight, which the demo order takes. It goes
+// when the host ends.
 void startDemoScale(QProcess &scale)
 {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quarteio-scale-sim"));
-    QStringList args{QStringLiteral("--tcp"), QStringLiteral("4001")};
+    QStringList args{QStringLiteral("--tcp"), QStringLiteral("4001"), QStringLiteral("--piece"), QStringLiteral("55.2")};
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
         args << QStringLiteral("--no-window");
     scale.setProgram(program);

@@ -1,0 +1,67 @@
+#include "DemoPlacement.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace DemoPlacement {
+
+namespace {
+
+// A maximised station, measured from the top of its screen's available area: a title bar of up to
+// 40 pixels, the tool bar, the label and weighing panels, the grid's header and its first row.
+constexpr int kStationTop = 410;
+// The message bar at the bottom, with its margins.
+constexpr int kStationBottom = 56;
+// Space kept between a helper window and the screen's edges.
+constexpr int kMargin = 4;
+// Room for a window manager's decorations around the client area.
+constexpr int kTitleBar = 38;
+constexpr int kBorders = 8;
+
+QSize frameSize(Window window)
+{
+    return window == Window::Scale ? QSize(470, 250) : QSize(460, 280);
+}
+
+} // namespace
+
+QList<QRect> stationControls(const QRect &available)
+{
+    return {
+        QRect(available.left(), available.top(), available.width(), kStationTop),
+        QRect(available.left(), available.bottom() - kStationBottom + 1, available.width(), kStationBottom),
+    };
+}
+
+QRect frameFor(Window window, const QRect &available)
+{
+    const QSize size = frameSize(window).boundedTo(available.size() - QSize(2 * kMargin, 2 * kMargin));
+    const int bottom = available.bottom() - kStationBottom - kMargin;
+    const int top = qMax(available.top() + kMargin, bottom - size.height() + 1);
+    const int left = window == Window::Scale ? available.right() - kMargin - size.width() + 1 : available.left() + kMargin;
+    return QRect(QPoint(left, top), size);
+}
+
+QSize clientSizeFor(const QRect &frame)
+{
+    return frame.size() - QSize(kBorders, kTitleBar);
+}
+
+void placeOn(QWidget *window, Window which, const QRect &available)
+{
+    const QRect frame = frameFor(which, available);
+    window->resize(clientSizeFor(frame));
+    window->move(frame.topLeft()); // a top-level's position is its frame's
+}
+
+void keepBesideStation(QWidget *window, Window which)
+{
+    window->setWindowFlags(window->windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (screen)
+        placeOn(window, which, screen->availableGeometry());
+}
+
+} // namespace DemoPlacement
