@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QList>
 #include <QRect>
 
 class QWidget;
@@ -12,14 +11,10 @@ namespace DemoPlacement {
 
 enum class Window { Scale, Printer };
 
-// The parts of a station maximised on this available area that stay visible: the title and tool bar,
-// the carcass label, weighing and confirmation panels with the grid's header and first row above, the
-// message bar below.
-QList<QRect> stationControls(const QRect &available);
-
-// The outer (frame) rectangle of the window: the scale at the bottom-right corner of the grid, the
-// printer at its bottom-left. Inside the available area; on a screen too low for the free band the
-// window keeps its size and covers the station's upper part rather than leave the screen.
+// The outer (frame) rectangle of the window on this available area: the scale at the bottom-right corner
+// of the station's grid, the printer at its bottom-left, both below the grid's first row and above the
+// message bar. On a screen too low for that band a window keeps the height its contents need and covers
+// the station's upper part rather than leave the screen.
 QRect frameFor(Window window, const QRect &available);
 
 // The client size of a frame rectangle, leaving room for a window manager's title bar and borders.
