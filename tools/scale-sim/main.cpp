@@ -125,6 +125,12 @@ ScaleLayout layoutFromOptions(const QCommandLineParser &parser, bool *ok)
     return layout;
 }
 
+bool validLayout(const ScaleLayout &layout)
+{
+    return layout.startChar >= 0 && layout.startChar <= 255 && layout.endChar >= 0 && layout.endChar <= 255 && layout.decimals >= 0
+        && layout.decimals <= 9;
+}
+
 // The check runs offscreen when there is no display; --help and --version are answered without a window,
 // so without a display.
 std::unique_ptr<QCoreApplication> makeApplication(int &argc, char **argv, bool check, bool windowless)
@@ -163,8 +169,7 @@ int main(int argc, char **argv)
     const double initial = parser.value(QStringLiteral("weight")).toDouble();
     bool pieceOk = false;
     const double piece = parser.value(QStringLiteral("piece")).toDouble(&pieceOk);
-    if (!ok || !pieceOk || fps <= 0 || layout.startChar < 0 || layout.startChar > 255 || layout.endChar < 0 || layout.endChar > 255
-        || layout.decimals < 0 || layout.decimals > 9) {
+    if (!ok || !pieceOk || !validLayout(layout) || fps <= 0) {
         QTextStream(stderr) << "invalid option value" << Qt::endl;
         return 2;
     }
