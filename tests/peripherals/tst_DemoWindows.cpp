@@ -109,6 +109,8 @@ private slots:
 
         QCOMPARE(window->windowType(), Qt::Tool);
         QVERIFY(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint)); // minimised, a tool window could not be found again
         QVERIFY(!window->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus)); // its buttons and fields take clicks and typing
         QVERIFY(window->testAttribute(Qt::WA_ShowWithoutActivating));
         QVERIFY(window->testAttribute(Qt::WA_QuitOnClose)); // closing it ends the simulator or printer

@@ -59,7 +59,8 @@ void placeOn(QWidget *window, Window which, const QRect &available)
 
 void keepBesideStation(QWidget *window, Window which)
 {
-    window->setWindowFlags(window->windowFlags() | Qt::Tool | Qt::WindowStaysOnTopHint);
+    // No minimise button: a tool window has no task bar entry to bring it back from.
+    window->setWindowFlags(Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     window->setAttribute(Qt::WA_ShowWithoutActivating);
     window->setAttribute(Qt::WA_QuitOnClose); // a tool window would not end its program when closed
     const QScreen *screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
