@@ -49,16 +49,28 @@ QString defaultLibrary()
     return name;
 }
 
+// The demo's helper windows keep above the station and take their place on X11 (XWayland under a Wayland
+// session, where a client may neither stay above nor place itself).
+QProcessEnvironment demoWindowEnvironment()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")) && !env.value(QStringLiteral("DISPLAY")).isEmpty())
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    return env;
+}
+
 // The demo's scale: the simulator on the port the demo plant configures, with its window so a person
-// can place and remove pieces. It goes when the host ends.
+// can place and remove pieces; it proposes a hindquarter's weight, which the demo order takes. It goes
+// when the host ends.
 void startDemoScale(QProcess &scale)
 {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quarteio-scale-sim"));
-    QStringList args{QStringLiteral("--tcp"), QStringLiteral("4001")};
+    QStringList args{QStringLiteral("--tcp"), QStringLiteral("4001"), QStringLiteral("--piece"), QStringLiteral("55.2")};
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
         args << QStringLiteral("--no-window");
     scale.setProgram(program);
     scale.setArguments(args);
+    scale.setProcessEnvironment(demoWindowEnvironment());
     scale.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     scale.start();
     if (scale.waitForStarted(3000) && scale.waitForReadyRead(3000))
@@ -99,6 +111,7 @@ void startDemoPrinter(QProcess &printer, const QString &jobsFolder)
         args << QStringLiteral("--no-window");
     printer.setProgram(program);
     printer.setArguments(args);
+    printer.setProcessEnvironment(demoWindowEnvironment());
     printer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     printer.start();
     QByteArray said;

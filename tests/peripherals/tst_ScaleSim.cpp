@@ -181,10 +181,18 @@ private slots:
         QVERIFY(saida.trimmed().endsWith(QStringLiteral("OK")));
     }
 
+    void opcoesInvalidas_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::newRow("sem linha") << QStringList{"--no-window"};
+        QTest::newRow("peça sem número") << QStringList{"--no-window", "--tcp", "0", "--piece", "pesada"};
+    }
+
     void opcoesInvalidas()
     {
+        QFETCH(QStringList, args);
         QProcess sim;
-        sim.start(QStringLiteral(QUARTEIO_SCALE_SIM), {QStringLiteral("--no-window")});
+        sim.start(QStringLiteral(QUARTEIO_SCALE_SIM), args);
         QVERIFY(sim.waitForFinished(30000));
         QCOMPARE(sim.exitCode(), 2);
     }

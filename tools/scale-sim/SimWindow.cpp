@@ -1,5 +1,6 @@
 #include "SimWindow.h"
 
+#include "DemoPlacement.h"
 #include "ScaleEmitter.h"
 
 #include <QDoubleSpinBox>
@@ -28,14 +29,14 @@ QString printable(const QByteArray &frame)
 
 } // namespace
 
-SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, QWidget *parent) : QWidget(parent), m_emitter(emitter)
+SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, double piece, QWidget *parent) : QWidget(parent), m_emitter(emitter)
 {
     setWindowTitle(QStringLiteral("Simulador de balança"));
 
     m_weight = new QDoubleSpinBox(this);
     m_weight->setDecimals(emitter.layout().decimals);
     m_weight->setRange(-999999, 999999);
-    m_weight->setValue(25);
+    m_weight->setValue(piece);
     m_weight->setSuffix(QStringLiteral(" kg"));
 
     auto *place = new QPushButton(QStringLiteral("&Colocar peça"), this);
@@ -59,6 +60,9 @@ SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, QWidget *p
     m_clients = new QLabel(this);
     auto *where = new QLabel(endpoints, this);
     where->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Long frames and endpoints are cut rather than widen the window beyond its place beside the station.
+    for (QLabel *text : {m_frame, where})
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *grid = new QGridLayout;
     grid->addWidget(new QLabel(QStringLiteral("Peso da peça:"), this), 0, 0);
@@ -86,6 +90,7 @@ SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, QWidget *p
     connect(fps, &QDoubleSpinBox::valueChanged, this, [this](double v) { m_emitter.setFramesPerSecond(v); });
     connect(&emitter, &ScaleEmitter::frameSent, this, &SimWindow::showFrame);
     setClients(0);
+    DemoPlacement::keepBesideStation(this, DemoPlacement::Window::Scale);
 }
 
 void SimWindow::setClients(int count)

@@ -11,7 +11,8 @@ class SimWindow : public QWidget
 {
     Q_OBJECT
 public:
-    SimWindow(ScaleEmitter &emitter, const QString &endpoints, QWidget *parent = nullptr);
+    // piece: the weight the window proposes for the next piece, in kg.
+    SimWindow(ScaleEmitter &emitter, const QString &endpoints, double piece = 25, QWidget *parent = nullptr);
 
     void setClients(int count);
 

@@ -96,6 +96,7 @@ void addSimulatorOptions(QCommandLineParser &parser)
         {QStringLiteral("fps"), QStringLiteral("Frames per second (default 10)."), QStringLiteral("n"), QStringLiteral("10")},
         {QStringLiteral("settle"), QStringLiteral("Unstable frames before a weight settles (default 5)."), QStringLiteral("frames"), QStringLiteral("5")},
         {QStringLiteral("weight"), QStringLiteral("Weight on the platform at start, stable (default 0)."), QStringLiteral("kg"), QStringLiteral("0")},
+        {QStringLiteral("piece"), QStringLiteral("Weight the window proposes for a piece (default 25)."), QStringLiteral("kg"), QStringLiteral("25")},
         {QStringLiteral("start-char"), QStringLiteral("Code of the frame's start character, 0 for none (default 2)."), QStringLiteral("code")},
         {QStringLiteral("end-char"), QStringLiteral("Code of the frame's end character, 0 for none (default 3)."), QStringLiteral("code")},
         {QStringLiteral("stability-pos"), QStringLiteral("1-based position of the stability character (default 2)."), QStringLiteral("n")},
@@ -122,6 +123,12 @@ ScaleLayout layoutFromOptions(const QCommandLineParser &parser, bool *ok)
     layout.weightLen = intOption(parser, QStringLiteral("weight-len"), layout.weightLen, ok);
     layout.decimals = intOption(parser, QStringLiteral("decimals"), layout.decimals, ok);
     return layout;
+}
+
+bool validLayout(const ScaleLayout &layout)
+{
+    return layout.startChar >= 0 && layout.startChar <= 255 && layout.endChar >= 0 && layout.endChar <= 255 && layout.decimals >= 0
+        && layout.decimals <= 9;
 }
 
 // The check runs offscreen when there is no display; --help and --version are answered without a window,
@@ -160,8 +167,9 @@ int main(int argc, char **argv)
     const double fps = parser.value(QStringLiteral("fps")).toDouble();
     const int settle = parser.value(QStringLiteral("settle")).toInt();
     const double initial = parser.value(QStringLiteral("weight")).toDouble();
-    if (!ok || fps <= 0 || layout.startChar < 0 || layout.startChar > 255 || layout.endChar < 0 || layout.endChar > 255
-        || layout.decimals < 0 || layout.decimals > 9) {
+    bool pieceOk = false;
+    const double piece = parser.value(QStringLiteral("piece")).toDouble(&pieceOk);
+    if (!ok || !pieceOk || !validLayout(layout) || fps <= 0) {
         QTextStream(stderr) << "invalid option value" << Qt::endl;
         return 2;
     }
@@ -207,7 +215,7 @@ int main(int argc, char **argv)
     new StdinCommands(emitter, app.get());
     std::unique_ptr<SimWindow> window;
     if (!windowless) {
-        window = std::make_unique<SimWindow>(emitter, endpoints.join(QLatin1Char('\n')));
+        window = std::make_unique<SimWindow>(emitter, endpoints.join(QLatin1Char('\n')), piece);
         QObject::connect(&tcp, &TcpScaleLine::clientsChanged, window.get(), &SimWindow::setClients);
         window->show();
     }
