@@ -1,6 +1,7 @@
 #include "HostSession.h"
 
 #include "DataError.h"
+#include "DemoSupervisor.h"
 #include "PlantConnection.h"
 #include "PlantSchema.h"
 #include "RotinasBD.h"
@@ -10,6 +11,25 @@
 #include <QSqlQuery>
 
 namespace HostSession {
+
+namespace {
+
+// The demo's supervisor login, made with the plant: its password is shown here once and kept nowhere
+// in clear. A plant without it still works; only the supervisor's screens refuse.
+QString supervisorLogin(QSqlDatabase &db)
+{
+    try {
+        const QString password = DemoSupervisor::create(db);
+        if (password.isEmpty())
+            return QStringLiteral("; supervisor login %1: the server already has it, its password is unchanged").arg(DemoSupervisor::name());
+        return QStringLiteral("; supervisor login %1, password %2 (shown only now; the plant keeps no copy in clear)")
+            .arg(DemoSupervisor::name(), password);
+    } catch (const std::exception &e) {
+        return QStringLiteral("; the supervisor login could not be made: %1").arg(QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
 
 QString ensureDemoPlant(const QString &address, const QString &user)
 {
@@ -25,7 +45,7 @@ QString ensureDemoPlant(const QString &address, const QString &user)
         said = PlantSchema::createOrUpgrade(db);
         if (fresh) {
             PlantSchema::seedDemo(db, NomeEstacao(), seedUser);
-            said += QStringLiteral("; demo plant seeded for work station ") + NomeEstacao();
+            said += QStringLiteral("; demo plant seeded for work station ") + NomeEstacao() + supervisorLogin(db);
         }
         db.close();
     }
