@@ -12,6 +12,10 @@
 //   --kill-at N     die (SIGKILL) just before the Nth statement of the first confirmation, counted from F5
 //   --count         print "statements N" after each piece: the statements its confirmation ran
 //   --bench         print "ms LABEL T" after each piece: F5 to the return of the confirmation
+//   --views N       after the pieces, refresh the station's grid and the list screen N times each, today
+//                   and yesterday, printing "view grid|list today|yesterday T"
+//   --add-carcasses K   add K carcasses of today like the demo's carcass 101, print the labels of their six
+//                   pieces as LABEL:KG and end (fresh pieces for benchmarks on a plant whose labels ran out)
 #include "Database.h"
 #include "DateEdit.h"
 #include "ModalRecorder.h"
@@ -56,6 +60,8 @@ struct Opcoes
     int matarEm = 0;
     bool conta = false;
     bool bench = false;
+    int vistas = 0;
+    int carcacas = 0;
     QStringList pecas;
 };
 
@@ -70,6 +76,10 @@ bool leOpcoes(const QStringList &args, Opcoes &o)
             o.estacao = args.at(++i).toInt();
         else if (a == QLatin1String("--kill-at") && i + 1 < args.size())
             o.matarEm = args.at(++i).toInt();
+        else if (a == QLatin1String("--views") && i + 1 < args.size())
+            o.vistas = args.at(++i).toInt();
+        else if (a == QLatin1String("--add-carcasses") && i + 1 < args.size())
+            o.carcacas = args.at(++i).toInt();
         else if (a == QLatin1String("--wait-go"))
             o.esperaGo = true;
         else if (a == QLatin1String("--count"))
@@ -148,6 +158,43 @@ void configuraBalanca(QSqlDatabase &db, int estacao, quint16 porta)
     }
     executa(db, QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET ip_porta = ?, comunicacao = 'I' WHERE id_parametro_balanca = ?"),
             {porta, id});
+}
+
+// Carcasses like 101 (slaughtered with it, weighed, both halves released), under registrations past the
+// highest one, as many as asked; prints the labels of their pieces with a weight their product takes.
+void adicionaCarcacas(QSqlDatabase &db, int quantas)
+{
+    qint64 registro = qMax<qint64>(1000000, escalar(db, QStringLiteral("SELECT MAX(id_registro_abate) FROM kelda_pec.registro_abate")).toLongLong());
+    qint64 pesagem = qMax<qint64>(6000000, escalar(db, QStringLiteral("SELECT MAX(id_carcaca_pesagem) FROM kelda_pec.carcaca_pesagem")).toLongLong());
+    qint64 conferencia = escalar(db, QStringLiteral("SELECT MAX(id_carcaca_pesagem_conferencia) FROM kelda_pec.carcaca_pesagem_conferencia")).toLongLong();
+    const int modelo = 101;
+    const QVariant pesagemModelo = escalar(db, QStringLiteral("SELECT id_carcaca_pesagem FROM kelda_pec.carcaca_pesagem WHERE id_registro_abate = ?"), {modelo});
+    QSqlQuery c(db);
+    c.exec(QStringLiteral("SELECT id_carcaca_pesagem_conferencia FROM kelda_pec.carcaca_pesagem_conferencia WHERE id_registro_abate = %1").arg(modelo));
+    QList<int> conferencias;
+    while (c.next())
+        conferencias << c.value(0).toInt();
+    c.finish();
+    db.transaction();
+    for (int i = 0; i < quantas; ++i) {
+        ++registro;
+        ++pesagem;
+        copiaLinha(db, QStringLiteral("kelda_pec.registro_abate"), QStringLiteral("id_registro_abate"), modelo,
+                   {{QStringLiteral("id_registro_abate"), registro}, {QStringLiteral("id_carcaca_pesagem"), pesagem},
+                    {QStringLiteral("sequencia_abate"), registro}, {QStringLiteral("cracha"), QString::number(registro)}});
+        copiaLinha(db, QStringLiteral("kelda_pec.carcaca_pesagem"), QStringLiteral("id_carcaca_pesagem"), pesagemModelo.toInt(),
+                   {{QStringLiteral("id_carcaca_pesagem"), pesagem}, {QStringLiteral("id_registro_abate"), registro}});
+        for (int id : conferencias)
+            copiaLinha(db, QStringLiteral("kelda_pec.carcaca_pesagem_conferencia"), QStringLiteral("id_carcaca_pesagem_conferencia"), id,
+                       {{QStringLiteral("id_carcaca_pesagem_conferencia"), ++conferencia}, {QStringLiteral("id_carcaca_pesagem"), pesagem},
+                        {QStringLiteral("id_registro_abate"), registro}});
+        for (const char *meia : {"A", "B"})
+            for (const char *peca : {"1:58.4", "2:30", "3:58.4"})
+                out << "R" << QStringLiteral("%1").arg(registro, 13, 10, QLatin1Char('0')) << meia << peca << "\n";
+    }
+    if (!db.commit())
+        throw std::runtime_error(db.lastError().text().toStdString());
+    out.flush();
 }
 
 // LPT1 is a file of this process; labels are written without the route's pause.
@@ -234,6 +281,28 @@ public:
         esvazia();
     }
 
+    // The station's grid (after every piece) and the list screen's query of the day, today and yesterday
+    // (a day of production on a plant with a year of it).
+    void mede(int vezes)
+    {
+        const QDate hoje = m_lista->edtDataMovimento->date();
+        for (const QDate &dia : {hoje, hoje.addDays(-1)}) {
+            m_lista->edtDataMovimento->setDate(dia);
+            const char *nome = dia == hoje ? "today" : "yesterday";
+            for (int i = 0; i < vezes; ++i) {
+                QElapsedTimer t;
+                t.start();
+                m_st->Atualiza_Grids();
+                out << "view grid " << nome << " " << QString::number(double(t.nsecsElapsed()) / 1e6, 'f', 3) << "\n";
+                t.restart();
+                m_lista->B_LocalizaClick();
+                out << "view list " << nome << " " << QString::number(double(t.nsecsElapsed()) / 1e6, 'f', 3) << "\n";
+            }
+        }
+        m_lista->edtDataMovimento->setDate(hoje);
+        out.flush();
+    }
+
     void encerra()
     {
         if (m_st)
@@ -311,6 +380,10 @@ int roda(const Opcoes &o)
 {
     const bool sqlite = o.endereco.startsWith(QLatin1String("sqlite:"));
     QSqlDatabase db = PlantConnection::open(o.endereco, QStringLiteral("station"), sqlite ? QStringLiteral("demo") : QString());
+    if (o.carcacas > 0) {
+        adicionaCarcacas(db, o.carcacas);
+        return 0;
+    }
     QTcpServer servidor;
     if (!servidor.listen(QHostAddress::LocalHost, 0))
         return 3;
@@ -336,6 +409,8 @@ int roda(const Opcoes &o)
             }
             for (const QString &peca : o.pecas)
                 st.confirma(peca);
+            if (o.vistas > 0)
+                st.mede(o.vistas);
         }
         st.encerra();
     }
