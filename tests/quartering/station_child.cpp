@@ -12,6 +12,8 @@
 //   --kill-at N     die (SIGKILL) just before the Nth statement of the first confirmation, counted from F5
 //   --count         print "statements N" after each piece: the statements its confirmation ran
 //   --bench         print "ms LABEL T" after each piece: F5 to the return of the confirmation
+//   --trace         with --bench: print "trace T STATEMENT" for each statement of a confirmation, T the ms
+//                   from F5 to the moment it is about to run
 //   --views N       after the pieces, refresh the station's grid and the list screen N times each, today
 //                   and yesterday, printing "view grid|list today|yesterday T"
 //   --add-carcasses K   add K carcasses of today like the demo's carcass 101, print the labels of their six
@@ -60,6 +62,7 @@ struct Opcoes
     int matarEm = 0;
     bool conta = false;
     bool bench = false;
+    bool traco = false;
     int vistas = 0;
     int carcacas = 0;
     QStringList pecas;
@@ -84,6 +87,8 @@ bool leOpcoes(const QStringList &args, Opcoes &o)
             o.esperaGo = true;
         else if (a == QLatin1String("--count"))
             o.conta = true;
+        else if (a == QLatin1String("--trace"))
+            o.traco = true;
         else if (a == QLatin1String("--bench"))
             o.bench = true;
         else if (a.startsWith(QLatin1String("--")))
@@ -261,14 +266,17 @@ public:
             return;
         }
         int instrucoes = 0;
+        QElapsedTimer t;
+        QStringList traco;
         Database *base = Session::find(QStringLiteral("Data_Base"));
         base->beforeStatement = [&](const QString &sql) {
+            if (m_o.traco)
+                traco << QStringLiteral("trace %1 %2").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 3).arg(sql.simplified().left(120));
             if (++instrucoes != m_o.matarEm)
                 return;
             std::cerr << "killed before statement " << instrucoes << ": " << sql.simplified().left(200).toStdString() << std::endl;
             std::raise(SIGKILL);
         };
-        QElapsedTimer t;
         t.start();
         m_st->btnConfirma->click();
         const double ms = double(t.nsecsElapsed()) / 1e6;
@@ -276,6 +284,8 @@ public:
         relata(etiqueta, antes);
         if (m_o.conta)
             out << "statements " << instrucoes << Qt::endl;
+        for (const QString &l : traco)
+            out << l << "\n";
         if (m_o.bench)
             out << "ms " << etiqueta << " " << QString::number(ms, 'f', 3) << Qt::endl;
         esvazia();
