@@ -1,7 +1,7 @@
 // The station's confirmation against a plant (best one holding a year of production, see quarteio-plantdb
-// --year): F5 to the return of the confirmation (record, lot, commit, label worker started) on one station
-// alone, then on several stations confirming at once, each a process of its own (station_child); and the
-// station's grid refresh and the list screen's query of the day. Prints median and 99th percentile;
+// --year): F5 to the piece committed (record, lot, label worker started) and to the return of the
+// confirmation (the grid refreshed) on one station alone, then on several stations confirming at once,
+// each a process of its own (station_child); and the station's grid refresh and the list screen's query of the day. Prints median and 99th percentile;
 // asserts nothing. Adds the fresh carcasses it confirms to the plant (the demo's labels run out).
 //   bench_confirmation ADDRESS [--pieces N (300)] [--stations S (8 on PostgreSQL, 1 on SQLite)]
 //                      [--per-station M (60)] [--views V (200)]
@@ -22,7 +22,8 @@ QTextStream out(stdout);
 
 struct Resultado
 {
-    QList<double> confirmacoes;
+    QList<double> confirmacoes; // F5 to the piece committed
+    QList<double> inteiras; // F5 to the return of the confirmation (the grid refreshed)
     QHash<QString, QList<double>> vistas; // "grid today", "list yesterday", ...
     int recusadas = 0;
     QStringList recusas;
@@ -44,8 +45,10 @@ void le(QProcess &p, Resultado &r)
 {
     for (const QString &linha : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList c = linha.trimmed().split(QLatin1Char(' '));
-        if (c.first() == QLatin1String("ms") && c.size() == 3)
+        if (c.first() == QLatin1String("ms") && c.size() == 4) {
             r.confirmacoes << c.at(2).toDouble();
+            r.inteiras << c.at(3).toDouble();
+        }
         else if (c.first() == QLatin1String("view") && c.size() == 4)
             r.vistas[c.at(1) + QLatin1Char(' ') + c.at(2)] << c.at(3).toDouble();
         else if (c.first() == QLatin1String("refused")) {
@@ -90,7 +93,8 @@ Figura sozinha(const QString &endereco, const QStringList &pecas, int vistas)
     Resultado r;
     le(*p, r);
     out << "one station, " << pecas.size() << " pieces:\n";
-    figura(out, QStringLiteral("  confirmation F5 -> return"), r.confirmacoes);
+    figura(out, QStringLiteral("  confirmation F5 -> committed"), r.confirmacoes);
+    figura(out, QStringLiteral("  confirmation F5 -> return (grid refreshed)"), r.inteiras);
     relataRecusas(r);
     for (const QString &v : {QStringLiteral("grid today"), QStringLiteral("grid yesterday"), QStringLiteral("list today"),
                              QStringLiteral("list yesterday")})
@@ -123,13 +127,15 @@ void juntas(const QString &endereco, const QStringList &pecas, int estacoes, int
         Resultado r;
         le(*filhos[k], r);
         const Figura f = calculaFigura(r.confirmacoes);
-        figura(out, QStringLiteral("  station %1").arg(k + 1), r.confirmacoes);
+        figura(out, QStringLiteral("  station %1 F5 -> committed").arg(k + 1), r.confirmacoes);
         if (sozinha.mediana > 0)
             out << QStringLiteral("    median / one station's median = %1\n").arg(f.mediana / sozinha.mediana, 0, 'f', 2);
         relataRecusas(r);
         todas.confirmacoes += r.confirmacoes;
+        todas.inteiras += r.inteiras;
     }
-    figura(out, QStringLiteral("  all stations"), todas.confirmacoes);
+    figura(out, QStringLiteral("  all stations F5 -> committed"), todas.confirmacoes);
+    figura(out, QStringLiteral("  all stations F5 -> return"), todas.inteiras);
 }
 
 } // namespace

@@ -11,7 +11,8 @@
 //   --wait-go       print "ready" once the station is up, and confirm only after a line on stdin
 //   --kill-at N     die (SIGKILL) just before the Nth statement of the first confirmation, counted from F5
 //   --count         print "statements N" after each piece: the statements its confirmation ran
-//   --bench         print "ms LABEL T" after each piece: F5 to the return of the confirmation
+//   --bench         print "ms LABEL C T" after each piece: C from F5 to the piece committed (the first
+//                   statement after the commit), T from F5 to the return of the confirmation
 //   --trace         with --bench: print "trace T STATEMENT" for each statement of a confirmation, T the ms
 //                   from F5 to the moment it is about to run
 //   --views N       after the pieces, refresh the station's grid and the list screen N times each, today
@@ -268,8 +269,13 @@ public:
         int instrucoes = 0;
         QElapsedTimer t;
         QStringList traco;
+        bool commitVisto = false;
+        double gravada = -1;
         Database *base = Session::find(QStringLiteral("Data_Base"));
         base->beforeStatement = [&](const QString &sql) {
+            if (commitVisto && gravada < 0)
+                gravada = double(t.nsecsElapsed()) / 1e6;
+            commitVisto = commitVisto || sql == QLatin1String("COMMIT");
             if (m_o.traco)
                 traco << QStringLiteral("trace %1 %2").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 3).arg(sql.simplified().left(120));
             if (++instrucoes != m_o.matarEm)
@@ -287,7 +293,8 @@ public:
         for (const QString &l : traco)
             out << l << "\n";
         if (m_o.bench)
-            out << "ms " << etiqueta << " " << QString::number(ms, 'f', 3) << Qt::endl;
+            out << "ms " << etiqueta << " " << QString::number(gravada < 0 ? ms : gravada, 'f', 3) << " " << QString::number(ms, 'f', 3)
+                << Qt::endl;
         esvazia();
     }
 
@@ -349,7 +356,7 @@ private:
         envia(quadroBalanca(0, true)); // the scale empty when the label is read: a new weighing
         envia(quadroBalanca(kg, true));
         envia(quadroBalanca(kg, true));
-        (void)QTest::qWaitFor([&] { return m_st->btnConfirma->isEnabled() || m_msg.shown.size() > antes; }, 5000);
+        (void)QTest::qWaitFor([&] { return m_st->btnConfirma->isEnabled() || m_msg.shown.size() > antes; }, 15000);
         return QTest::qWaitFor([&] { return m_st->btnConfirma->isEnabled(); }, 300);
     }
 

@@ -10,7 +10,6 @@
 #include <QSqlQuery>
 #include <QtTest>
 
-#include <csignal>
 #include <memory>
 
 namespace {
@@ -109,14 +108,12 @@ public:
         return true;
     }
 
-    qint64 pid() const { return m_p.processId(); }
-
 private:
     QProcess m_p;
     QStringList m_antes;
 };
 
-// One station's whole run, without waiting for a signal.
+// One station run to its end.
 Saida roda(const QStringList &args)
 {
     Filho f(args);
@@ -132,7 +129,6 @@ class CopiaDaPlanta
 {
 public:
     CopiaDaPlanta(TestPlant &modelo, TestPlant::Engine engine)
-        : m_engine(engine)
     {
         static int contador = 0;
         const QString nome = QStringLiteral("copia_%1_%2").arg(QCoreApplication::applicationPid()).arg(++contador);
@@ -184,7 +180,6 @@ private:
         QSqlDatabase::removeDatabase(QStringLiteral("copia_admin"));
     }
 
-    TestPlant::Engine m_engine;
     QTemporaryDir m_dir;
     QString m_address;
     QString m_pgDatabase;
@@ -233,6 +228,49 @@ class TstStations : public QObject
         return {registros, lotes};
     }
 
+    // Children 4 to 7 read the pieces of children 0 to 3: two in the same order, two in the reverse order.
+    static QList<QStringList> listasCruzadas()
+    {
+        QList<QStringList> listas(8);
+        for (int k = 0; k < 4; ++k) {
+            for (int j = k; j < kPecas.size(); j += 4)
+                listas[k] << kPecas.at(j);
+            listas[k + 4] = listas[k];
+            if (k >= 2)
+                std::reverse(listas[k + 4].begin(), listas[k + 4].end());
+        }
+        return listas;
+    }
+
+    // What the stations recorded, all together.
+    struct Apurado
+    {
+        QHash<QString, int> gravadas; // label -> stations that recorded it
+        QSet<QString> ids, lotes, caixas;
+    };
+
+    // One station ended well and said of each of its pieces, in order, that it recorded it or that the
+    // label had been read already.
+    static void apura(const Saida &s, const QStringList &lista, Apurado &a)
+    {
+        QVERIFY2(s.estado == QProcess::NormalExit && s.codigo == 0, qPrintable(s.erros));
+        QCOMPARE(s.linhas.size(), lista.size());
+        for (int j = 0; j < s.linhas.size(); ++j) {
+            const QStringList &l = s.linhas.at(j);
+            QCOMPARE(l.at(1), etiquetaDe(lista.at(j)));
+            if (l.at(0) == QLatin1String("refused")) {
+                QVERIFY2(l.at(2) == kJaLida, qPrintable(l.join(QLatin1Char(' '))));
+                continue;
+            }
+            ++a.gravadas[l.at(1)];
+            const QStringList v = l.at(2).split(QLatin1Char(' '));
+            QCOMPARE(v.size(), 3);
+            a.ids << v.at(0);
+            a.lotes << v.at(1);
+            a.caixas << v.at(2);
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -245,16 +283,9 @@ private slots:
     void eightStationsRecordEachPieceOnce()
     {
         if (!TestPlant::postgresAvailable())
-            QSKIP("PostgreSQL only: an SQLite plant takes one writer at a time, so its stations never race on a piece");
+            QSKIP("PostgreSQL only: stations share a plant on a server; an SQLite plant is one station's own");
         TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Demo);
-        QList<QStringList> listas(8);
-        for (int k = 0; k < 4; ++k) {
-            for (int j = k; j < kPecas.size(); j += 4)
-                listas[k] << kPecas.at(j);
-            listas[k + 4] = listas[k];
-            if (k >= 2)
-                std::reverse(listas[k + 4].begin(), listas[k + 4].end());
-        }
+        const QList<QStringList> listas = listasCruzadas();
         std::vector<std::unique_ptr<Filho>> filhos;
         for (int k = 0; k < 8; ++k)
             filhos.push_back(std::make_unique<Filho>(QStringList{plant.address(), QStringLiteral("--station"), QString::number(k + 1),
@@ -265,35 +296,21 @@ private slots:
         for (auto &f : filhos)
             f->diz("go");
 
-        QHash<QString, int> gravadas;
-        QSet<QString> ids, lotes, caixas;
+        Apurado a;
         for (int k = 0; k < 8; ++k) {
             Saida s;
             QVERIFY2(filhos[k]->termina(s), qPrintable(QStringLiteral("station %1 still running: a deadlock?").arg(k + 1)));
-            QVERIFY2(s.estado == QProcess::NormalExit && s.codigo == 0, qPrintable(s.erros));
-            QCOMPARE(s.linhas.size(), listas[k].size());
-            for (int j = 0; j < s.linhas.size(); ++j) {
-                const QStringList &l = s.linhas.at(j);
-                QCOMPARE(l.at(1), etiquetaDe(listas[k].at(j)));
-                if (l.at(0) == QLatin1String("refused")) {
-                    QVERIFY2(l.at(2) == kJaLida, qPrintable(l.join(QLatin1Char(' '))));
-                    continue;
-                }
-                ++gravadas[l.at(1)];
-                const QStringList v = l.at(2).split(QLatin1Char(' '));
-                QCOMPARE(v.size(), 3);
-                ids << v.at(0);
-                lotes << v.at(1);
-                caixas << v.at(2);
-            }
+            apura(s, listas[k], a);
+            if (QTest::currentTestFailed())
+                return;
         }
         // Every piece recorded by exactly one station, under ids and box numbers of its own.
-        QCOMPARE(gravadas.size(), kPecas.size());
-        for (auto it = gravadas.cbegin(); it != gravadas.cend(); ++it)
+        QCOMPARE(a.gravadas.size(), kPecas.size());
+        for (auto it = a.gravadas.cbegin(); it != a.gravadas.cend(); ++it)
             QVERIFY2(it.value() == 1, qPrintable(it.key()));
-        QCOMPARE(ids.size(), kPecas.size());
-        QCOMPARE(lotes.size(), kPecas.size());
-        QCOMPARE(caixas.size(), kPecas.size());
+        QCOMPARE(a.ids.size(), kPecas.size());
+        QCOMPARE(a.lotes.size(), kPecas.size());
+        QCOMPARE(a.caixas.size(), kPecas.size());
 
         // The plant agrees: one live record per piece, each with its own lot, no box number twice.
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM kelda_pcp.quarteio WHERE data_estorno IS NULL "
