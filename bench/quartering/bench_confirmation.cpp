@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSet>
 #include <QTextStream>
 
 #include <memory>
@@ -24,6 +25,7 @@ struct Resultado
 {
     QList<double> confirmacoes; // F5 to the piece committed
     QList<double> inteiras; // F5 to the return of the confirmation (the grid refreshed)
+    QList<double> cpu; // processor time of the station's process in it
     QHash<QString, QList<double>> vistas; // "grid today", "list yesterday", ...
     int recusadas = 0;
     QStringList recusas;
@@ -40,18 +42,21 @@ std::unique_ptr<QProcess> inicia(const QStringList &args)
     return p;
 }
 
-// The lines of a station's output, read as it ends.
+// The lines of a station's output, read as it ends. Refused pieces are not timed: they end early.
 void le(QProcess &p, Resultado &r)
 {
+    QSet<QString> recusadas;
     for (const QString &linha : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         const QStringList c = linha.trimmed().split(QLatin1Char(' '));
-        if (c.first() == QLatin1String("ms") && c.size() == 4) {
+        if (c.first() == QLatin1String("ms") && c.size() == 5 && !recusadas.contains(c.at(1))) {
             r.confirmacoes << c.at(2).toDouble();
             r.inteiras << c.at(3).toDouble();
+            r.cpu << c.at(4).toDouble();
         }
         else if (c.first() == QLatin1String("view") && c.size() == 4)
             r.vistas[c.at(1) + QLatin1Char(' ') + c.at(2)] << c.at(3).toDouble();
         else if (c.first() == QLatin1String("refused")) {
+            recusadas << c.value(1);
             ++r.recusadas;
             r.recusas << linha;
         }
@@ -95,6 +100,7 @@ Figura sozinha(const QString &endereco, const QStringList &pecas, int vistas)
     out << "one station, " << pecas.size() << " pieces:\n";
     figura(out, QStringLiteral("  confirmation F5 -> committed"), r.confirmacoes);
     figura(out, QStringLiteral("  confirmation F5 -> return (grid refreshed)"), r.inteiras);
+    figura(out, QStringLiteral("  processor time of the station in it"), r.cpu);
     relataRecusas(r);
     for (const QString &v : {QStringLiteral("grid today"), QStringLiteral("grid yesterday"), QStringLiteral("list today"),
                              QStringLiteral("list yesterday")})
@@ -118,8 +124,10 @@ void juntas(const QString &endereco, const QStringList &pecas, int estacoes, int
             return;
         }
     }
-    for (auto &f : filhos)
+    for (auto &f : filhos) {
         f->write("go\n");
+        f->waitForBytesWritten(5000);
+    }
     out << estacoes << " stations at once, " << porEstacao << " pieces each:\n";
     Resultado todas;
     for (int k = 0; k < estacoes; ++k) {
@@ -133,9 +141,11 @@ void juntas(const QString &endereco, const QStringList &pecas, int estacoes, int
         relataRecusas(r);
         todas.confirmacoes += r.confirmacoes;
         todas.inteiras += r.inteiras;
+        todas.cpu += r.cpu;
     }
     figura(out, QStringLiteral("  all stations F5 -> committed"), todas.confirmacoes);
     figura(out, QStringLiteral("  all stations F5 -> return"), todas.inteiras);
+    figura(out, QStringLiteral("  processor time of a station in it"), todas.cpu);
 }
 
 } // namespace

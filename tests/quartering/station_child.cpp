@@ -11,8 +11,9 @@
 //   --wait-go       print "ready" once the station is up, and confirm only after a line on stdin
 //   --kill-at N     die (SIGKILL) just before the Nth statement of the first confirmation, counted from F5
 //   --count         print "statements N" after each piece: the statements its confirmation ran
-//   --bench         print "ms LABEL C T" after each piece: C from F5 to the piece committed (the first
-//                   statement after the commit), T from F5 to the return of the confirmation
+//   --bench         print "ms LABEL C T U" after each piece: C from F5 to the piece committed (the first
+//                   statement after the commit), T from F5 to the return of the confirmation, U the
+//                   processor time this process spent on it
 //   --trace         with --bench: print "trace T STATEMENT" for each statement of a confirmation, T the ms
 //                   from F5 to the moment it is about to run
 //   --views N       after the pieces, refresh the station's grid and the list screen N times each, today
@@ -46,6 +47,7 @@
 #include <QtTest>
 
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -167,7 +169,8 @@ void configuraBalanca(QSqlDatabase &db, int estacao, quint16 porta)
 }
 
 // Carcasses like 101 (slaughtered with it, weighed, both halves released), under registrations past the
-// highest one, as many as asked; prints the labels of their pieces with a weight their product takes.
+// highest one, as many as asked, with room for them in the order and at the line's address; prints the
+// labels of their pieces with a weight their product takes.
 void adicionaCarcacas(QSqlDatabase &db, int quantas)
 {
     qint64 registro = qMax<qint64>(1000000, escalar(db, QStringLiteral("SELECT MAX(id_registro_abate) FROM kelda_pec.registro_abate")).toLongLong());
@@ -198,6 +201,13 @@ void adicionaCarcacas(QSqlDatabase &db, int quantas)
             for (const char *peca : {"1:58.4", "2:30", "3:58.4"})
                 out << "R" << QStringLiteral("%1").arg(registro, 13, 10, QLatin1Char('0')) << meia << peca << "\n";
     }
+    // Two pieces of each product per carcass, 100 kg each at most.
+    executa(db, QStringLiteral("UPDATE kelda_pcp.item_tabela_pcp SET quantidade_produzir = quantidade_produzir + ? "
+                               "WHERE id_tabela_pcp = 1001 AND tipo_unidade_medida = 'KG'"),
+            {200.0 * quantas});
+    executa(db, QStringLiteral("UPDATE kelda_mat.endereco_almoxarifado SET numero_posicoes = numero_posicoes + ? "
+                               "WHERE id_endereco_almoxarifado IN (SELECT id_endereco_almoxarifado FROM kelda_pcp.linha_producao)"),
+            {6 * quantas});
     if (!db.commit())
         throw std::runtime_error(db.lastError().text().toStdString());
     out.flush();
@@ -216,6 +226,14 @@ void gravaConfiguracao(const QTemporaryDir &pasta)
     QFile porta(pasta.filePath(QStringLiteral("lpt1.prn"))); // a port is opened, not created
     porta.open(QIODevice::WriteOnly);
     qputenv("QUARTEIO_SETTINGS", file.toLocal8Bit());
+}
+
+// Milliseconds of processor time of this process, all its threads.
+double tempoDeCpu()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 QByteArray quadroBalanca(double kg, bool estavel)
@@ -283,9 +301,11 @@ public:
             std::cerr << "killed before statement " << instrucoes << ": " << sql.simplified().left(200).toStdString() << std::endl;
             std::raise(SIGKILL);
         };
+        const double cpuAntes = tempoDeCpu();
         t.start();
         m_st->btnConfirma->click();
         const double ms = double(t.nsecsElapsed()) / 1e6;
+        const double cpu = tempoDeCpu() - cpuAntes;
         base->beforeStatement = nullptr;
         relata(etiqueta, antes);
         if (m_o.conta)
@@ -294,7 +314,7 @@ public:
             out << l << "\n";
         if (m_o.bench)
             out << "ms " << etiqueta << " " << QString::number(gravada < 0 ? ms : gravada, 'f', 3) << " " << QString::number(ms, 'f', 3)
-                << Qt::endl;
+                << " " << QString::number(cpu, 'f', 3) << Qt::endl;
         esvazia();
     }
 
