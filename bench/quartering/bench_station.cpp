@@ -6,6 +6,7 @@
 //       PORT (the scale simulator), opens the weighing, reads the label and stays up for a screenshot
 
 #include "DBLookupComboBox.h"
+#include "Figura.h"
 #include "DateEdit.h"
 #include "ModalRunner.h"
 #include "PlantConnection.h"
@@ -24,7 +25,6 @@
 #include <QTcpSocket>
 #include <QTextStream>
 #include <QToolButton>
-#include <algorithm>
 
 namespace {
 
@@ -36,22 +36,9 @@ QByteArray quadro(double kg, bool estavel)
     return QByteArray("\x02") + (estavel ? "S" : "M") + peso + "\x03";
 }
 
-void figura(const QString &nome, QList<double> ms)
+void figura(const QString &nome, const QList<double> &ms)
 {
-    if (ms.isEmpty()) {
-        out << nome << ": no samples\n";
-        return;
-    }
-    std::sort(ms.begin(), ms.end());
-    const double mediana = ms.at(ms.size() / 2);
-    const double p99 = ms.at(qMin<qsizetype>(ms.size() - 1, qsizetype(0.99 * double(ms.size()))));
-    out << QStringLiteral("%1: n=%2 median=%3 ms p99=%4 ms max=%5 ms\n")
-               .arg(nome)
-               .arg(ms.size())
-               .arg(mediana, 0, 'f', 3)
-               .arg(p99, 0, 'f', 3)
-               .arg(ms.last(), 0, 'f', 3);
-    out.flush();
+    ::figura(out, nome, ms);
 }
 
 // Runs the event loop until the condition holds; false after the time limit.
