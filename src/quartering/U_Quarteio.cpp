@@ -100,7 +100,8 @@ QStringList sqlQuarteio()
             QStringLiteral("         WHERE Q.Data_Estorno IS NULL"),
             QStringLiteral("           AND Q.origem = 'Q'"),
             QStringLiteral("           AND A.Codigo_Empresa = :codigo_empresa"),
-            QStringLiteral("           AND trunc_date(Q.Data_Movimentacao) = :Data_Movimentacao"),
+            // A range on the day rather than the day of each record, so that the line and date index is used.
+            QStringLiteral("           AND Q.Data_Movimentacao >= :Data_Movimentacao AND Q.Data_Movimentacao < :Data_Movimentacao_Fim"),
             QStringLiteral("           AND Q.Id_Linha_Producao = :linha_producao"),
             QStringLiteral("         GROUP BY P.Codigo_Produto, P.Descricao) X"),
             QStringLiteral(" ORDER BY descricao"),
@@ -342,10 +343,13 @@ void TF_Quarteio::B_LocalizaClick()
     Q_Quarteio->close();
     Q_Quarteio->paramByName(QStringLiteral("Codigo_Empresa")).setAsFloat(empresa);
     const QDate data = edtDataMovimento->date();
-    if (data.isValid())
+    if (data.isValid()) {
         Q_Quarteio->paramByName(QStringLiteral("Data_Movimentacao")).setAsDate(data);
-    else
+        Q_Quarteio->paramByName(QStringLiteral("Data_Movimentacao_Fim")).setAsDate(data.addDays(1));
+    } else {
         Q_Quarteio->paramByName(QStringLiteral("Data_Movimentacao")).clear(FieldType::Date);
+        Q_Quarteio->paramByName(QStringLiteral("Data_Movimentacao_Fim")).clear(FieldType::Date);
+    }
     Q_Quarteio->paramByName(QStringLiteral("linha_producao")).setAsFloat(linha);
     grdQuarteio->open();
 

@@ -887,10 +887,13 @@ void TF_QuarteioDetalhe::ReiniciaPesagem(bool LimpaProduto)
 void TF_QuarteioDetalhe::Atualiza_Grids()
 {
     const QDate dia = m_contexto.dataMovimento->date();
-    if (dia.isValid())
+    if (dia.isValid()) {
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao")).setAsDate(dia);
-    else
+        Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao_fim")).setAsDate(dia.addDays(1));
+    } else {
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao")).clear(FieldType::Date);
+        Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao_fim")).clear(FieldType::Date);
+    }
     Q_PesagemQuarteio->paramByName(QStringLiteral("linha_producao")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("id_linha_producao")).asFloat());
     Q_PesagemQuarteio->paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(m_contexto.idTabelaPcp);
     grdPesagemQuarteio->open();

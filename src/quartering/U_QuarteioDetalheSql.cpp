@@ -19,7 +19,8 @@ QStringList pesagemQuarteio()
         QStringLiteral("  JOIN Kelda_Pcp.Lote_Entrada L ON Q.id_lote_entrada = L.id_lote_entrada"),
         QStringLiteral("  JOIN kelda_mat.endereco_almoxarifado E ON E.id_endereco_almoxarifado = Q.id_endereco_almoxarifado"),
         QStringLiteral(" WHERE Q.Data_Estorno IS NULL"),
-        QStringLiteral("   AND trunc_date(Q.data_movimentacao) = :data_movimentacao"),
+        // A range on the day rather than the day of each record, so that the line and date index is used.
+        QStringLiteral("   AND Q.data_movimentacao >= :data_movimentacao AND Q.data_movimentacao < :data_movimentacao_fim"),
         QStringLiteral("   AND Q.Id_Linha_Producao = :linha_producao"),
         QStringLiteral("   AND L.id_tabela_pcp = :id_tabela_pcp"),
         QStringLiteral("   AND Q.origem = 'Q'"),
