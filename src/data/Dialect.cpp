@@ -570,6 +570,26 @@ void PostgresDialect::setSequence(QSqlDatabase &db, const QString &name, qint64 
     Sql::exec(db, QStringLiteral("SELECT setval(CAST(? AS regclass), ?)"), {name, value});
 }
 
+// The session's company, date style, search path and the role it took (null when it took none).
+QVariantList PostgresDialect::sessionSettings(QSqlDatabase &db) const
+{
+    return Sql::row(db, QStringLiteral("SELECT current_setting('kelda.empresa', true), current_setting('DateStyle'), "
+                                       "current_setting('search_path'), "
+                                       "CASE WHEN current_user <> session_user THEN CAST(current_user AS text) END"));
+}
+
+void PostgresDialect::restoreSessionSettings(QSqlDatabase &db, const QVariantList &settings) const
+{
+    if (settings.size() != 4)
+        return;
+    // The role last: what comes before is the login's to set.
+    Sql::exec(db,
+              QStringLiteral("SELECT set_config('kelda.empresa', coalesce(CAST(? AS text), ''), false), "
+                             "set_config('DateStyle', CAST(? AS text), false), set_config('search_path', CAST(? AS text), false), "
+                             "set_config('role', coalesce(CAST(? AS text), 'none'), false)"),
+              settings);
+}
+
 int Dialect::rowsAffected(const QSqlQuery &q, QSqlDatabase &, qint64) const
 {
     return q.numRowsAffected();

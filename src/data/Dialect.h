@@ -55,6 +55,11 @@ public:
     virtual void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const = 0;
     // Settings for loading many rows in one transaction.
     virtual void prepareBulkLoad(QSqlDatabase &) const {}
+
+    // What a session sets for itself after connecting (company, date style, role) and a lost connection
+    // takes with it: read from a live connection, set again on the one that replaces it.
+    virtual QVariantList sessionSettings(QSqlDatabase &) const { return {}; }
+    virtual void restoreSessionSettings(QSqlDatabase &, const QVariantList &) const {}
 };
 
 class SqliteDialect : public Dialect
@@ -94,4 +99,6 @@ public:
     bool holdsTablesBesidesDual(QSqlDatabase &db) const override;
     void createSequence(QSqlDatabase &db, const QString &name) const override;
     void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const override;
+    QVariantList sessionSettings(QSqlDatabase &db) const override;
+    void restoreSessionSettings(QSqlDatabase &db, const QVariantList &settings) const override;
 };
