@@ -130,21 +130,20 @@ void Database::attach(const QSqlDatabase &outside)
     m_dialect = std::move(dialect);
     m_dialect->prepareConnection(m_db, sessionUser());
     m_state = State::Attached;
-    // The host sets up its session (company, role) once it has handed the connection over.
-    m_sessionSettings.clear();
+    // The host sets up its session (company, role) once it has handed the connection over: read later.
     m_sessionSettingsStale = true;
 }
 
 void Database::close()
 {
     closeDatasets();
-    dropPreparedStatements();
     dropConnection();
 }
 
 // Drops the handle of an attached connection (the host's stays open) or closes our own.
 void Database::dropConnection()
 {
+    dropPreparedStatements();
     if (m_inTransaction && m_state == State::Connected && !connectionLost())
         m_db.rollback();
     m_inTransaction = false;
@@ -235,10 +234,16 @@ void Database::reopenLost()
         throw DataError(QStringLiteral("The server closed the connection to %1 and it could not be opened again: %2")
                             .arg(m_databaseName, m_db.lastError().text()),
                         QString(), m_db.lastError().text());
-    m_lost = false;
     m_reopening = true;
     const auto done = qScopeGuard([this] { m_reopening = false; });
-    setUpReopened();
+    m_lost = false;
+    try {
+        setUpReopened();
+    } catch (...) {
+        // A connection not set up as before (company, role) is not used: the next statement tries again.
+        m_lost = true;
+        throw;
+    }
 }
 
 // What connecting did the first time, then the settings the session had made since.

@@ -227,6 +227,37 @@ private slots:
         QCOMPARE(companiesInPlant(), QList<int>{904});
     }
 
+    void serverAwayThenBack_data() { addRows(); }
+    void serverAwayThenBack()
+    {
+        openStation();
+        if (!postgres())
+            QSKIP("SQLite opens a file on this computer: there is no server to be away");
+        QFETCH(int, mode);
+        QCOMPARE(value(QStringLiteral("SELECT 1 FROM dual")).toInt(), 1);
+        QSqlDatabase handle = QSqlDatabase::database(m_db->connectionName(), false);
+        const int port = handle.port();
+        cut(backend());
+        handle.setPort(1); // nothing listens there: the server is away
+
+        QString said;
+        try {
+            value(QStringLiteral("SELECT 1 FROM dual"));
+        } catch (const DataError &e) {
+            said = e.message();
+        }
+        QVERIFY2(said.contains(QLatin1String("server closed the connection")), qPrintable(said));
+        QVERIFY_THROWS_EXCEPTION(DataError, m_db->startTransaction());
+        QVERIFY(!m_db->inTransaction());
+
+        handle.setPort(port);
+        m_db->startTransaction();
+        insertCompany(920);
+        m_db->commit();
+        QCOMPARE(companiesInPlant(), QList<int>{920});
+        QCOMPARE(value(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")).toInt(), Mode(mode) == Mode::Own ? 3 : 4);
+    }
+
     void keptStatementPreparedAgain_data() { addRows(); }
     void keptStatementPreparedAgain()
     {
