@@ -157,6 +157,8 @@ void Database::dropConnection()
     }
     m_state = State::Detached;
     m_lost = false;
+    m_transactionLost = false;
+    m_readOnly = false;
     m_sessionSettings.clear();
     m_sessionSettingsStale = false;
 }
@@ -170,8 +172,11 @@ QSqlDatabase &Database::connection()
 {
     if (m_state == State::Detached)
         connectStandAlone();
-    else if (!m_reopening && connectionLost())
+    else if (!m_reopening && connectionLost()) {
+        if (m_inTransaction && !m_transactionLost)
+            throw lostConnectionError(QString(), QSqlError());
         reopenLost();
+    }
     if (m_sessionSettingsStale && !m_inTransaction && !m_reopening)
         readSessionSettings();
     return m_db;
@@ -206,9 +211,10 @@ bool Database::connectionLost(const QSqlError &failure)
     return m_lost;
 }
 
-DataError Database::lostConnectionError(const QString &statement, const QSqlError &failure) const
+DataError Database::lostConnectionError(const QString &statement, const QSqlError &failure)
 {
     const QString driverText = failure.databaseText().isEmpty() ? failure.text() : failure.databaseText();
+    m_transactionLost = m_inTransaction;
     if (m_inTransaction)
         return DataError(QStringLiteral("The server closed the connection to %1 during a transaction: the transaction's "
                                         "changes were discarded. Roll it back and run it again.")
@@ -220,12 +226,10 @@ DataError Database::lostConnectionError(const QString &statement, const QSqlErro
                      statement, driverText);
 }
 
-// Opens the lost connection again, with the same parameters, whoever opened it first. Inside a transaction
-// it is not: the transaction is gone, and the statements after it must fail until the caller rolls back.
+// Opens the lost connection again, with the same parameters, whoever opened it first. Within a transaction
+// that went with the old one it refuses changes until the caller has rolled back.
 void Database::reopenLost()
 {
-    if (m_inTransaction)
-        throw lostConnectionError(QString(), QSqlError());
     // Statements prepared on the old connection are released while it is closed, so that freeing them
     // sends nothing to the new one.
     dropPreparedStatements();
@@ -239,6 +243,10 @@ void Database::reopenLost()
     m_lost = false;
     try {
         setUpReopened();
+        if (m_inTransaction) {
+            m_dialect->setReadOnly(m_db, true);
+            m_readOnly = true;
+        }
     } catch (...) {
         // A connection not set up as before (company, role) is not used: the next statement tries again.
         m_lost = true;
@@ -312,11 +320,12 @@ void Database::commit()
 {
     if (!m_inTransaction)
         throw DataError(QStringLiteral("No transaction is active on %1.").arg(m_databaseName));
-    if (connectionLost())
+    if (m_transactionLost || connectionLost())
         throw lostConnectionError(QStringLiteral("COMMIT"), QSqlError());
     if (!m_db.commit()) {
         const QSqlError e = m_db.lastError();
-        if (connectionLost(e))
+        m_transactionLost = connectionLost(e);
+        if (m_transactionLost)
             throw DataError(QStringLiteral("The server closed the connection to %1 while the transaction was committing: "
                                            "whether its changes were saved is not known.")
                                 .arg(m_databaseName),
@@ -332,10 +341,29 @@ void Database::rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (connectionLost())
+    if (m_transactionLost || connectionLost()) {
+        endLostTransaction();
         return;
+    }
     if (!m_db.rollback() && !connectionLost(m_db.lastError()))
         throw DataError(QStringLiteral("Rollback failed: %1").arg(m_db.lastError().text()));
+}
+
+// The connection that replaced the lost one takes changes again.
+void Database::endLostTransaction()
+{
+    m_transactionLost = false;
+    if (!m_readOnly)
+        return;
+    m_readOnly = false;
+    if (connectionLost())
+        return; // reopened later, it is not made read-only
+    try {
+        m_dialect->setReadOnly(m_db, false);
+    } catch (const DataError &) {
+        if (!connectionLost())
+            throw;
+    }
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

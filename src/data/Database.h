@@ -40,8 +40,8 @@ public:
     bool isOpen() const { return m_state != State::Detached; }
 
     // The open connection; a detached object connects by itself first. A connection found lost is opened
-    // again here, before the next statement, and set up as it was; inside a transaction it is not (the
-    // transaction went with it) and this throws DataError until rollback().
+    // again here, before the next statement, and set up as it was. Inside a transaction the first
+    // statement to find it lost throws DataError (the transaction went with it).
     QSqlDatabase &connection();
     const Dialect &dialect();
 
@@ -49,8 +49,10 @@ public:
     // PostgreSQL's word that the server ended the session. Once lost it stays so until it is reopened.
     bool connectionLost(const QSqlError &failure = QSqlError());
     // The error a statement that failed on a lost connection throws: one wording whatever the driver said
-    // (the driver's text is kept as the technical detail).
-    DataError lostConnectionError(const QString &statement, const QSqlError &failure) const;
+    // (the driver's text is kept as the technical detail). Inside a transaction it tells the caller the
+    // transaction is gone: until its rollback, statements run on the reopened connection read-only (the
+    // error's wording can still be looked up, nothing can be half-written), and commit() throws.
+    DataError lostConnectionError(const QString &statement, const QSqlError &failure);
 
     void startTransaction();
     void commit();
@@ -77,6 +79,7 @@ private:
     void reopenLost();
     void setUpReopened();
     void readSessionSettings();
+    void endLostTransaction();
 
     QString m_databaseName;
     QStringList m_params;
@@ -89,6 +92,8 @@ private:
     QSet<Query *> m_prepared;
     bool m_lost = false;
     bool m_reopening = false;
+    bool m_transactionLost = false; // the transaction went with the connection, and the caller was told
+    bool m_readOnly = false;
     // What the session had set (company, date style, role) when last read, to set again on a reopened
     // connection; read before the first statement after connecting and before each transaction.
     QVariantList m_sessionSettings;

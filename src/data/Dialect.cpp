@@ -518,6 +518,11 @@ void SqliteDialect::prepareBulkLoad(QSqlDatabase &db) const
         Sql::exec(db, QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
 }
 
+void SqliteDialect::setReadOnly(QSqlDatabase &db, bool readOnly) const
+{
+    Sql::exec(db, readOnly ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
+}
+
 void PostgresDialect::prepareConnection(QSqlDatabase &db, const QString &) const
 {
     // Schemas, helper functions and the session's user are the server's own; only the session rows of
@@ -588,6 +593,12 @@ void PostgresDialect::restoreSessionSettings(QSqlDatabase &db, const QVariantLis
                              "set_config('DateStyle', CAST(? AS text), false), set_config('search_path', CAST(? AS text), false), "
                              "set_config('role', coalesce(CAST(? AS text), 'none'), false)"),
               settings);
+}
+
+void PostgresDialect::setReadOnly(QSqlDatabase &db, bool readOnly) const
+{
+    Sql::exec(db, readOnly ? QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")
+                           : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"));
 }
 
 int Dialect::rowsAffected(const QSqlQuery &q, QSqlDatabase &, qint64) const

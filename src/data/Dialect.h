@@ -60,6 +60,8 @@ public:
     // takes with it: read from a live connection, set again on the one that replaces it.
     virtual QVariantList sessionSettings(QSqlDatabase &) const { return {}; }
     virtual void restoreSessionSettings(QSqlDatabase &, const QVariantList &) const {}
+    // Refuses (or allows again) every change of data on the connection.
+    virtual void setReadOnly(QSqlDatabase &db, bool readOnly) const = 0;
 };
 
 class SqliteDialect : public Dialect
@@ -81,6 +83,7 @@ public:
     void createSequence(QSqlDatabase &db, const QString &name) const override;
     void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const override;
     void prepareBulkLoad(QSqlDatabase &db) const override;
+    void setReadOnly(QSqlDatabase &db, bool readOnly) const override;
 
     // The schemas of the plant database; on SQLite each is its own file in the plant folder.
     static const QStringList &schemaNames();
@@ -101,4 +104,5 @@ public:
     void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const override;
     QVariantList sessionSettings(QSqlDatabase &db) const override;
     void restoreSessionSettings(QSqlDatabase &db, const QVariantList &settings) const override;
+    void setReadOnly(QSqlDatabase &db, bool readOnly) const override;
 };

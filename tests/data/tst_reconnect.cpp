@@ -5,6 +5,7 @@
 #include "DataError.h"
 #include "Database.h"
 #include "Query.h"
+#include "RotinasBD.h"
 #include "Sql.h"
 #include "TestPlant.h"
 
@@ -15,7 +16,8 @@ namespace {
 
 enum class Mode { Attached, Own };
 
-const QString kBase = QStringLiteral("Reconnect_Base");
+// The name the module's routines (the error wording among them) run their queries under.
+const QString kBase = QStringLiteral("Data_Base");
 
 } // namespace
 
@@ -212,11 +214,13 @@ private slots:
         } catch (const DataError &e) {
             said = e.message();
         }
-        // What the operator is told names the lost connection (the error wording matches it).
+        // The operator is told in the plant's wording, looked up before the rollback as the station does.
         QVERIFY2(said.contains(QLatin1String("server closed the connection")), qPrintable(said));
-        // Nothing runs on in the transaction's place until it is rolled back.
+        QCOMPARE(MensagemErroPkg(said), QStringLiteral("A conexão com o banco de dados foi perdida. Verifique a rede e tente novamente."));
+        // Nothing is written in the transaction's place until it is rolled back.
         QVERIFY(m_db->inTransaction());
         QVERIFY_THROWS_EXCEPTION(DataError, insertCompany(903));
+        QVERIFY_THROWS_EXCEPTION(DataError, m_db->commit());
         QVERIFY_THROWS_NO_EXCEPTION(m_db->rollback());
         QVERIFY(!m_db->inTransaction());
         QCOMPARE(companiesInPlant(), QList<int>{});
