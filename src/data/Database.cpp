@@ -7,6 +7,7 @@
 
 #include <QAtomicInt>
 #include <QHash>
+#include <QScopeGuard>
 #include <QSqlError>
 
 namespace {
@@ -46,6 +47,18 @@ Database *find(const QString &databaseName)
     if (!db)
         throw DataError(QStringLiteral("Unknown database: %1").arg(databaseName));
     return db;
+}
+
+Database *holding(const QSqlDatabase &connection)
+{
+    const QString name = connection.connectionName();
+    if (name.isEmpty())
+        return nullptr;
+    for (Database *db : std::as_const(registry())) {
+        if (db->isOpen() && db->connectionName() == name)
+            return db;
+    }
+    return nullptr;
 }
 
 } // namespace Session
@@ -91,6 +104,22 @@ void Database::closeDatasets()
     m_datasets.clear();
 }
 
+// Statements prepared on a connection are of that connection only.
+void Database::dropPreparedStatements()
+{
+    const auto prepared = m_prepared;
+    for (Query *q : prepared)
+        q->releasePreparedStatement();
+    m_prepared.clear();
+}
+
+// The session's user is the one the connection was opened for; a connection that does not say (SQLite has
+// no logins) takes the parameter list's.
+QString Database::sessionUser() const
+{
+    return m_db.userName().isEmpty() ? paramValue(QStringLiteral("USER NAME")) : m_db.userName();
+}
+
 void Database::attach(const QSqlDatabase &outside)
 {
     if (!outside.isValid() || !outside.isOpen())
@@ -99,11 +128,10 @@ void Database::attach(const QSqlDatabase &outside)
     dropConnection();
     m_db = outside;
     m_dialect = std::move(dialect);
-    // The session's user is the one the connection was opened for; a connection that does not say
-    // (SQLite has no logins) takes the parameter list's.
-    const QString user = m_db.userName().isEmpty() ? paramValue(QStringLiteral("USER NAME")) : m_db.userName();
-    m_dialect->prepareConnection(m_db, user);
+    m_dialect->prepareConnection(m_db, sessionUser());
     m_state = State::Attached;
+    // The host sets up its session (company, role) once it has handed the connection over: read later.
+    m_sessionSettingsStale = true;
 }
 
 void Database::close()
@@ -115,7 +143,8 @@ void Database::close()
 // Drops the handle of an attached connection (the host's stays open) or closes our own.
 void Database::dropConnection()
 {
-    if (m_inTransaction && m_state == State::Connected)
+    dropPreparedStatements();
+    if (m_inTransaction && m_state == State::Connected && !connectionLost())
         m_db.rollback();
     m_inTransaction = false;
     if (m_state == State::Attached && m_dialect && m_db.isOpen())
@@ -127,19 +156,125 @@ void Database::dropConnection()
         m_ownConnectionName.clear();
     }
     m_state = State::Detached;
+    m_lost = false;
+    m_transactionLost = false;
+    m_readOnly = false;
+    m_sessionSettings.clear();
+    m_sessionSettingsStale = false;
+}
+
+QString Database::connectionName() const
+{
+    return m_db.connectionName();
 }
 
 QSqlDatabase &Database::connection()
 {
     if (m_state == State::Detached)
         connectStandAlone();
+    else if (!m_reopening && connectionLost()) {
+        if (m_inTransaction && !m_transactionLost)
+            throw lostConnectionError(QString(), QSqlError());
+        reopenLost();
+    }
+    if (m_sessionSettingsStale && !m_inTransaction && !m_reopening)
+        readSessionSettings();
     return m_db;
 }
 
 const Dialect &Database::dialect()
 {
-    connection();
+    if (m_state == State::Detached)
+        connection();
     return *m_dialect;
+}
+
+namespace {
+
+// SQLSTATEs of a session the server has ended: connection exceptions, and an administrator's or a
+// crashed server's shutdown.
+bool endsSession(const QString &sqlState)
+{
+    return sqlState.startsWith(QLatin1String("08")) || sqlState == QLatin1String("57P01") || sqlState == QLatin1String("57P02")
+        || sqlState == QLatin1String("57P03");
+}
+
+} // namespace
+
+// The driver closes a connection it finds broken after a failed statement; the SQLSTATE says so too.
+bool Database::connectionLost(const QSqlError &failure)
+{
+    if (m_state == State::Detached || m_lost)
+        return m_lost;
+    const bool postgres = m_dialect && m_dialect->engine() == Dialect::Engine::PostgreSQL;
+    m_lost = !m_db.isOpen() || (postgres && endsSession(failure.nativeErrorCode()));
+    return m_lost;
+}
+
+DataError Database::lostConnectionError(const QString &statement, const QSqlError &failure)
+{
+    const QString driverText = failure.databaseText().isEmpty() ? failure.text() : failure.databaseText();
+    m_transactionLost = m_inTransaction;
+    if (m_inTransaction)
+        return DataError(QStringLiteral("The server closed the connection to %1 during a transaction: the transaction's "
+                                        "changes were discarded. Roll it back and run it again.")
+                             .arg(m_databaseName),
+                         statement, driverText);
+    return DataError(QStringLiteral("The server closed the connection to %1 while a statement ran: whether it was done is "
+                                    "not known. The next statement opens the connection again.")
+                         .arg(m_databaseName),
+                     statement, driverText);
+}
+
+// Opens the lost connection again, with the same parameters, whoever opened it first. Within a transaction
+// that went with the old one it refuses changes until the caller has rolled back.
+void Database::reopenLost()
+{
+    // Statements prepared on the old connection are released while it is closed, so that freeing them
+    // sends nothing to the new one.
+    dropPreparedStatements();
+    m_db.close();
+    if (!m_db.open())
+        throw DataError(QStringLiteral("The server closed the connection to %1 and it could not be opened again: %2")
+                            .arg(m_databaseName, m_db.lastError().text()),
+                        QString(), m_db.lastError().text());
+    m_reopening = true;
+    const auto done = qScopeGuard([this] { m_reopening = false; });
+    m_lost = false;
+    try {
+        setUpReopened();
+        if (m_inTransaction) {
+            m_dialect->setReadOnly(m_db, true);
+            m_readOnly = true;
+        }
+    } catch (...) {
+        // A connection not set up as before (company, role) is not used: the next statement tries again.
+        m_lost = true;
+        throw;
+    }
+}
+
+// What connecting did the first time, then the settings the session had made since.
+void Database::setUpReopened()
+{
+    m_dialect->prepareConnection(m_db, sessionUser());
+    if (m_state == State::Connected && afterConnect)
+        afterConnect(*this);
+    m_dialect->restoreSessionSettings(m_db, m_sessionSettings);
+}
+
+// Reading runs nothing, so a connection found lost by it is opened again (with the settings last read).
+void Database::readSessionSettings()
+{
+    try {
+        m_sessionSettings = m_dialect->sessionSettings(m_db);
+    } catch (const DataError &) {
+        if (!connectionLost())
+            throw;
+        reopenLost();
+        m_sessionSettings = m_dialect->sessionSettings(m_db);
+    }
+    m_sessionSettingsStale = false;
 }
 
 void Database::connectStandAlone()
@@ -158,14 +293,26 @@ void Database::connectStandAlone()
     // The connection stays open when a set-up statement fails; the failure reaches the query that connected.
     if (afterConnect)
         afterConnect(*this);
+    m_sessionSettingsStale = true;
 }
 
+// Starting a transaction runs nothing that a second try could do twice, so a connection found lost by
+// it is opened again and the transaction started there. The session's settings are read first, as they
+// were before the transaction (its rollback undoes what it sets).
 void Database::startTransaction()
 {
-    QSqlDatabase &db = connection();
     if (m_inTransaction)
         throw DataError(QStringLiteral("A transaction is already active on %1.").arg(m_databaseName));
-    m_dialect->begin(db);
+    m_sessionSettingsStale = true;
+    connection();
+    try {
+        m_dialect->begin(m_db);
+    } catch (const DataError &) {
+        if (!connectionLost(m_db.lastError()))
+            throw;
+        connection();
+        m_dialect->begin(m_db);
+    }
     m_inTransaction = true;
 }
 
@@ -175,18 +322,50 @@ void Database::commit()
         throw DataError(QStringLiteral("No transaction is active on %1.").arg(m_databaseName));
     if (beforeStatement)
         beforeStatement(QStringLiteral("COMMIT"));
-    if (!m_db.commit())
-        throw DataError(QStringLiteral("Commit failed: %1").arg(m_db.lastError().text()));
+    if (m_transactionLost || connectionLost())
+        throw lostConnectionError(QStringLiteral("COMMIT"), QSqlError());
+    if (!m_db.commit()) {
+        const QSqlError e = m_db.lastError();
+        m_transactionLost = connectionLost(e);
+        if (m_transactionLost)
+            throw DataError(QStringLiteral("The server closed the connection to %1 while the transaction was committing: "
+                                           "whether its changes were saved is not known.")
+                                .arg(m_databaseName),
+                            QStringLiteral("COMMIT"), e.text());
+        throw DataError(QStringLiteral("Commit failed: %1").arg(e.text()));
+    }
     m_inTransaction = false;
 }
 
+// A lost connection took its transaction with it: there is nothing to roll back, and nothing to wait for.
 void Database::rollback()
 {
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
-    if (!m_db.rollback())
+    if (m_transactionLost || connectionLost()) {
+        endLostTransaction();
+        return;
+    }
+    if (!m_db.rollback() && !connectionLost(m_db.lastError()))
         throw DataError(QStringLiteral("Rollback failed: %1").arg(m_db.lastError().text()));
+}
+
+// The connection that replaced the lost one takes changes again.
+void Database::endLostTransaction()
+{
+    m_transactionLost = false;
+    if (!m_readOnly)
+        return;
+    m_readOnly = false;
+    if (connectionLost())
+        return; // reopened later, it is not made read-only
+    try {
+        m_dialect->setReadOnly(m_db, false);
+    } catch (const DataError &) {
+        if (!connectionLost())
+            throw;
+    }
 }
 
 Transaction::Transaction(Database &db) : m_db(db)

@@ -3,10 +3,12 @@
 #include <QObject>
 #include <QSet>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "DataError.h"
 #include "Dialect.h"
 
 class Query;
@@ -24,6 +26,8 @@ public:
     ~Database() override;
 
     QString databaseName() const { return m_databaseName; }
+    // Name of the connection held (the host's own name when attached); empty when detached.
+    QString connectionName() const;
 
     // Parameter list as "NAME=value" lines; the first line of a name wins when looked up.
     QStringList params() const { return m_params; }
@@ -35,9 +39,20 @@ public:
     State state() const { return m_state; }
     bool isOpen() const { return m_state != State::Detached; }
 
-    // The open connection; a detached object connects by itself first.
+    // The open connection; a detached object connects by itself first. A connection found lost is opened
+    // again here, before the next statement, and set up as it was. Inside a transaction the first
+    // statement to find it lost throws DataError (the transaction went with it).
     QSqlDatabase &connection();
     const Dialect &dialect();
+
+    // Whether the connection is gone: the driver closed it after a failure, or the error (when given) is
+    // PostgreSQL's word that the server ended the session. Once lost it stays so until it is reopened.
+    bool connectionLost(const QSqlError &failure = QSqlError());
+    // The error a statement that failed on a lost connection throws: one wording whatever the driver said
+    // (the driver's text is kept as the technical detail). Inside a transaction it tells the caller the
+    // transaction is gone: until its rollback, statements run on the reopened connection read-only (the
+    // error's wording can still be looked up, nothing can be half-written), and commit() throws.
+    DataError lostConnectionError(const QString &statement, const QSqlError &failure);
 
     void startTransaction();
     void commit();
@@ -54,9 +69,20 @@ public:
     void unregisterDataset(Query *q) { m_datasets.remove(q); }
     void closeDatasets();
 
+    // Queries keeping a statement prepared on this connection, so that a reopened or closed connection
+    // can make them prepare it again.
+    void registerPrepared(Query *q) { m_prepared.insert(q); }
+    void unregisterPrepared(Query *q) { m_prepared.remove(q); }
+
 private:
     void connectStandAlone();
     void dropConnection();
+    void dropPreparedStatements();
+    QString sessionUser() const;
+    void reopenLost();
+    void setUpReopened();
+    void readSessionSettings();
+    void endLostTransaction();
 
     QString m_databaseName;
     QStringList m_params;
@@ -66,6 +92,15 @@ private:
     std::unique_ptr<Dialect> m_dialect;
     bool m_inTransaction = false;
     QSet<Query *> m_datasets;
+    QSet<Query *> m_prepared;
+    bool m_lost = false;
+    bool m_reopening = false;
+    bool m_transactionLost = false; // the transaction went with the connection, and the caller was told
+    bool m_readOnly = false;
+    // What the session had set (company, date style, role) when last read, to set again on a reopened
+    // connection; read before the first statement after connecting and before each transaction.
+    QVariantList m_sessionSettings;
+    bool m_sessionSettingsStale = false;
 };
 
 // Resolves a database name (any case) to its database object, as queries name the database
@@ -74,6 +109,8 @@ namespace Session {
 void registerDatabase(Database *db);
 void unregisterDatabase(Database *db);
 Database *find(const QString &databaseName); // throws DataError when unknown
+// The database object holding this connection, or nullptr.
+Database *holding(const QSqlDatabase &connection);
 }
 
 // A unit of work that rolls back unless committed, also when an exception leaves the scope.

@@ -518,6 +518,11 @@ void SqliteDialect::prepareBulkLoad(QSqlDatabase &db) const
         Sql::exec(db, QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
 }
 
+void SqliteDialect::setReadOnly(QSqlDatabase &db, bool readOnly) const
+{
+    Sql::exec(db, readOnly ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));
+}
+
 void PostgresDialect::prepareConnection(QSqlDatabase &db, const QString &) const
 {
     // Schemas, helper functions and the session's user are the server's own; only the session rows of
@@ -568,6 +573,32 @@ void PostgresDialect::createSequence(QSqlDatabase &db, const QString &name) cons
 void PostgresDialect::setSequence(QSqlDatabase &db, const QString &name, qint64 value) const
 {
     Sql::exec(db, QStringLiteral("SELECT setval(CAST(? AS regclass), ?)"), {name, value});
+}
+
+// The session's company, date style, search path and the role it took (null when it took none).
+QVariantList PostgresDialect::sessionSettings(QSqlDatabase &db) const
+{
+    return Sql::row(db, QStringLiteral("SELECT current_setting('kelda.empresa', true), current_setting('DateStyle'), "
+                                       "current_setting('search_path'), "
+                                       "CASE WHEN current_user <> session_user THEN CAST(current_user AS text) END"));
+}
+
+void PostgresDialect::restoreSessionSettings(QSqlDatabase &db, const QVariantList &settings) const
+{
+    if (settings.size() != 4)
+        return;
+    // The role last: what comes before is the login's to set.
+    Sql::exec(db,
+              QStringLiteral("SELECT set_config('kelda.empresa', coalesce(CAST(? AS text), ''), false), "
+                             "set_config('DateStyle', CAST(? AS text), false), set_config('search_path', CAST(? AS text), false), "
+                             "set_config('role', coalesce(CAST(? AS text), 'none'), false)"),
+              settings);
+}
+
+void PostgresDialect::setReadOnly(QSqlDatabase &db, bool readOnly) const
+{
+    Sql::exec(db, readOnly ? QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ ONLY")
+                           : QStringLiteral("SET SESSION CHARACTERISTICS AS TRANSACTION READ WRITE"));
 }
 
 int Dialect::rowsAffected(const QSqlQuery &q, QSqlDatabase &, qint64) const

@@ -55,6 +55,13 @@ public:
     virtual void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const = 0;
     // Settings for loading many rows in one transaction.
     virtual void prepareBulkLoad(QSqlDatabase &) const {}
+
+    // What a session sets for itself after connecting (company, date style, role) and a lost connection
+    // takes with it: read from a live connection, set again on the one that replaces it.
+    virtual QVariantList sessionSettings(QSqlDatabase &) const { return {}; }
+    virtual void restoreSessionSettings(QSqlDatabase &, const QVariantList &) const {}
+    // Refuses (or allows again) every change of data on the connection.
+    virtual void setReadOnly(QSqlDatabase &db, bool readOnly) const = 0;
 };
 
 class SqliteDialect : public Dialect
@@ -76,6 +83,7 @@ public:
     void createSequence(QSqlDatabase &db, const QString &name) const override;
     void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const override;
     void prepareBulkLoad(QSqlDatabase &db) const override;
+    void setReadOnly(QSqlDatabase &db, bool readOnly) const override;
 
     // The schemas of the plant database; on SQLite each is its own file in the plant folder.
     static const QStringList &schemaNames();
@@ -94,4 +102,7 @@ public:
     bool holdsTablesBesidesDual(QSqlDatabase &db) const override;
     void createSequence(QSqlDatabase &db, const QString &name) const override;
     void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const override;
+    QVariantList sessionSettings(QSqlDatabase &db) const override;
+    void restoreSessionSettings(QSqlDatabase &db, const QVariantList &settings) const override;
+    void setReadOnly(QSqlDatabase &db, bool readOnly) const override;
 };

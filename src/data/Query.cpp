@@ -140,6 +140,7 @@ Query::Query(const QString &databaseName) : m_databaseName(databaseName) {}
 Query::~Query()
 {
     close();
+    releasePreparedStatement();
 }
 
 Database &Query::database() const
@@ -224,7 +225,33 @@ void Query::setKeepPrepared(bool keep)
 {
     m_keepPrepared = keep;
     if (!keep)
-        m_kept.reset();
+        releasePreparedStatement();
+}
+
+void Query::releasePreparedStatement()
+{
+    m_kept.reset();
+    if (m_keptOn)
+        m_keptOn->unregisterPrepared(this);
+    m_keptOn = nullptr;
+}
+
+// Preparing runs nothing: a statement whose connection is found lost while it is prepared is prepared
+// again on the reopened connection, unless a transaction went with the old one.
+std::unique_ptr<QSqlQuery> Query::prepared(Database &db, const QString &statement) const
+{
+    for (int attempt = 0;; ++attempt) {
+        auto q = std::make_unique<QSqlQuery>(db.connection());
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (q->prepare(db.dialect().statementFor(statement)))
+            return q;
+        const QSqlError e = q->lastError();
+        if (!db.connectionLost(e))
+            throw DataError(e.text(), statement, e.databaseText());
+        if (attempt > 0 || db.inTransaction())
+            throw db.lostConnectionError(statement, e);
+    }
 }
 
 void Query::run(bool wantRows)
@@ -233,19 +260,15 @@ void Query::run(bool wantRows)
     syncParams();
     Database &db = database();
     QSqlDatabase &conn = db.connection();
-    const Dialect &dialect = db.dialect();
     const QString statement = text();
 
     std::unique_ptr<QSqlQuery> fresh;
-    const bool reuse = m_keepPrepared && m_kept && m_keptText == statement && m_keptDriver == conn.driver();
+    const bool reuse = m_keepPrepared && m_kept && m_keptText == statement && m_keptOn == &db && m_keptDriver == conn.driver();
     if (!reuse) {
-        m_kept.reset();
-        fresh = std::make_unique<QSqlQuery>(conn);
-        fresh->setForwardOnly(true);
-        fresh->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-        if (!fresh->prepare(dialect.statementFor(statement)))
-            throw DataError(fresh->lastError().text(), statement, fresh->lastError().databaseText());
+        releasePreparedStatement();
+        fresh = prepared(db, statement);
     }
+    const Dialect &dialect = db.dialect();
     QSqlQuery &q = reuse ? *m_kept : *fresh;
     for (const Param &p : std::as_const(m_params))
         q.bindValue(QLatin1Char(':') + p.name(), bindable(p, dialect));
@@ -253,15 +276,21 @@ void Query::run(bool wantRows)
     if (db.beforeStatement)
         db.beforeStatement(statement);
     if (!q.exec()) {
-        const DataError e(q.lastError().databaseText().isEmpty() ? q.lastError().text() : q.lastError().databaseText(), statement,
-                          q.lastError().text());
-        m_kept.reset();
+        const QSqlError failure = q.lastError();
+        // A statement that reached the server may have been done: it is not run again, even on a lost
+        // connection (the next run reopens it).
+        const DataError e = db.connectionLost(failure)
+            ? db.lostConnectionError(statement, failure)
+            : DataError(failure.databaseText().isEmpty() ? failure.text() : failure.databaseText(), statement, failure.text());
+        releasePreparedStatement();
         throw e;
     }
     if (m_keepPrepared && !reuse) {
         m_kept = std::move(fresh);
         m_keptText = statement;
         m_keptDriver = conn.driver();
+        m_keptOn = &db;
+        db.registerPrepared(this);
     }
     // A kept statement lets go of its result (and the engine's read lock) once it has been read.
     const auto solta = qScopeGuard([&q] { q.finish(); });

@@ -94,6 +94,8 @@ public:
     // Keeps the statement prepared between runs while its text and connection stay the same: for a
     // statement a screen runs over and over, where preparing it anew costs more than running it.
     void setKeepPrepared(bool keep);
+    // Lets go of the kept statement; the next run prepares it again (its connection was closed or reopened).
+    void releasePreparedStatement();
     void close();
     bool isActive() const { return m_active; }
     int rowsAffected() const { return m_rowsAffected; }
@@ -119,6 +121,7 @@ public:
 
 private:
     void run(bool wantRows);
+    std::unique_ptr<QSqlQuery> prepared(Database &db, const QString &statement) const;
     int fieldIndex(const QString &name) const;
     void syncParams();
 
@@ -141,4 +144,5 @@ private:
     std::unique_ptr<QSqlQuery> m_kept;
     QString m_keptText;
     const void *m_keptDriver = nullptr;
+    Database *m_keptOn = nullptr;
 };

@@ -1,0 +1,309 @@
+// A plant connection that drops under the module: the server ends the session while it is idle or in the
+// middle of a transaction. The statement after it works on a reopened connection set up as before, a
+// transaction that lost its connection fails as a whole and rolls back quietly, and statements kept
+// prepared are prepared again. Both the host's connection handed over and the module's own are covered.
+#include "DataError.h"
+#include "Database.h"
+#include "Query.h"
+#include "RotinasBD.h"
+#include "Sql.h"
+#include "TestPlant.h"
+
+#include <QThread>
+#include <QtTest>
+
+namespace {
+
+enum class Mode { Attached, Own };
+
+// The name the module's routines (the error wording among them) run their queries under.
+const QString kBase = QStringLiteral("Data_Base");
+
+} // namespace
+
+class TstReconnect : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<TestPlant> m_plant;
+    std::unique_ptr<Database> m_db;
+    QSqlDatabase m_checker; // another session, to see what the plant holds
+    int m_connects = 0;
+
+    static void addRows(const QStringList &variants = {QString()})
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("variant");
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            for (Mode m : {Mode::Attached, Mode::Own}) {
+                for (const QString &v : variants) {
+                    const QString name = QStringLiteral("%1-%2%3").arg(QLatin1String(TestPlant::engineName(e)),
+                                                                       m == Mode::Attached ? QStringLiteral("attached") : QStringLiteral("own"),
+                                                                       v.isEmpty() ? QString() : QLatin1Char('-') + v);
+                    QTest::newRow(qPrintable(name)) << int(e) << int(m) << v;
+                }
+            }
+        }
+    }
+
+    bool postgres() const { return m_plant->connection().driverName() == QLatin1String("QPSQL"); }
+
+    // The host hands its connection over and then sets the session's company; the module's own connection
+    // is set up by its after-connect routine, with another company.
+    void openStation()
+    {
+        QFETCH(int, engine);
+        QFETCH(int, mode);
+        m_plant = std::make_unique<TestPlant>(TestPlant::Engine(engine), TestPlant::Seed::Empty);
+        QVERIFY(m_plant->isAvailable());
+        m_checker = m_plant->openAnother(QStringLiteral("reconnect-checker"));
+        m_db = std::make_unique<Database>(kBase);
+        if (Mode(mode) == Mode::Attached) {
+            m_db->attach(m_plant->connection());
+            m_plant->exec(QStringLiteral("SELECT pkg_kelda_set_empresa(4) FROM dual"));
+            return;
+        }
+        m_db->setParams({QStringLiteral("SERVER NAME=") + m_plant->address(), QStringLiteral("USER NAME=") + m_plant->sessionUser()});
+        m_db->afterConnect = [this](Database &db) {
+            ++m_connects;
+            Query q(db.databaseName());
+            q.setSql(QStringLiteral("SELECT set_nls_parameters() FROM dual"));
+            q.execSql();
+            q.setSql(QStringLiteral("SELECT pkg_kelda_set_empresa(:e) FROM dual"));
+            q.paramByName(QStringLiteral("e")).setAsInteger(3);
+            q.execSql();
+        };
+    }
+
+    QVariant value(const QString &sql)
+    {
+        Query q(kBase);
+        q.setSql(sql);
+        q.open();
+        return q.field(0).value();
+    }
+
+    void insertCompany(int code)
+    {
+        Query q(kBase);
+        q.setSql(QStringLiteral("INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social) VALUES (:c, :n)"));
+        q.paramByName(QStringLiteral("c")).setAsInteger(code);
+        q.paramByName(QStringLiteral("n")).setAsString(QStringLiteral("Empresa %1").arg(code));
+        q.execSql();
+    }
+
+    QList<int> companiesInPlant()
+    {
+        QSqlQuery q(m_checker);
+        if (!q.exec(QStringLiteral("SELECT codigo_empresa FROM kelda_fis.empresa ORDER BY codigo_empresa")))
+            throw DataError(q.lastError().text());
+        QList<int> codes;
+        while (q.next())
+            codes << q.value(0).toInt();
+        return codes;
+    }
+
+    // The server ends the module's session, as a restart or an administrator would; the wait is over once
+    // its process is gone. SQLite has no server to end it: the connection is closed under the module.
+    void cut(qint64 backend)
+    {
+        if (!postgres()) {
+            QSqlDatabase::database(m_db->connectionName(), false).close();
+            return;
+        }
+        QVERIFY(Sql::scalar(m_checker, QStringLiteral("SELECT pg_terminate_backend(CAST(? AS integer))"), {backend}).toBool());
+        for (int i = 0; i < 1000; ++i) {
+            if (!Sql::hasRow(m_checker, QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ?"), {backend}))
+                return;
+            QThread::msleep(5);
+        }
+        QFAIL("the terminated session is still listed after 5 seconds");
+    }
+
+    qint64 backend() { return postgres() ? value(QStringLiteral("SELECT pg_backend_pid() FROM dual")).toLongLong() : 0; }
+
+    // The first statement after the loss, one of the three ways statements reach the connection.
+    void runFirst(const QString &variant)
+    {
+        if (variant == QLatin1String("query")) {
+            Query q(kBase);
+            q.setSql(QStringLiteral("SELECT CAST(:um AS integer) + 1 FROM dual"));
+            q.paramByName(QStringLiteral("um")).setAsInteger(1);
+            q.open();
+            QCOMPARE(q.field(0).asInteger(), 2);
+        } else if (variant == QLatin1String("transaction")) {
+            m_db->startTransaction();
+            insertCompany(905);
+            m_db->commit();
+            QCOMPARE(companiesInPlant(), QList<int>{905});
+        } else {
+            QCOMPARE(Sql::scalar(m_db->connection(), QStringLiteral("SELECT CAST(? AS integer) + 1 FROM dual"), {41}).toInt(), 42);
+        }
+    }
+
+private slots:
+    void initTestCase() { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); }
+
+    void cleanup()
+    {
+        m_db.reset();
+        m_checker.close();
+        m_checker = QSqlDatabase();
+        QSqlDatabase::removeDatabase(QStringLiteral("reconnect-checker"));
+        m_plant.reset();
+        m_connects = 0;
+    }
+
+    void idleLossReopensSetUpAsBefore_data() { addRows({QStringLiteral("query"), QStringLiteral("transaction"), QStringLiteral("sql")}); }
+    void idleLossReopensSetUpAsBefore()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, variant);
+        openStation();
+        const QString user = value(QStringLiteral("SELECT kelda_user() FROM dual")).toString();
+        const QString oldKey = value(QStringLiteral("SELECT kelda_session_id() FROM dual")).toString();
+        Query row(kBase);
+        row.setSql(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('RECONNECT', 'antes', 1)"));
+        row.execSql();
+
+        cut(backend());
+        runFirst(variant);
+
+        QCOMPARE(value(QStringLiteral("SELECT kelda_user() FROM dual")).toString(), user);
+        const QString newKey = value(QStringLiteral("SELECT kelda_session_id() FROM dual")).toString();
+        QVERIFY(newKey != oldKey);
+        // The session tables answer for the new session: the old one's rows are not its own.
+        QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session")).toInt(), 0);
+        row.setSql(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('RECONNECT', 'depois', 2)"));
+        row.execSql();
+        QCOMPARE(value(QStringLiteral("SELECT c_value FROM kelda.kelda_session WHERE name = 'RECONNECT'")).toString(), QStringLiteral("depois"));
+
+        if (Mode(mode) == Mode::Own) {
+            QCOMPARE(m_connects, 2);
+            QCOMPARE(value(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")).toInt(), 3);
+        }
+        if (!postgres())
+            return;
+        // The company the host set after handing the connection over, and the ended session's rows
+        // removed as on any connect.
+        if (Mode(mode) == Mode::Attached)
+            QCOMPARE(value(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")).toInt(), 4);
+        QCOMPARE(Sql::scalar(m_checker, QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session_base WHERE sessao = ?"), {oldKey}).toInt(), 0);
+        if (Mode(mode) == Mode::Attached) // the host's own handle is the reopened connection
+            QCOMPARE(m_plant->scalar(QStringLiteral("SELECT kelda_session_id()")).toString(), newKey);
+    }
+
+    void lossInsideTransactionRollsBackWhole_data() { addRows({QStringLiteral("statement"), QStringLiteral("commit")}); }
+    void lossInsideTransactionRollsBackWhole()
+    {
+        QFETCH(QString, variant);
+        openStation();
+        const qint64 pid = backend();
+        m_db->startTransaction();
+        insertCompany(901);
+        cut(pid);
+
+        QString said;
+        try {
+            if (variant == QLatin1String("commit"))
+                m_db->commit();
+            else
+                insertCompany(902);
+        } catch (const DataError &e) {
+            said = e.message();
+        }
+        // The operator is told in the plant's wording, looked up before the rollback as the station does.
+        QVERIFY2(said.contains(QLatin1String("server closed the connection")), qPrintable(said));
+        QCOMPARE(MensagemErroPkg(said), QStringLiteral("A conexão com o banco de dados foi perdida. Verifique a rede e tente novamente."));
+        // Nothing is written in the transaction's place until it is rolled back.
+        QVERIFY(m_db->inTransaction());
+        QVERIFY_THROWS_EXCEPTION(DataError, insertCompany(903));
+        QVERIFY_THROWS_EXCEPTION(DataError, m_db->commit());
+        QVERIFY_THROWS_NO_EXCEPTION(m_db->rollback());
+        QVERIFY(!m_db->inTransaction());
+        QCOMPARE(companiesInPlant(), QList<int>{});
+
+        m_db->startTransaction();
+        insertCompany(904);
+        m_db->commit();
+        QCOMPARE(companiesInPlant(), QList<int>{904});
+    }
+
+    void serverAwayThenBack_data() { addRows(); }
+    void serverAwayThenBack()
+    {
+        openStation();
+        if (!postgres())
+            QSKIP("SQLite opens a file on this computer: there is no server to be away");
+        QFETCH(int, mode);
+        QCOMPARE(value(QStringLiteral("SELECT 1 FROM dual")).toInt(), 1);
+        QSqlDatabase handle = QSqlDatabase::database(m_db->connectionName(), false);
+        const int port = handle.port();
+        cut(backend());
+        handle.setPort(1); // nothing listens there: the server is away
+
+        QString said;
+        try {
+            value(QStringLiteral("SELECT 1 FROM dual"));
+        } catch (const DataError &e) {
+            said = e.message();
+        }
+        QVERIFY2(said.contains(QLatin1String("server closed the connection")), qPrintable(said));
+        QVERIFY_THROWS_EXCEPTION(DataError, m_db->startTransaction());
+        QVERIFY(!m_db->inTransaction());
+
+        handle.setPort(port);
+        m_db->startTransaction();
+        insertCompany(920);
+        m_db->commit();
+        QCOMPARE(companiesInPlant(), QList<int>{920});
+        QCOMPARE(value(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")).toInt(), Mode(mode) == Mode::Own ? 3 : 4);
+    }
+
+    void keptStatementPreparedAgain_data() { addRows(); }
+    void keptStatementPreparedAgain()
+    {
+        openStation();
+        insertCompany(910);
+        Query kept(kBase);
+        kept.setKeepPrepared(true);
+        kept.setSql(QStringLiteral("SELECT razao_social FROM kelda_fis.empresa WHERE codigo_empresa = :c"));
+        kept.paramByName(QStringLiteral("c")).setAsInteger(910);
+        kept.open();
+        QCOMPARE(kept.field(0).asString(), QStringLiteral("Empresa 910"));
+
+        cut(backend());
+        // A kept statement reaches the server at once: on a lost session it fails and is not run again
+        // (it may have been done); the run after it prepares it on the reopened connection.
+        if (postgres()) {
+            QString said;
+            try {
+                kept.open();
+            } catch (const DataError &e) {
+                said = e.message();
+            }
+            QVERIFY2(said.contains(QLatin1String("server closed the connection")), qPrintable(said));
+        }
+        kept.open();
+        QCOMPARE(kept.field(0).asString(), QStringLiteral("Empresa 910"));
+
+        // Prepared again inside a transaction, the old statement is not freed on the new connection.
+        cut(backend());
+        QCOMPARE(value(QStringLiteral("SELECT 7 FROM dual")).toInt(), 7);
+        m_db->startTransaction();
+        insertCompany(911);
+        kept.paramByName(QStringLiteral("c")).setAsInteger(911);
+        kept.open();
+        QCOMPARE(kept.field(0).asString(), QStringLiteral("Empresa 911"));
+        kept.paramByName(QStringLiteral("c")).setAsInteger(910);
+        kept.open();
+        QCOMPARE(kept.field(0).asString(), QStringLiteral("Empresa 910"));
+        m_db->commit();
+        QCOMPARE(companiesInPlant(), (QList<int>{910, 911}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstReconnect)
+#include "tst_reconnect.moc"
