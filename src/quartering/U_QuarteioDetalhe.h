@@ -243,6 +243,19 @@ public:
     // The language of a label layout, 0 when it has none or does not exist.
     static double IdiomaLayout(double idLayout);
 
+    // Reversal and the last label.
+    std::unique_ptr<Query> Q_UltimoPeso;
+    std::unique_ptr<Query> Q_VerificaEtiqueta;
+    std::unique_ptr<Query> Q_UltimaEtiqueta;
+    void btnEstornoClick();
+    void btnUltimaEtiquetaClick();
+    // The operator's reversal right on the line's company: empty for none, "T" also for any given label.
+    QString PermissaoEstorno();
+    // Seconds after its label within which a piece may be reversed or its label printed again.
+    double LimiteTempoEstorno();
+    int OrdemAtiva() const { return m_contexto.idTabelaPcp; }
+    static QString MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta);
+
     // Addresses and plan.
     bool VerificaEnderecoBloqueado(const QVariant &idEndereco);
     void cbxEnderecamentoExit();
