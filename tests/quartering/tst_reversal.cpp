@@ -383,7 +383,8 @@ private slots:
         QCOMPARE(msg.shown.last().fontSize, 18);
     }
 
-    // No to the question: the dialog closes and nothing changes; the station leaves reversal mode.
+    // No to the question: the dialog closes and nothing changes; the station leaves reversal mode. Opened
+    // with Ctrl+F2 and confirmed with F5, as at the station.
     void answeringNoChangesNothing()
     {
         Mensagens msg;
@@ -392,11 +393,15 @@ private slots:
         const qint64 id = pesa();
         QVERIFY(id > 0);
         const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
-        estorno(msg, [&](TF_QuarteioDetalheEstorno *e) {
-            e->SpeedButton2->click();
-            QVERIFY(!e->isVisible());
-            QCOMPARE(e->result(), int(QDialog::Accepted));
+        msg.answerEvery(TF_QuarteioDetalheEstorno::staticMetaObject, [](QDialog *d) {
+            auto *e = static_cast<TF_QuarteioDetalheEstorno *>(d);
+            QTest::keyClick(e->rdbEntradaManual, Qt::Key_F5);
+            [&] { QVERIFY(!e->isVisible()); }();
+            return e->result();
         });
+        QTest::keyClick(st->edtManualID, Qt::Key_F2, Qt::ControlModifier);
+        // Once: the dialog's own key handling does not hand the station the same key again.
+        QCOMPARE(msg.classes().count(QStringLiteral("TF_QuarteioDetalheEstorno")), 1);
         QCOMPARE(avisos(msg), QStringList{kPergunta});
         QVERIFY(vivo(id));
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
@@ -552,7 +557,7 @@ private slots:
         if (estornado)
             exec(QStringLiteral("UPDATE kelda_pcp.quarteio SET data_estorno = sysdate()"));
         etiquetaHa(id, segundos);
-        st->btnUltimaEtiqueta->click();
+        QTest::keyClick(st->edtManualID, Qt::Key_F3, Qt::ControlModifier);
         if (aviso.isEmpty()) {
             QCOMPARE(avisos(msg), QStringList());
             QVERIFY(QString::fromUtf8(m_printer.waitJob(jobs + 1)).contains(caixa(id)));

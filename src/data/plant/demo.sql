@@ -1192,3 +1192,15 @@ UPDATE kelda_ven.layout_exp
 ^FO1271,1478^XGR:FRIO.GRF,3,3^FS
 ^PQ1,0,1,Y')
  WHERE id_layout_exp = 1;
+
+-- ---------------------------------------------------------------------------
+-- Reversal rights (begin). The demo user reverses any label ('T', with the
+-- company above); OPERADOR2 only reverses the last weighing and prints the
+-- last label again (any other right); OPERADOR3 has a row without a right.
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_pcp.parametro_usuario_estorno (codigo_empresa, usuario, tipo_permissao_estorno, forma_leitura)
+VALUES (1, 'OPERADOR2', 'U', 'L'),
+       (1, 'OPERADOR3', NULL, 'M');
+
+-- Reversal rights (end).
