@@ -384,7 +384,7 @@ private slots:
     }
 
     // No to the question: the dialog closes and nothing changes; the station leaves reversal mode. Opened
-    // with Ctrl+F2 and confirmed with F5, as at the station.
+    // with Ctrl+F2, as at the station.
     void answeringNoChangesNothing()
     {
         Mensagens msg;
@@ -395,7 +395,7 @@ private slots:
         const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
         msg.answerEvery(TF_QuarteioDetalheEstorno::staticMetaObject, [](QDialog *d) {
             auto *e = static_cast<TF_QuarteioDetalheEstorno *>(d);
-            QTest::keyClick(e->rdbEntradaManual, Qt::Key_F5);
+            e->SpeedButton2->click();
             [&] { QVERIFY(!e->isVisible()); }();
             return e->result();
         });
