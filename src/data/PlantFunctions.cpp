@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <map>
@@ -463,6 +464,38 @@ void fnZeraInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 }
 
 // ---------------------------------------------------------------------------
+// Seconds from one moment to another, as PostgreSQL's seconds_between
+// ---------------------------------------------------------------------------
+
+// Seconds since 1970 of a stored timestamp ("yyyy-MM-dd HH:mm:ss", "T" as separator or a date alone).
+bool epochOf(const std::string &text, double &seconds)
+{
+    int y = 0, mo = 0, d = 0, h = 0, mi = 0;
+    double s = 0;
+    const int n = std::sscanf(text.c_str(), "%d-%d-%d%*1[ T]%d:%d:%lf", &y, &mo, &d, &h, &mi, &s);
+    if (n != 3 && n != 6)
+        return false;
+    // Days from the civil date (proleptic Gregorian calendar).
+    y -= mo <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153L * (mo + (mo > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    const long days = era * 146097 + doe - 719468;
+    seconds = double(days) * 86400.0 + h * 3600.0 + mi * 60.0 + s;
+    return true;
+}
+
+void fnSecondsBetween(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    double inicio = 0;
+    double fim = 0;
+    if (isNull(argv[0]) || isNull(argv[1]) || !epochOf(textOf(argv[0]), inicio) || !epochOf(textOf(argv[1]), fim))
+        return sqlite3_result_null(ctx);
+    sqlite3_result_double(ctx, fim - inicio);
+}
+
+// ---------------------------------------------------------------------------
 // Registration
 // ---------------------------------------------------------------------------
 
@@ -499,6 +532,7 @@ const Routine kRoutines[] = {
     {"pkg_inconsistencia_contabil_registrar", 5, fnRegistrarInconsistencia},
     {"pkg_inconsistencia_contabil_grava_inconsistencia", 0, fnGravaInconsistencia},
     {"pkg_inconsistencia_contabil_zera_inconsistencia", 0, fnZeraInconsistencia},
+    {"seconds_between", 2, fnSecondsBetween},
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QThread>
 #include <QTimer>
 
 class ExitWatcher : public QObject
@@ -137,17 +138,49 @@ void Form::controlLosingFocus(QWidget *control, Qt::FocusReason reason)
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
+    // A key let go where it was pressed ends its delivery.
+    if (m_keyPreview && event->type() == QEvent::KeyRelease && thread()->loopLevel() <= m_nivelTeclaVista)
+        m_teclaVista = nullptr;
     if (m_keyPreview && event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         // Only the first delivery, to the focused control (a key the control ignores travels on to its parents).
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
         if (widget && widget == target && widget->window() == this) {
+            auto *tecla = static_cast<QKeyEvent *>(event);
+            if (teclaJaVista(tecla))
+                return m_teclaVistaTratada;
             bool handled = false;
-            ExceptionHook::guard([&] { handled = previewKeyPress(static_cast<QKeyEvent *>(event)); });
+            ExceptionHook::guard([&] { handled = previewKeyPress(tecla); });
+            lembraTecla(tecla, handled);
             return handled;
         }
     }
     return QDialog::eventFilter(watched, event);
+}
+
+bool Form::teclaJaVista(QKeyEvent *event) const
+{
+    return event == m_teclaVista && event->key() == m_codigoTeclaVista;
+}
+
+void Form::lembraTecla(QKeyEvent *event, bool tratada)
+{
+    m_teclaVista = event;
+    m_codigoTeclaVista = event->key();
+    m_teclaVistaTratada = tratada;
+    m_nivelTeclaVista = thread()->loopLevel();
+    const int nivel = m_nivelTeclaVista;
+    QTimer::singleShot(0, this, [this, nivel] { esqueceTecla(nivel); });
+}
+
+void Form::esqueceTecla(int nivel)
+{
+    // Inside a window opened meanwhile the key is still being delivered.
+    if (thread()->loopLevel() > nivel) {
+        QTimer::singleShot(50, this, [this, nivel] { esqueceTecla(nivel); });
+        return;
+    }
+    m_teclaVista = nullptr;
 }
 
 void Form::showEvent(QShowEvent *event)

@@ -531,6 +531,8 @@ void TF_QuarteioDetalhe::ligaEventos()
             edtManualID->setCursorPosition(pos);
         }
     });
+    connect(btnEstorno, &QToolButton::clicked, this, guarded([this] { btnEstornoClick(); }));
+    connect(btnUltimaEtiqueta, &QToolButton::clicked, this, guarded([this] { btnUltimaEtiquetaClick(); }));
 }
 
 void TF_QuarteioDetalhe::FormCreate()

@@ -245,6 +245,18 @@ public:
 
     // Copies of classification labels, after a supervisor's login.
     void btnSegundaViaGarraoClick();
+    // Reversal and the last label.
+    std::unique_ptr<Query> Q_UltimoPeso;
+    std::unique_ptr<Query> Q_VerificaEtiqueta;
+    std::unique_ptr<Query> Q_UltimaEtiqueta;
+    void btnEstornoClick();
+    void btnUltimaEtiquetaClick();
+    // The operator's reversal right on the line's company: empty for none, "T" also for any given label.
+    QString PermissaoEstorno();
+    // Seconds after its label within which a piece may be reversed or its label printed again.
+    double LimiteTempoEstorno();
+    int OrdemAtiva() const { return m_contexto.idTabelaPcp; }
+    static QString MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta);
 
     // Addresses and plan.
     bool VerificaEnderecoBloqueado(const QVariant &idEndereco);

@@ -589,4 +589,111 @@ QStringList idiomaLayout()
     };
 }
 
+// Reversal and the last label -------------------------------------------------------------------------
+
+// The operator's newest live record of the last ten days that has a lot, with its box number.
+QStringList ultimaPesagem()
+{
+    return {
+        QStringLiteral("SELECT LE.NUMERO_CAIXA, Q.ID_QUARTEIO"),
+        QStringLiteral("  FROM KELDA_PCP.QUARTEIO Q"),
+        QStringLiteral("  JOIN KELDA_PCP.LOTE_ENTRADA LE ON LE.ID_LOTE_ENTRADA = Q.ID_LOTE_ENTRADA"),
+        QStringLiteral(" WHERE Q.ID_QUARTEIO = (SELECT MAX(Q2.ID_QUARTEIO) FROM KELDA_PCP.QUARTEIO Q2"),
+        QStringLiteral("                         WHERE Q2.USUARIO_CRIACAO = TRIM(kelda_user())"),
+        QStringLiteral("                           AND Q2.DATA_ESTORNO IS NULL"),
+        QStringLiteral("                           AND Q2.ORIGEM NOT IN ('D', 'G')"),
+        QStringLiteral("                           AND trunc_date(Q2.DATA_MOVIMENTACAO) BETWEEN add_days(sysdate(), -10) AND sysdate())"),
+    };
+}
+
+// A lot by its box number (products with lots), or a live record of a product moved without lots.
+QStringList etiquetaEstorno()
+{
+    return {
+        QStringLiteral("SELECT p.codigo_produto, p.descricao, pl.numero_lote, l.data_producao, l.quantidade, l.numero_caixa,"),
+        QStringLiteral("       COALESCE(l.peso, 0) + COALESCE(l.tara_total, 0) peso_bruto, l.tara_total, l.peso peso_liquido,"),
+        QStringLiteral("       l.usuario_criacao, q.id_quarteio, p.forma_movimentacao"),
+        QStringLiteral("  FROM kelda_pcp.lote_entrada l"),
+        QStringLiteral("  JOIN kelda_ven.produto p ON p.sequencial_produto = l.sequencial_produto"),
+        QStringLiteral("  JOIN kelda_mat.material m ON m.codigo_material = p.codigo_material"),
+        QStringLiteral("  JOIN kelda_pcp.quarteio q ON q.id_quarteio = (SELECT MAX(q2.id_quarteio) FROM kelda_pcp.quarteio q2"),
+        QStringLiteral("                                                 WHERE q2.id_lote_entrada = l.id_lote_entrada"),
+        QStringLiteral("                                                   AND q2.data_estorno IS NULL)"),
+        QStringLiteral("  LEFT JOIN kelda_pcp.parametro_lote pl ON pl.id_parametro_lote = l.id_parametro_lote"),
+        QStringLiteral(" WHERE l.numero_caixa = :numero_caixa"),
+        QStringLiteral("   AND p.forma_movimentacao <> 'S'"),
+        QStringLiteral("   AND l.expedido = 0"),
+        QStringLiteral("   AND l.id_gancheira IS NULL"),
+        QStringLiteral("   AND l.id_item_pedido_lote IS NULL"),
+        QStringLiteral("UNION ALL"),
+        QStringLiteral("SELECT p.codigo_produto, p.descricao, NULL, q.data_movimentacao, 1, '',"),
+        QStringLiteral("       COALESCE(q.peso, 0) + COALESCE(q.tara, 0), q.tara, q.peso,"),
+        QStringLiteral("       q.usuario_criacao, q.id_quarteio, p.forma_movimentacao"),
+        QStringLiteral("  FROM kelda_pcp.quarteio q"),
+        QStringLiteral("  JOIN kelda_ven.produto p ON p.sequencial_produto = q.sequencial_produto"),
+        QStringLiteral(" WHERE q.id_quarteio = :id_quarteio"),
+        QStringLiteral("   AND q.data_estorno IS NULL"),
+        QStringLiteral("   AND p.forma_movimentacao = 'S'"),
+    };
+}
+
+QStringList ultimoPeso()
+{
+    return {
+        QStringLiteral("SELECT ID_QUARTEIO, PESO, ORIGEM, FORMA_PESAGEM FROM KELDA_PCP.QUARTEIO WHERE ID_QUARTEIO = :ID_QUARTEIO"),
+    };
+}
+
+QStringList ultimoPesoDoUsuario()
+{
+    return {
+        QStringLiteral("SELECT ID_QUARTEIO, PESO, ORIGEM, FORMA_PESAGEM FROM KELDA_PCP.QUARTEIO"),
+        QStringLiteral(" WHERE ID_QUARTEIO = (SELECT MAX(ID_QUARTEIO) FROM KELDA_PCP.QUARTEIO"),
+        QStringLiteral("                       WHERE USUARIO_CRIACAO = TRIM(kelda_user()) AND DATA_ESTORNO IS NULL AND ORIGEM <> 'D')"),
+    };
+}
+
+// The lot of a live record (Null columns when it has none) and the seconds since its label.
+QStringList verificaEtiqueta()
+{
+    return {
+        QStringLiteral("SELECT l.*, q.origem origem_quarteio,"),
+        QStringLiteral("       seconds_between(l.data_etiqueta, sysdate()) limite_segundos_etiqueta"),
+        QStringLiteral("  FROM kelda_pcp.quarteio q"),
+        QStringLiteral("  LEFT JOIN kelda_pcp.lote_entrada l ON l.id_lote_entrada = q.id_lote_entrada"),
+        QStringLiteral(" WHERE q.id_quarteio = :id_quarteio"),
+        QStringLiteral("   AND q.data_estorno IS NULL"),
+    };
+}
+
+// The user's newest lot of the day on the line, with a live record.
+QStringList ultimaEtiqueta()
+{
+    return {
+        QStringLiteral("SELECT l.id_lote_entrada, COALESCE(l.numero_caixa, '0') numero_caixa, l.id_idioma, l.id_gancheira,"),
+        QStringLiteral("       lp.codigo_fabrica, l.data_producao, l.data_etiqueta,"),
+        QStringLiteral("       seconds_between(l.data_etiqueta, sysdate()) limite_segundos_etiqueta"),
+        QStringLiteral("  FROM kelda_pcp.lote_entrada l"),
+        QStringLiteral("  JOIN kelda_pcp.quarteio q ON q.id_lote_entrada = l.id_lote_entrada AND q.data_estorno IS NULL"),
+        QStringLiteral("  JOIN kelda_ven.produto p ON p.sequencial_produto = l.sequencial_produto"),
+        QStringLiteral("  LEFT JOIN kelda_pcp.linha_producao lp ON lp.id_linha_producao = q.id_linha_producao"),
+        QStringLiteral(" WHERE l.producao = 1"),
+        QStringLiteral("   AND q.origem <> 'G'"),
+        QStringLiteral("   AND l.usuario_criacao = :username"),
+        QStringLiteral("   AND trunc_date(q.data_movimentacao) = :Data_Movimentacao"),
+        QStringLiteral("   AND q.id_linha_producao = :id_linha_producao"),
+        QStringLiteral("   AND (:imprime_etiqueta = 0 OR p.imprime_etiqueta_quarteio = 1)"),
+        QStringLiteral(" ORDER BY l.id_lote_entrada DESC LIMIT 1"),
+    };
+}
+
+// Only a live record: a record reversed meanwhile keeps its first reversal.
+QStringList estornaQuarteio()
+{
+    return {
+        QStringLiteral("UPDATE kelda_pcp.quarteio SET data_estorno = :data_estorno, usuario_estorno = :usuario_estorno"),
+        QStringLiteral(" WHERE id_quarteio = :id_quarteio AND data_estorno IS NULL"),
+    };
+}
+
 } // namespace SqlEstacao

@@ -55,4 +55,13 @@ QStringList gravaLoteEntrada();
 QStringList ligaLoteAoQuarteio();
 QStringList idiomaLayout();
 
+// Reversal and the last label.
+QStringList ultimaPesagem();
+QStringList etiquetaEstorno();
+QStringList ultimoPeso();
+QStringList ultimoPesoDoUsuario();
+QStringList verificaEtiqueta();
+QStringList ultimaEtiqueta();
+QStringList estornaQuarteio();
+
 } // namespace SqlEstacao

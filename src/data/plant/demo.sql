@@ -1258,3 +1258,14 @@ VALUES (2, 81, 2);
 -- ===========================================================================
 -- End of the supervisor and classification label block
 -- ===========================================================================
+-- ---------------------------------------------------------------------------
+-- Reversal rights (begin). The demo user reverses any label ('T', with the
+-- company above); OPERADOR2 only reverses the last weighing and prints the
+-- last label again (any other right); OPERADOR3 has a row without a right.
+-- ---------------------------------------------------------------------------
+
+INSERT INTO kelda_pcp.parametro_usuario_estorno (codigo_empresa, usuario, tipo_permissao_estorno, forma_leitura)
+VALUES (1, 'OPERADOR2', 'U', 'L'),
+       (1, 'OPERADOR3', NULL, 'M');
+
+-- Reversal rights (end).

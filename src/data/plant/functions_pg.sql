@@ -322,3 +322,7 @@ BEGIN
   END IF;
 END
 $$;
+
+-- Seconds from one moment to another (negative when the second comes first); Null when either is Null.
+CREATE OR REPLACE FUNCTION public.seconds_between(inicio timestamp, fim timestamp) RETURNS numeric
+  LANGUAGE sql IMMUTABLE AS $$ SELECT extract(epoch FROM (fim - inicio)) $$;

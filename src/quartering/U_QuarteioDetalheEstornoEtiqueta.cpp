@@ -1,0 +1,118 @@
+// The station's reversal (through its dialog) and the reprint of the operator's last label, both under the
+// operator's reversal right and the time limit after the label.
+#include "U_QuarteioDetalhe.h"
+
+#include "DateEdit.h"
+#include "ExceptionHook.h"
+#include "ModalRunner.h"
+#include "Query.h"
+#include "RotinasBD.h"
+#include "U_Quarteio.h"
+#include "U_QuarteioDetalheEstorno.h"
+#include "U_QuarteioDetalheSql.h"
+
+#include <QToolButton>
+
+namespace {
+const QString kAtencao = QStringLiteral("Atenção");
+} // namespace
+
+QString TF_QuarteioDetalhe::PermissaoEstorno()
+{
+    // The rights are the list screen's; a station without one has none.
+    if (!F_Quarteio)
+        return QString();
+    Query *direitos = F_Quarteio->Q_DireitosUsuarioEstorno;
+    direitos->close();
+    direitos->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
+    direitos->open();
+    if (direitos->isEmpty())
+        return QString();
+    return direitos->fieldByName(QStringLiteral("TIPO_PERMISSAO_ESTORNO")).asString().trimmed();
+}
+
+double TF_QuarteioDetalhe::LimiteTempoEstorno()
+{
+    Query *par = m_contexto.parametros;
+    par->close();
+    par->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
+    par->open();
+    const Field limite = par->fieldByName(QStringLiteral("LIMITE_TEMPO_ESTORNO_ETIQUETA"));
+    return limite.isNull() ? 5 : limite.asFloat();
+}
+
+QString TF_QuarteioDetalhe::MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta)
+{
+    return QStringLiteral("ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.") + QChar(13)
+           + QStringLiteral("A mesma ultrapassou o limite de ") + Field(QString(), limite).asString()
+           + QStringLiteral(" segundos parametrizados. Data Produção Etiqueta: ") + Field(QString(), dataEtiqueta).asString()
+           + QStringLiteral("!");
+}
+
+void TF_QuarteioDetalhe::btnEstornoClick()
+{
+    if (!btnEstorno->isEnabled())
+        return;
+    if (PermissaoEstorno().isEmpty()) {
+        ModalRunner::warning(this, kAtencao, TF_QuarteioDetalheEstorno::semPermissaoEtiqueta());
+        return;
+    }
+    // One reader port at a time: the dialog takes the reader over while it is open. Nothing is recorded
+    // meanwhile, whatever the scale sends.
+    FechaLeitor();
+    Estorno = true;
+    Pesando = false;
+    auto depois = [this] {
+        Estorno = false;
+        AbreLeitor();
+        ReiniciaPesagem(true);
+    };
+    try {
+        TF_QuarteioDetalheEstorno dialogo(this);
+        dialogo.showModal();
+    } catch (...) {
+        depois();
+        throw;
+    }
+    depois();
+}
+
+void TF_QuarteioDetalhe::btnUltimaEtiquetaClick()
+{
+    if (!btnUltimaEtiqueta->isEnabled())
+        return;
+    if (PermissaoEstorno().isEmpty()) {
+        ModalRunner::warning(this, kAtencao, TF_QuarteioDetalheEstorno::semPermissaoUltima());
+        return;
+    }
+    if (!Q_UltimaEtiqueta) {
+        Q_UltimaEtiqueta = std::make_unique<Query>(QStringLiteral("Data_Base"));
+        Q_UltimaEtiqueta->sql() = SqlEstacao::ultimaEtiqueta();
+    }
+    Query &q = *Q_UltimaEtiqueta;
+    q.close();
+    q.paramByName(QStringLiteral("username")).setAsString(UsuarioAtual().trimmed());
+    q.paramByName(QStringLiteral("imprime_etiqueta")).setAsInteger(ProcessoEtiquetaProduto ? 1 : 0);
+    q.paramByName(QStringLiteral("Data_Movimentacao")).setAsDate(m_contexto.dataMovimento->date());
+    q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("id_linha_producao")).asFloat());
+    q.open();
+    const double limite = LimiteTempoEstorno();
+    if (q.isEmpty()) {
+        MensagemPainel(QStringLiteral("Etiqueta Inexistente !"), 24);
+        return;
+    }
+    if (q.fieldByName(QStringLiteral("LIMITE_SEGUNDOS_ETIQUETA")).asFloat() > limite) {
+        ModalRunner::warning(this, kAtencao, MensagemLimiteTempo(limite, q.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
+        return;
+    }
+    try {
+        Imprime_Etiquetas(q.fieldByName(QStringLiteral("id_lote_entrada")).asFloat(), q.fieldByName(QStringLiteral("id_idioma")).asFloat(), 0, 0);
+    } catch (const ExceptionHook::Abort &) {
+        throw;
+    } catch (const std::exception &) {
+        MensagemPainel(QStringLiteral("Erro ao Imprimir a Última Etiqueta : ") + q.fieldByName(QStringLiteral("numero_caixa")).asString()
+                           + QStringLiteral(". Tente Novamente!"),
+                       20);
+        ReiniciaPesagem(true);
+    }
+}
