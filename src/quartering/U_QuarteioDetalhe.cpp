@@ -529,6 +529,7 @@ void TF_QuarteioDetalhe::ligaEventos()
             edtManualID->setCursorPosition(pos);
         }
     });
+    connect(btnSegundaVia, &QToolButton::clicked, this, guarded([this] { btnSegundaViaClick(); }));
 }
 
 void TF_QuarteioDetalhe::FormCreate()

@@ -243,6 +243,12 @@ public:
     // The language of a label layout, 0 when it has none or does not exist.
     static double IdiomaLayout(double idLayout);
 
+    // Second copies.
+    // The stock label dialog on the box number of the grid's current row.
+    void btnSegundaViaClick();
+    // True when the user's employee record allows second copies.
+    static bool PermiteSegundaVia(const QString &usuario);
+
     // Addresses and plan.
     bool VerificaEnderecoBloqueado(const QVariant &idEndereco);
     void cbxEnderecamentoExit();
