@@ -54,6 +54,8 @@ protected:
 
 private:
     friend class ExitWatcher;
+    friend class KeyPreviewDispatcher;
+    bool previewKey(QObject *watched, QEvent *event);
     bool runExitHandler(QWidget *control, bool report);
     void refocus(QWidget *control);
     void controlLosingFocus(QWidget *control, Qt::FocusReason reason);
