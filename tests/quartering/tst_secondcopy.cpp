@@ -194,9 +194,10 @@ private slots:
             }();
             return int(QDialog::Rejected);
         });
-        st->btnSegundaVia->click();
+        st->edtManualID->setFocus();
+        QTest::keyClick(st->edtManualID, Qt::Key_F11);
         QVERIFY(mostrado);
-        QCOMPARE(avisos.texts(), QStringList{QString()}); // the dialog itself, no message
+        QCOMPARE(avisos.texts(), QStringList{QString()}); // the dialog itself, once, and no message
         QCOMPARE(m_printer.jobCount(), jobs + 1);
         QCOMPARE(b.valor(QStringLiteral("SELECT segunda_via FROM kelda_pcp.lote_entrada WHERE numero_caixa = '%1'").arg(caixa)).toInt(), 1);
         QCOMPARE(segundasVias(caixa), 1);
@@ -395,8 +396,14 @@ private slots:
         d.show();
         QCOMPARE(d.Label10->text(), caixa); // still a free lot of the plant
         d.edtMotivo->setText(QStringLiteral("1"));
-        d.SpeedButton2->click();
+        d.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &d);
+        QTest::keyClick(d.Edit1, Qt::Key_F5); // OK
         verificaLimpo(d);
+        QVERIFY(d.isVisible());
+        QTest::keyClick(d.Edit1, Qt::Key_F4); // Cancel
+        QVERIFY(!d.isVisible());
+        QVERIFY(d.cancelou);
         if (impressa) {
             QCOMPARE(avisos.texts(), QStringList());
             QVERIFY(!m_printer.waitJob(jobs + 1).isEmpty());
