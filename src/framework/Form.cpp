@@ -37,7 +37,7 @@ protected:
         auto *key = static_cast<QKeyEvent *>(event);
         // A key its control ignores travels on to the control's parents: it was seen already. (The focus
         // cannot tell: a dialog the key opened may have taken it and left none behind.)
-        if (event == m_ultimo && key->timestamp() == m_tempo && m_alvo && widget->isAncestorOf(m_alvo))
+        if (event == m_ultimo && key->timestamp() == m_tempo && m_alvo && widget != m_alvo && widget->isAncestorOf(m_alvo))
             return false;
         m_ultimo = event;
         m_tempo = key->timestamp();
