@@ -6,8 +6,52 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
-#include <QThread>
+#include <QPointer>
 #include <QTimer>
+
+// One application filter hands each key to the form of the window it is typed in. A filter per form
+// would see a key twice when its handling opens another form (a dialog on a function key): the
+// application's filter list changes under the key being delivered.
+class KeyPreviewDispatcher : public QObject
+{
+public:
+    static void instala()
+    {
+        static QPointer<KeyPreviewDispatcher> unico;
+        if (unico || !qApp)
+            return;
+        unico = new KeyPreviewDispatcher(qApp);
+        qApp->installEventFilter(unico);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // The release of a key in the same place as its press: that press has been delivered. (Events
+        // made alike may reuse one place and one time; a release within the press's handling cannot.)
+        if (event->type() == QEvent::KeyRelease && event == m_ultimo)
+            m_ultimo = nullptr;
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto *widget = static_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        // A key its control ignores travels on to the control's parents: it was seen already. (The focus
+        // cannot tell: a dialog the key opened may have taken it and left none behind.)
+        if (event == m_ultimo && key->timestamp() == m_tempo && m_alvo && widget != m_alvo && widget->isAncestorOf(m_alvo))
+            return false;
+        m_ultimo = event;
+        m_tempo = key->timestamp();
+        m_alvo = widget;
+        auto *form = qobject_cast<Form *>(widget->window());
+        return form && form->previewKey(watched, event);
+    }
+
+private:
+    using QObject::QObject;
+    const QEvent *m_ultimo = nullptr;
+    quint64 m_tempo = 0;
+    QPointer<QWidget> m_alvo;
+};
 
 class ExitWatcher : public QObject
 {
@@ -32,8 +76,6 @@ Form::Form(QWidget *parent, Qt::WindowFlags flags) : QDialog(parent, flags), m_w
 
 Form::~Form()
 {
-    if (m_keyPreview)
-        qApp->removeEventFilter(this);
     // The controls go after this part of the form: they must not reach back into it.
     for (const QMetaObject::Connection &c : std::as_const(m_exitWatch))
         disconnect(c);
@@ -46,9 +88,7 @@ void Form::setKeyPreview(bool on)
     m_keyPreview = on;
     // Key preview sees the key at the application level, before the focused control gets it.
     if (on)
-        qApp->installEventFilter(this);
-    else
-        qApp->removeEventFilter(this);
+        KeyPreviewDispatcher::instala();
 }
 
 void Form::setExitHandler(QWidget *control, std::function<void()> handler)
@@ -138,49 +178,22 @@ void Form::controlLosingFocus(QWidget *control, Qt::FocusReason reason)
 
 bool Form::eventFilter(QObject *watched, QEvent *event)
 {
-    // A key let go where it was pressed ends its delivery.
-    if (m_keyPreview && event->type() == QEvent::KeyRelease && thread()->loopLevel() <= m_nivelTeclaVista)
-        m_teclaVista = nullptr;
+    return QDialog::eventFilter(watched, event);
+}
+
+bool Form::previewKey(QObject *watched, QEvent *event)
+{
     if (m_keyPreview && event->type() == QEvent::KeyPress) {
         auto *widget = qobject_cast<QWidget *>(watched);
         // Only the first delivery, to the focused control (a key the control ignores travels on to its parents).
         QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
         if (widget && widget == target && widget->window() == this) {
-            auto *tecla = static_cast<QKeyEvent *>(event);
-            if (teclaJaVista(tecla))
-                return m_teclaVistaTratada;
             bool handled = false;
-            ExceptionHook::guard([&] { handled = previewKeyPress(tecla); });
-            lembraTecla(tecla, handled);
+            ExceptionHook::guard([&] { handled = previewKeyPress(static_cast<QKeyEvent *>(event)); });
             return handled;
         }
     }
-    return QDialog::eventFilter(watched, event);
-}
-
-bool Form::teclaJaVista(QKeyEvent *event) const
-{
-    return event == m_teclaVista && event->key() == m_codigoTeclaVista;
-}
-
-void Form::lembraTecla(QKeyEvent *event, bool tratada)
-{
-    m_teclaVista = event;
-    m_codigoTeclaVista = event->key();
-    m_teclaVistaTratada = tratada;
-    m_nivelTeclaVista = thread()->loopLevel();
-    const int nivel = m_nivelTeclaVista;
-    QTimer::singleShot(0, this, [this, nivel] { esqueceTecla(nivel); });
-}
-
-void Form::esqueceTecla(int nivel)
-{
-    // Inside a window opened meanwhile the key is still being delivered.
-    if (thread()->loopLevel() > nivel) {
-        QTimer::singleShot(50, this, [this, nivel] { esqueceTecla(nivel); });
-        return;
-    }
-    m_teclaVista = nullptr;
+    return false;
 }
 
 void Form::showEvent(QShowEvent *event)

@@ -54,6 +54,8 @@ protected:
 
 private:
     friend class ExitWatcher;
+    friend class KeyPreviewDispatcher;
+    bool previewKey(QObject *watched, QEvent *event);
     bool runExitHandler(QWidget *control, bool report);
     void refocus(QWidget *control);
     void controlLosingFocus(QWidget *control, Qt::FocusReason reason);
@@ -64,14 +66,4 @@ private:
     QList<QMetaObject::Connection> m_exitWatch;
     // Watches the controls with exit handling (the form itself may be watching the whole application).
     ExitWatcher *m_watcher = nullptr;
-    // The key press last previewed, until the event loop it came from runs again: a window created while
-    // it was handled puts its own filter ahead of this one, and the application then hands this filter the
-    // same key a second time.
-    bool teclaJaVista(QKeyEvent *event) const;
-    void lembraTecla(QKeyEvent *event, bool tratada);
-    void esqueceTecla(int nivel);
-    QEvent *m_teclaVista = nullptr;
-    int m_codigoTeclaVista = 0;
-    int m_nivelTeclaVista = 0;
-    bool m_teclaVistaTratada = false;
 };

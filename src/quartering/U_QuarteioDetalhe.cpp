@@ -533,6 +533,7 @@ void TF_QuarteioDetalhe::ligaEventos()
     });
     connect(btnEstorno, &QToolButton::clicked, this, guarded([this] { btnEstornoClick(); }));
     connect(btnUltimaEtiqueta, &QToolButton::clicked, this, guarded([this] { btnUltimaEtiquetaClick(); }));
+    connect(btnSegundaVia, &QToolButton::clicked, this, guarded([this] { btnSegundaViaClick(); }));
 }
 
 void TF_QuarteioDetalhe::FormCreate()

@@ -257,6 +257,11 @@ public:
     double LimiteTempoEstorno();
     int OrdemAtiva() const { return m_contexto.idTabelaPcp; }
     static QString MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta);
+    // Second copies.
+    // The stock label dialog on the box number of the grid's current row.
+    void btnSegundaViaClick();
+    // True when the user's employee record allows second copies.
+    static bool PermiteSegundaVia(const QString &usuario);
 
     // Addresses and plan.
     bool VerificaEnderecoBloqueado(const QVariant &idEndereco);
