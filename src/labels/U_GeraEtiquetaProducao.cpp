@@ -130,11 +130,11 @@ LayoutLido LeLayout(double idLayout, const QString &databaseName)
 
 QString mensagemSemLinha(double idLayout, const QList<QPair<QString, QString>> &parametros)
 {
-    QString texto = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") + TextoIdLayout(idLayout)
-                    + QStringLiteral(") ! Parametros: ");
+    QString texto = QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiqueta não impressa, faça a pesagem novamente.Layout (") + TextoIdLayout(idLayout)
+                    + QCoreApplication::translate("U_GeraEtiquetaProducao", ") ! Parametros: ");
     for (const auto &p : parametros)
         texto += p.first + QStringLiteral(" = ") + p.second + QLatin1Char('\r');
-    return texto + QStringLiteral("Total parametros: ") + QString::number(parametros.size());
+    return texto + QCoreApplication::translate("U_GeraEtiquetaProducao", "Total parametros: ") + QString::number(parametros.size());
 }
 
 void reabreIgnorandoErros(Query *q)
@@ -406,7 +406,7 @@ bool TGeraEtiquetaTesteira::ImprimeEtiqueta(bool secundaria)
     LayoutLido layout;
     sincroniza([&] { layout = LeLayout(idLayout, dataBaseNameThread); });
     if (!layout.existe) {
-        Mensagem(QStringLiteral("Verifique a existência do Layout Informado(") + TextoIdLayout(idLayout) + QStringLiteral(")!"), 20, true);
+        Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "Verifique a existência do Layout Informado(") + TextoIdLayout(idLayout) + QStringLiteral(")!"), 20, true);
         throw ExceptionHook::Abort{};
     }
     const bool impressa = layout.novo ? ImprimeLayoutNovo(idLayout, layout.sql)
@@ -450,8 +450,8 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
     try {
         arquivo = NomeArquivoImpressao(etiqueta.numeroCaixa);
         if (!ativo) {
-            Mensagem(QStringLiteral("O Layout Informado(") + TextoIdLayout(idLayout)
-                         + QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
+            Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "O Layout Informado(") + TextoIdLayout(idLayout)
+                         + QCoreApplication::translate("U_GeraEtiquetaProducao", ") encontra-se inativo! Por favor, verifique!"),
                      20, true);
             throw ExceptionHook::Abort{};
         }
@@ -467,15 +467,15 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
             impressa = true;
         } else {
             if (!GravaArquivoImpressao(arquivo, rotulo.linhas))
-                throw DataError(QStringLiteral("Problemas ao gravar o arquivo de impressão \"%1\"!").arg(arquivo));
+                throw DataError(QCoreApplication::translate("U_GeraEtiquetaProducao", "Problemas ao gravar o arquivo de impressão \"%1\"!").arg(arquivo));
             impressa = true;
         }
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
         if (g_encerrada.loadAcquire())
             std::rethrow_exception(erro);
-        const QString texto = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r") + TextoIdLayout(idLayout)
-                              + QStringLiteral(" - ") + descricao + QStringLiteral("!\r\r") + textoDoErro(erro);
+        const QString texto = QCoreApplication::translate("U_GeraEtiquetaProducao", "Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r") + TextoIdLayout(idLayout)
+                              + QStringLiteral(" - ") + descricao + QCoreApplication::translate("U_GeraEtiquetaProducao", "!\r\r") + textoDoErro(erro);
         Mensagem(texto, 9, true);
         CancelaEtiquetaUmaVez(QStringLiteral("03-") + texto);
     }
@@ -532,7 +532,7 @@ void TGeraEtiquetaTesteira::IniciaStatus()
         return;
     for (QWidget *painel : etiqueta.BarraStatus->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         etiqueta.BarraStatus->removeWidget(painel);
-    etiqueta.BarraStatus->showMessage(QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas));
+    etiqueta.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::IniciaBarraProgressao()
@@ -552,7 +552,7 @@ void TGeraEtiquetaTesteira::IncrementaBarraProgressao()
 void TGeraEtiquetaTesteira::AtualizaStatus()
 {
     if (etiqueta.BarraStatus)
-        etiqueta.BarraStatus->showMessage(QStringLiteral("Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas));
+        etiqueta.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::AtualizaConsultas()
@@ -564,7 +564,7 @@ void TGeraEtiquetaTesteira::AtualizaConsultas()
         try {
             etiqueta.Q_BuscaPallet->open();
         } catch (...) {
-            Mensagem(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
+            Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "Problemas com a impressão da Etiqueta Pallet!"), 20, true);
         }
     }
     reabreSaldo(etiqueta.Q_SaldoProducao);
