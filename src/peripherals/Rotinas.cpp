@@ -689,7 +689,7 @@ void DetectaPortaSerialBalanca(TParametrizacaoPeriferico parametro, QSerialPort 
         // No scale anywhere: the last probed port is not the scale's and is not kept open.
         componente->close();
         informa(aviso, AvisoDispositivo::BalancaNaoLocalizada,
-                QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                QCoreApplication::translate("Rotinas", "Atenção! Balança não localizada! Verifique se a Balança está ligada e "
                                "conectada na Estação de Trabalho!!"));
         return;
     }
