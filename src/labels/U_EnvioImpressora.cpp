@@ -30,12 +30,12 @@ const QString kRawDocumento = QStringLiteral("Spooler Document Name");
 
 QString falhaAbrir(const QString &porta)
 {
-    return QCoreApplication::translate("U_EnvioImpressora", "Problemas ao abrir a porta ") + porta + QCoreApplication::translate("U_EnvioImpressora", " da impressora !");
+    return QCoreApplication::translate("U_EnvioImpressora", "Problemas ao abrir a porta %1 da impressora !").arg(porta);
 }
 
 QString falhaConexao(const QString &porta)
 {
-    return QCoreApplication::translate("U_EnvioImpressora", "Problemas ao abrir conexão com a porta ") + porta + QCoreApplication::translate("U_EnvioImpressora", " da impressora !");
+    return QCoreApplication::translate("U_EnvioImpressora", "Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta);
 }
 
 QString codigoTecnico(quint32 codigo)
@@ -228,13 +228,13 @@ QString leArquivoUmaLinha(const QString &arquivo, RetornoEnvioPorta &r)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo));
         r.falhou = true;
         return {};
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao ler o arquivo de impressão \"%1\"!").arg(arquivo));
         r.falhou = true;
     }
     QString texto = DecodificaAnsi(bytes);
@@ -291,7 +291,7 @@ RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &i
     if (!SpoolerCups::ImpressoraExiste(nome)) {
         r.codigo = quint32(IPP_STATUS_ERROR_NOT_FOUND);
         avisa(r.mensagens,
-              QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use impressão "
+              QCoreApplication::translate("U_EnvioImpressora", "Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use impressão "
                              "diretamente para porta da Impressora selecionando por exemplo a porta \"LPT1\"!"),
               9);
         return r;

@@ -291,8 +291,8 @@ bool valorConverte(const QVariant &valor, FieldType tipo)
 void AtribuiParametro(Param &param, const TParametrosEtiqueta &item)
 {
     if (!valorConverte(item.valor, item.tipoDados))
-        throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Atenção Problemas no parâmetro ") + item.nome + QCoreApplication::translate("U_EtiquetaZPL", " com valor ")
-                        + item.valor.toString() + QCoreApplication::translate("U_EtiquetaZPL", " e tipo de dados ") + QString::number(OrdinalTipoDados(item.tipoDados)));
+        throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3")
+                            .arg(item.nome, item.valor.toString(), QString::number(OrdinalTipoDados(item.tipoDados))));
     QVariant valor = item.valor;
     if (!valor.isNull() && (item.tipoDados == FieldType::Float || item.tipoDados == FieldType::Currency))
         valor = valor.toString().trimmed().toDouble();
@@ -319,8 +319,8 @@ void ConfereEAtribuiParametros(Query &dados, const TParametrosEtiquetaList &list
     const QStringList nomes = dados.paramNames();
     for (const QString &nome : nomes) {
         if (!lista.GetParam(nome.toUpper()))
-            throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Parâmetro (") + nome + QCoreApplication::translate("U_EtiquetaZPL", ") informado no SQL do Layout de Etiqueta (")
-                            + TextoIdLayout(idLayout) + QCoreApplication::translate("U_EtiquetaZPL", ") não previsto na Rotina de Impressão"));
+            throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão")
+                                .arg(nome, TextoIdLayout(idLayout)));
     }
     for (const QString &nome : nomes)
         AtribuiParametro(dados.paramByName(nome), *lista.GetParam(nome.toUpper()));
@@ -608,7 +608,7 @@ QString MontaColunaLayout(const Query &campos, const TColunasDados &colunas, boo
     if (tipoCampo == QLatin1String("V") || tipoCampo == QLatin1String("U")) {
         const int coluna = int(colunas.nomes.indexOf(conteudo));
         if (coluna < 0)
-            throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Campo (") + conteudo + QCoreApplication::translate("U_EtiquetaZPL", ") do Layout não existe no SQL da Etiqueta!"));
+            throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Campo (%1) do Layout não existe no SQL da Etiqueta!").arg(conteudo));
         tipoColuna = colunas.tipos.at(coluna);
     }
     if (tipoCampo == QLatin1String("U"))

@@ -228,8 +228,8 @@ void ValidaOrdem(TEtiqueta &e, TContextoEtiqueta &c)
         Falha(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Idioma não cadastrado para o produto selecionado!"), 20);
     if (c.validouEtq && e.validaPesoMinimoMaximo && (e.pesoLiquido > e.pesoMaximo || e.pesoLiquido < e.pesoMinimo))
         Falha(c,
-              QStringLiteral("Peso inválido!") + CR + QStringLiteral("Deve estar entre ") + FormatFloat(QStringLiteral("0.000 Kg"), e.pesoMinimo)
-                  + QStringLiteral(" e ") + FormatFloat(QStringLiteral("0.000 Kg"), e.pesoMaximo),
+              QCoreApplication::translate("U_GeraEtiquetaProducao", "Peso inválido!\rDeve estar entre %1 e %2")
+                  .arg(FormatFloat(QStringLiteral("0.000 Kg"), e.pesoMinimo), FormatFloat(QStringLiteral("0.000 Kg"), e.pesoMaximo)),
               23);
 }
 
@@ -363,7 +363,7 @@ void ValidaSaldoRetorno(const TEtiqueta &e, TContextoEtiqueta &c)
         if (saldo - e.pesoRetornoMateriaPrima >= 0)
             return;
         Falha(c,
-              QStringLiteral("Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que "
+              QCoreApplication::translate("U_GeraEtiquetaProducao", "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que "
                              "exista ao menos ")
                   + FormatFloat(QStringLiteral("#,##0.000"), e.pesoRetornoMateriaPrima - saldo)
                   + QCoreApplication::translate("U_GeraEtiquetaProducao", "Kg lançados na Entrada da Produção !"),

@@ -146,14 +146,14 @@ bool TF_ImpressaoEtiquetaInternaGRF_Enviar::enviaArquivo(int linha)
 {
     const QString nome = itens()->value(linha, kNomeArquivo).toString();
     if (sPorta == QLatin1String("GENERIC")) {
-        const QString texto = QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Porta inválida! (") + sPorta + QLatin1Char(')');
+        const QString texto = QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Porta inválida! (%1)").arg(sPorta);
         ModalRunner::error(this, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Erro"), texto);
         throw PortaInvalida(texto);
     }
     const bool dispositivoTexto = sPorta == QLatin1String("TSPRN") || sPorta == QLatin1String("PRN");
     SaidaImpressora saida(sPorta, dispositivoTexto, ConfiguracaoImpressao::carrega());
     if (!saida.abre()) {
-        falhou(linha, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "FALHA: Acesso Negado. Arquivo ") + nome);
+        falhou(linha, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "FALHA: Acesso Negado. Arquivo %1").arg(nome));
         return false;
     }
     const QByteArray dados = conteudoArquivo(itens()->value(linha, kIdArquivo).toDouble());
@@ -161,7 +161,7 @@ bool TF_ImpressaoEtiquetaInternaGRF_Enviar::enviaArquivo(int linha)
         throw std::runtime_error(MensagemFalhaEnviar().toStdString());
     if (!saida.fecha())
         throw std::runtime_error(MensagemFalhaFechar().toStdString());
-    Memo1->appendPlainText(QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "SUCESSO: Arquivo ") + nome + QStringLiteral(" OK!"));
+    Memo1->appendPlainText(QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "SUCESSO: Arquivo %1 OK!").arg(nome));
     itens()->setValue(linha, kSelecionado, 0.0);
     itens()->setValue(linha, kStatus, QStringLiteral("Enviado com sucesso!"));
     return true;
