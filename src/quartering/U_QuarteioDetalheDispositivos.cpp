@@ -60,11 +60,11 @@ void TF_QuarteioDetalhe::criaDispositivos()
     m_esperaBalanca->setSingleShot(true);
 
     msgBalancaPerdida = avisoSemBloqueio(this, QStringLiteral("msgBalancaPerdida"),
-                                         QStringLiteral("Comunicação com a Balança perdida! Verifique se a Balança está ligada e conectada "
+                                         QCoreApplication::translate("U_QuarteioDetalhe", "Comunicação com a Balança perdida! Verifique se a Balança está ligada e conectada "
                                                         "na Estação de Trabalho. A pesagem fica desativada até a Balança voltar; a "
                                                         "conexão é refeita automaticamente."));
     msgLeitorPerdido = avisoSemBloqueio(this, QStringLiteral("msgLeitorPerdido"),
-                                        QStringLiteral("Comunicação com o Leitor perdida! Verifique se o Leitor está conectado na "
+                                        QCoreApplication::translate("U_QuarteioDetalhe", "Comunicação com o Leitor perdida! Verifique se o Leitor está conectado na "
                                                        "Estação de Trabalho. A conexão é refeita automaticamente; os códigos podem ser "
                                                        "digitados."));
 

@@ -195,7 +195,7 @@ void TF_QuarteioDetalhe::CalculaTara()
         // with the tare of the one before.
         recusaProduto();
         ModalRunner::warning(this, QCoreApplication::translate("U_QuarteioDetalhe", ".:: Advertência ::."),
-                             QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto "
+                             QCoreApplication::translate("U_QuarteioDetalhe", "ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto "
                                             "as embalagens cadastradas, embalagem individual e coletiva"));
         throw ExceptionHook::Abort();
     }

@@ -192,11 +192,11 @@ void TF_QuarteioDetalhe::verificaFormaDaEtiqueta(VerificacaoEtiqueta &v, const Q
                                  .arg(texto));
         break;
     case EtiquetaCarcaca::Forma::Meia:
-        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! O código da Banda da carcaça informada está errado! São aceitos somente os "
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O código da Banda da carcaça informada está errado! São aceitos somente os "
                                              "valores: 1 ou 2 ou A ou B"));
         break;
     case EtiquetaCarcaca::Forma::Tipo:
-        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! O tipo de carcaça informado está errado! São aceitos somente os valores: "
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O tipo de carcaça informado está errado! São aceitos somente os valores: "
                                              "1, 2 ou 3 (Traseiro, PA ou Dianteiro)!"));
         Pesando = false;
         break;
@@ -285,17 +285,16 @@ void TF_QuarteioDetalhe::verificaOrdemDaMateriaPrima(VerificacaoEtiqueta &v)
     const QString ordem = QString::number(m_contexto.idTabelaPcp);
     const ConsultasEstacao::MateriaPrimaNaOrdem op = m_consultas->materiaPrimaNaOrdem(campoDaCarcaca("SEQUENCIAL_PRODUTO"), m_contexto.idTabelaPcp);
     if (!op.existe) {
-        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A matéria-prima ") + descricaoProduto + QCoreApplication::translate("U_QuarteioDetalhe", " não está cadastra na ")
-                             + CR + QStringLiteral("OP ") + ordem + QStringLiteral("!"));
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A matéria-prima %1 não está cadastra na \rOP %2!")
+                                 .arg(descricaoProduto, ordem));
         return;
     }
     const bool dados = Q_DadosEtiqueta->isActive() && !Q_DadosEtiqueta->isEmpty();
     const QVariant dataEtiqueta = campoDaCarcaca("DATA_ABATE");
     if (op.dataAbate.isNull() || !dados || op.dataAbate.toDateTime().date() == dataEtiqueta.toDateTime().date())
         return;
-    falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A etiqueta lida pertence a ") + CR + QCoreApplication::translate("U_QuarteioDetalhe", "data de abate ")
-                         + dataComoTexto(dataEtiqueta.toDateTime()) + QCoreApplication::translate("U_QuarteioDetalhe", " não cadastrada na OP ") + ordem + CR
-                         + QCoreApplication::translate("U_QuarteioDetalhe", " para o produto ") + descricaoProduto);
+    falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A etiqueta lida pertence a \rdata de abate %1 não cadastrada na OP %2\r para o produto %3")
+                             .arg(dataComoTexto(dataEtiqueta.toDateTime()), ordem, descricaoProduto));
 }
 
 void TF_QuarteioDetalhe::verificaProdutoNaOrdem(VerificacaoEtiqueta &v, const QString &codigo)
@@ -305,8 +304,8 @@ void TF_QuarteioDetalhe::verificaProdutoNaOrdem(VerificacaoEtiqueta &v, const QS
     const ConsultasEstacao::Produto produto = m_consultas->produto(codigo);
     if (m_consultas->produtoNaOrdem(produto.sequencial, m_contexto.idTabelaPcp))
         return;
-    falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O produto ") + produto.descricao + QCoreApplication::translate("U_QuarteioDetalhe", " não está cadastrado na ") + CR
-                         + QStringLiteral("OP ") + QString::number(m_contexto.idTabelaPcp) + QStringLiteral("!"));
+    falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O produto %1 não está cadastrado na \rOP %2!")
+                             .arg(produto.descricao, QString::number(m_contexto.idTabelaPcp)));
 }
 
 void TF_QuarteioDetalhe::verificaFamiliaDoProduto(VerificacaoEtiqueta &v, const QString &texto, int tipo)
@@ -319,9 +318,8 @@ void TF_QuarteioDetalhe::verificaFamiliaDoProduto(VerificacaoEtiqueta &v, const 
     const QStringList produtos = m_consultas->produtosDaFamilia(produtoCarcaca, m_contexto.idFamilia, codigo.isEmpty() ? QStringLiteral("T") : codigo,
                                                                 m_contexto.idTabelaPcp, texto.size() > 15 ? TiposPeca(tipo) : QString());
     if (produtos.isEmpty() && !codigo.isEmpty()) {
-        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Atenção!O Produto ") + campoDaCarcaca("DESCRICAO_PRODUTO_ESTOQUE").toString()
-                             + QCoreApplication::translate("U_QuarteioDetalhe", " não esta parametrizado como matéria-prima da família  ") + m_contexto.codigoFamilia + QStringLiteral(" - ")
-                             + m_contexto.descricaoFamilia + QCoreApplication::translate("U_QuarteioDetalhe", " da carcaça lida"));
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Atenção!O Produto %1 não esta parametrizado como matéria-prima da família  %2 - %3 da carcaça lida")
+                                 .arg(campoDaCarcaca("DESCRICAO_PRODUTO_ESTOQUE").toString(), m_contexto.codigoFamilia, m_contexto.descricaoFamilia));
         btnProduto->setEnabled(true);
         editavel(edtProduto, true);
         if (edtProduto->isVisible() && edtProduto->isEnabled())
@@ -347,7 +345,7 @@ void TF_QuarteioDetalhe::verificaEspecieDoProduto(VerificacaoEtiqueta &v, const 
         return;
     if (m_consultas->especiePermitida(m_consultas->produto(codigo).sequencial, campoDaCarcaca("ID_ESPECIE").toDouble()))
         return;
-    falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! A espécie da matéria prima não esta cadastrada como espécie de gado permitida nos "
+    falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A espécie da matéria prima não esta cadastrada como espécie de gado permitida nos "
                                          "Parâmetros do Quarteio do Produto."));
 }
 
@@ -406,14 +404,15 @@ bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double se
     const QString mostrado = q.fieldByName(QStringLiteral("ENDERECO_DESCRICAO")).asString();
     const qint64 enderecada = q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asInteger();
     if (tipoEndereco == QLatin1String("U") && enderecada >= 1)
-        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O Endereço ") + DQ + mostrado + DQ
-                      + QCoreApplication::translate("U_QuarteioDetalhe", " é do tipo Único e já existe um Peças endereçado!"));
+        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O Endereço \"%1\" é do tipo Único e já existe um Peças endereçado!")
+                          .arg(mostrado));
     if (q.fieldByName(QStringLiteral("ALOCADO")).asInteger() == 1 && tipoEndereco == QLatin1String("U"))
         return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! Endereço já alocado!"));
     if (tipoEndereco == QLatin1String("C") && q.fieldByName(QStringLiteral("NUMERO_POSICOES_DISPONIVEL")).asFloat() < 1)
-        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O Endereço ") + DQ + mostrado + DQ + QCoreApplication::translate("U_QuarteioDetalhe", " é do tipo Coletivo com Capacidade para ")
-                      + q.fieldByName(QStringLiteral("NUMERO_POSICOES")).asString() + QStringLiteral(" Peças, e já existem ")
-                      + q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asString() + QStringLiteral(" Peças endereçadas!"));
+        return recusa(QCoreApplication::translate("U_QuarteioDetalhe",
+                                                  "Operação não permitida! O Endereço \"%1\" é do tipo Coletivo com Capacidade para %2 Peças, e já existem %3 Peças endereçadas!")
+                          .arg(mostrado, q.fieldByName(QStringLiteral("NUMERO_POSICOES")).asString(),
+                               q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asString()));
 
     q.close();
     q.sql() = SqlEstacao::outrosProdutosNoEndereco();
@@ -421,10 +420,10 @@ bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double se
     q.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO_LEITURA")).setAsFloat(sequencialProduto);
     q.open();
     if (!q.isEmpty())
-        return recusa(QStringLiteral("Já existem ") + q.fieldByName(QStringLiteral("QTDE_PECAS")).asString() + QStringLiteral(" Peças do Produto ")
-                      + q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString() + QStringLiteral(" - ")
-                      + q.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString()
-                      + QCoreApplication::translate("U_QuarteioDetalhe", " endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"));
+        return recusa(QCoreApplication::translate("U_QuarteioDetalhe",
+                                                  "Já existem %1 Peças do Produto %2 - %3 endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!")
+                          .arg(q.fieldByName(QStringLiteral("QTDE_PECAS")).asString(), q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(),
+                               q.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString()));
     return true;
 }
 
@@ -445,8 +444,8 @@ void TF_QuarteioDetalhe::VerificaQuantidadePlano()
         return;
     erro = true;
     try {
-        MensagemLinhaPlano(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A quantidade a produzir do produto ") + DQ + edtProduto->text() + DQ + CR
-                           + QCoreApplication::translate("U_QuarteioDetalhe", " na OP ") + QString::number(m_contexto.idTabelaPcp) + QCoreApplication::translate("U_QuarteioDetalhe", " foi esgotada!"));
+        MensagemLinhaPlano(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A quantidade a produzir do produto \"%1\"\r na OP %2 foi esgotada!")
+                                    .arg(edtProduto->text(), QString::number(m_contexto.idTabelaPcp)));
     } catch (...) {
     }
 }
@@ -584,16 +583,16 @@ bool TF_QuarteioDetalhe::carcacaPermitidaParaOProduto()
 {
     const qint32 produto = m_consultas->produto(edtProduto->text().trimmed()).sequencial;
     if (id_linha_abate != 0 && !m_consultas->linhaPermitida(produto, id_linha_abate)) {
-        MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! ") + CR + QCoreApplication::translate("U_QuarteioDetalhe", "A carcaça lida pertence a linha  ") + DQ + descricao_linha + DQ
-                          + QStringLiteral(", ") + QCoreApplication::translate("U_QuarteioDetalhe", " que não é permitida para esse produto."),
+        MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida pertence a linha  \"%1\",  que não é permitida para esse produto.")
+                               .arg(descricao_linha),
                       0);
         edtManualID->setFocus();
         erro = true;
         return false;
     }
     if (!m_consultas->especieDaCarcacaPermitida(produto, id_especie)) {
-        MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! ") + CR + QCoreApplication::translate("U_QuarteioDetalhe", "A carcaça lida é da espécie ") + DQ + descricao_especie + DQ
-                          + QCoreApplication::translate("U_QuarteioDetalhe", " que não é permitida para esse produto."),
+        MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida é da espécie \"%1\" que não é permitida para esse produto.")
+                               .arg(descricao_especie),
                       0);
         edtManualID->setFocus();
         erro = true;
