@@ -280,6 +280,10 @@
         <source>Porta TCP fora do intervalo de 1 a 65535.</source>
         <translation>TCP port outside the range 1 to 65535.</translation>
     </message>
+    <message>
+        <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
+        <translation>Attention! Scale not found! Check that the Scale is switched on and connected to the Work Station!!</translation>
+    </message>
 </context>
 <context>
     <name>U_EnvioImpressora</name>
@@ -292,32 +296,12 @@
         <translation>Problems closing the connection to the printer!</translation>
     </message>
     <message>
-        <source>Problemas ao abrir a porta </source>
-        <translation>Problems opening port </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> of the printer!</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir conexão com a porta </source>
-        <translation>Problems opening a connection to port </translation>
-    </message>
-    <message>
         <source><byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; </source>
         <translation><byte value="xd"/><byte value="xd"/>Technical Error Code =&gt; </translation>
     </message>
     <message>
         <source>Número de caixa inválido para o arquivo de impressão: </source>
         <translation>Invalid box number for the print file: </translation>
-    </message>
-    <message>
-        <source>Problemas ao acessar o arquivo de impressão &quot;</source>
-        <translation>Problems accessing the print file &quot;</translation>
-    </message>
-    <message>
-        <source>Problemas ao ler o arquivo de impressão &quot;</source>
-        <translation>Problems reading the print file &quot;</translation>
     </message>
     <message>
         <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
@@ -330,6 +314,26 @@
     <message>
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
         <translation>Problems scheduling the print job in the print queue!</translation>
+    </message>
+    <message>
+        <source>Impressora Padrão não localizada !<byte value="xd"/>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta &quot;LPT1&quot;!</source>
+        <translation>Default Printer not found !<byte value="xd"/>If there is no Default printer, install one or print straight to the Printer port, choosing for example the port &quot;LPT1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>Problems opening printer port %1 !</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>Problems opening a connection to printer port %1 !</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problems accessing the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>Problems reading the print file &quot;%1&quot;!</translation>
     </message>
 </context>
 <context>
@@ -374,83 +378,27 @@
         <translation>The SQL Command field of Label Layout (</translation>
     </message>
     <message>
-        <source>Atenção Problemas no parâmetro </source>
-        <translation>Attention: problems with parameter </translation>
-    </message>
-    <message>
-        <source> com valor </source>
-        <translation> with value </translation>
-    </message>
-    <message>
-        <source> e tipo de dados </source>
-        <translation> and data type </translation>
-    </message>
-    <message>
-        <source>Parâmetro (</source>
-        <translation>Parameter (</translation>
-    </message>
-    <message>
-        <source>) informado no SQL do Layout de Etiqueta (</source>
-        <translation>) given in the SQL of Label Layout (</translation>
-    </message>
-    <message>
-        <source>) não previsto na Rotina de Impressão</source>
-        <translation>) not provided for by the Printing Routine</translation>
-    </message>
-    <message>
-        <source>Campo (</source>
-        <translation>Field (</translation>
-    </message>
-    <message>
-        <source>) do Layout não existe no SQL da Etiqueta!</source>
-        <translation>) of the Layout does not exist in the Label SQL!</translation>
-    </message>
-    <message>
         <source>Problemas ao gravar o arquivo de impressão &quot;%1&quot;!</source>
         <translation>Problems writing the print file &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Attention: problems with parameter %1 with value %2 and data type %3</translation>
+    </message>
+    <message>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parameter (%1) given in the SQL of Label Layout (%2) not provided for by the Printing Routine</translation>
+    </message>
+    <message>
+        <source>Campo (%1) do Layout não existe no SQL da Etiqueta!</source>
+        <translation>Field (%1) of the Layout does not exist in the Label SQL!</translation>
     </message>
 </context>
 <context>
     <name>U_GeraEtiquetaProducao</name>
     <message>
-        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
-        <translation>Label not printed, weigh again.Layout (</translation>
-    </message>
-    <message>
-        <source>) ! Parametros: </source>
-        <translation>) ! Parameters: </translation>
-    </message>
-    <message>
-        <source>Total parametros: </source>
-        <translation>Total parameters: </translation>
-    </message>
-    <message>
-        <source>Verifique a existência do Layout Informado(</source>
-        <translation>Check that the given Layout exists(</translation>
-    </message>
-    <message>
-        <source>O Layout Informado(</source>
-        <translation>The given Layout(</translation>
-    </message>
-    <message>
-        <source>) encontra-se inativo! Por favor, verifique!</source>
-        <translation>) is inactive! Please check!</translation>
-    </message>
-    <message>
         <source>Problemas ao gravar o arquivo de impressão &quot;%1&quot;!</source>
         <translation>Problems writing the print file &quot;%1&quot;!</translation>
-    </message>
-    <message>
-        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/></source>
-        <translation>Error printing the label. Check the Print Layout!<byte value="xd"/></translation>
-    </message>
-    <message>
-        <source>!<byte value="xd"/><byte value="xd"/></source>
-        <translation>!<byte value="xd"/><byte value="xd"/></translation>
-    </message>
-    <message>
-        <source>Etiquetas : 1 de </source>
-        <translation>Labels : 1 of </translation>
     </message>
     <message>
         <source>Etiquetas Impressas: %1 de %2</source>
@@ -636,6 +584,34 @@
         <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
         <translation>The Factory Code must be set in the Production Lines register! Line code =&gt; </translation>
     </message>
+    <message>
+        <source>Peso inválido!<byte value="xd"/>Deve estar entre %1 e %2</source>
+        <translation>Invalid weight!<byte value="xd"/>It must be between %1 and %2</translation>
+    </message>
+    <message>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos </source>
+        <translation>Attention! There is no balance for the Stock Return. This operation needs at least </translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <translation>Label not printed, weigh again.Layout (%1) ! Parameters: %2Total parameters: %3</translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error printing the label. Check the Print Layout!<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
+    </message>
+    <message>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>Check that the given Layout(%1) exists!</translation>
+    </message>
+    <message>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>The given Layout(%1) is inactive! Please check!</translation>
+    </message>
+    <message>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Labels : 1 of %1</translation>
+    </message>
 </context>
 <context>
     <name>U_ImpressaoEtiquetaInternaGRF</name>
@@ -771,20 +747,20 @@
         <translation>Sending finished!</translation>
     </message>
     <message>
-        <source>Porta inválida! (</source>
-        <translation>Invalid port! (</translation>
-    </message>
-    <message>
         <source>Erro</source>
         <translation>Error</translation>
     </message>
     <message>
-        <source>FALHA: Acesso Negado. Arquivo </source>
-        <translation>FAILURE: Access Denied. File </translation>
+        <source>Porta inválida! (%1)</source>
+        <translation>Invalid port! (%1)</translation>
     </message>
     <message>
-        <source>SUCESSO: Arquivo </source>
-        <translation>SUCCESS: File </translation>
+        <source>FALHA: Acesso Negado. Arquivo %1</source>
+        <translation>FAILURE: Access Denied. File %1</translation>
+    </message>
+    <message>
+        <source>SUCESSO: Arquivo %1 OK!</source>
+        <translation>SUCCESS: File %1 OK!</translation>
     </message>
 </context>
 <context>
@@ -1407,50 +1383,6 @@
         <translation>) are not released by check weighing! Quartering the carcasses of this chamber is not allowed!Check!</translation>
     </message>
     <message>
-        <source>Operação não permitida! A matéria-prima </source>
-        <translation>Operation not allowed! The raw material </translation>
-    </message>
-    <message>
-        <source> não está cadastra na </source>
-        <translation> is not registered in </translation>
-    </message>
-    <message>
-        <source>Operação não permitida! A etiqueta lida pertence a </source>
-        <translation>Operation not allowed! The label read belongs to </translation>
-    </message>
-    <message>
-        <source>data de abate </source>
-        <translation>slaughter date </translation>
-    </message>
-    <message>
-        <source> não cadastrada na OP </source>
-        <translation> not registered in PO </translation>
-    </message>
-    <message>
-        <source> para o produto </source>
-        <translation> for product </translation>
-    </message>
-    <message>
-        <source>Operação não permitida! O produto </source>
-        <translation>Operation not allowed! Product </translation>
-    </message>
-    <message>
-        <source> não está cadastrado na </source>
-        <translation> is not registered in </translation>
-    </message>
-    <message>
-        <source>Atenção!O Produto </source>
-        <translation>Attention!Product </translation>
-    </message>
-    <message>
-        <source> não esta parametrizado como matéria-prima da família  </source>
-        <translation> is not set up as raw material of family  </translation>
-    </message>
-    <message>
-        <source> da carcaça lida</source>
-        <translation> of the carcass read</translation>
-    </message>
-    <message>
         <source>O sexo do produto não é o mesmo da espécie de gado da matéria-prima!</source>
         <translation>The product&apos;s sex is not that of the raw material&apos;s cattle species!</translation>
     </message>
@@ -1463,36 +1395,8 @@
         <translation>Boxes/Pieces cannot be stored in Addresses set up for Pallets! Please check!</translation>
     </message>
     <message>
-        <source>Operação não permitida! O Endereço </source>
-        <translation>Operation not allowed! Address </translation>
-    </message>
-    <message>
-        <source> é do tipo Único e já existe um Peças endereçado!</source>
-        <translation> is of the Single type and already holds a Piece!</translation>
-    </message>
-    <message>
         <source>Operação não permitida! Endereço já alocado!</source>
         <translation>Operation not allowed! Address already taken!</translation>
-    </message>
-    <message>
-        <source> é do tipo Coletivo com Capacidade para </source>
-        <translation> is of the Shared type with Capacity for </translation>
-    </message>
-    <message>
-        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
-        <translation> stored at this address, and mixing Products is not allowed! Please check!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! A quantidade a produzir do produto </source>
-        <translation>Operation not allowed! The quantity to produce of product </translation>
-    </message>
-    <message>
-        <source> na OP </source>
-        <translation> in PO </translation>
-    </message>
-    <message>
-        <source> foi esgotada!</source>
-        <translation> is used up!</translation>
     </message>
     <message>
         <source>Esta Etiqueta já foi lida!</source>
@@ -1505,22 +1409,6 @@
     <message>
         <source>Não foi encontrada a pesagem da carcaça para esta etiqueta lida!</source>
         <translation>No carcass weighing found for this label!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! </source>
-        <translation>Operation not allowed! </translation>
-    </message>
-    <message>
-        <source>A carcaça lida pertence a linha  </source>
-        <translation>The carcass read belongs to line  </translation>
-    </message>
-    <message>
-        <source> que não é permitida para esse produto.</source>
-        <translation> which is not allowed for this product.</translation>
-    </message>
-    <message>
-        <source>A carcaça lida é da espécie </source>
-        <translation>The carcass read is of species </translation>
     </message>
     <message>
         <source>Operação não permitida! Etiqueta de P.A. já baixada, foi produzido o quarto traseiro dessa carcaça.</source>
@@ -1601,6 +1489,70 @@
     <message>
         <source>Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: %1. Verifique o Cadastro de Motivo Desclassificação</source>
         <translation>Operation not Allowed! Label read Downgraded for Reason: %1. Check the Downgrade Reason register</translation>
+    </message>
+    <message>
+        <source>Comunicação com a Balança perdida! Verifique se a Balança está ligada e conectada na Estação de Trabalho. A pesagem fica desativada até a Balança voltar; a conexão é refeita automaticamente.</source>
+        <translation>Communication with the Scale lost! Check that the Scale is switched on and connected to the Work Station. Weighing stays off until the Scale is back; the connection is made again by itself.</translation>
+    </message>
+    <message>
+        <source>Comunicação com o Leitor perdida! Verifique se o Leitor está conectado na Estação de Trabalho. A conexão é refeita automaticamente; os códigos podem ser digitados.</source>
+        <translation>Communication with the Reader lost! Check that the Reader is connected to the Work Station. The connection is made again by itself; codes can be typed.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto as embalagens cadastradas, embalagem individual e coletiva</source>
+        <translation>ATTENTION! The product&apos;s tare cannot be less than zero! Check the packaging in the product register, single and shared packaging</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O código da Banda da carcaça informada está errado! São aceitos somente os valores: 1 ou 2 ou A ou B</source>
+        <translation>Operation not allowed! The carcass Side code is wrong! Only the values 1 or 2 or A or B are accepted</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O tipo de carcaça informado está errado! São aceitos somente os valores: 1, 2 ou 3 (Traseiro, PA ou Dianteiro)!</source>
+        <translation>Operation not allowed! The carcass type is wrong! Only the values 1, 2 or 3 (Hindquarter, Plate or Forequarter) are accepted!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! A espécie da matéria prima não esta cadastrada como espécie de gado permitida nos Parâmetros do Quarteio do Produto.</source>
+        <translation>Operation not allowed! The raw material&apos;s species is not registered as an allowed cattle species in the Product&apos;s Quartering Parameters.</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Endereço &quot;%1&quot; é do tipo Único e já existe um Peças endereçado!</source>
+        <translation>Operation not allowed! Address &quot;%1&quot; is of the Single type and already holds a Piece!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Endereço &quot;%1&quot; é do tipo Coletivo com Capacidade para %2 Peças, e já existem %3 Peças endereçadas!</source>
+        <translation>Operation not allowed! Address &quot;%1&quot; is of the Shared type with Capacity for %2 Pieces, and %3 Pieces are already stored there!</translation>
+    </message>
+    <message>
+        <source>Já existem %1 Peças do Produto %2 - %3 endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
+        <translation>There are already %1 Pieces of Product %2 - %3 stored at this address, and mixing Products is not allowed! Please check!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! A matéria-prima %1 não está cadastra na <byte value="xd"/>OP %2!</source>
+        <translation>Operation not allowed! Raw material %1 is not registered in <byte value="xd"/>PO %2!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! A etiqueta lida pertence a <byte value="xd"/>data de abate %1 não cadastrada na OP %2<byte value="xd"/> para o produto %3</source>
+        <translation>Operation not allowed! The label read belongs to <byte value="xd"/>slaughter date %1, not registered in PO %2<byte value="xd"/> for product %3</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O produto %1 não está cadastrado na <byte value="xd"/>OP %2!</source>
+        <translation>Operation not allowed! Product %1 is not registered in <byte value="xd"/>PO %2!</translation>
+    </message>
+    <message>
+        <source>Atenção!O Produto %1 não esta parametrizado como matéria-prima da família  %2 - %3 da carcaça lida</source>
+        <translation>Attention!Product %1 is not set up as raw material of family  %2 - %3 of the carcass read</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! A quantidade a produzir do produto &quot;%1&quot;<byte value="xd"/> na OP %2 foi esgotada!</source>
+        <translation>Operation not allowed! The quantity to produce of product &quot;%1&quot;<byte value="xd"/> in PO %2 is used up!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! <byte value="xd"/>A carcaça lida pertence a linha  &quot;%1&quot;,  que não é permitida para esse produto.</source>
+        <translation>Operation not allowed! <byte value="xd"/>The carcass read belongs to line  &quot;%1&quot;,  which is not allowed for this product.</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! <byte value="xd"/>A carcaça lida é da espécie &quot;%1&quot; que não é permitida para esse produto.</source>
+        <translation>Operation not allowed! <byte value="xd"/>The carcass read is of species &quot;%1&quot; which is not allowed for this product.</translation>
     </message>
 </context>
 <context>

@@ -280,6 +280,10 @@
         <source>Porta TCP fora do intervalo de 1 a 65535.</source>
         <translation>Puerto TCP fuera del intervalo de 1 a 65535.</translation>
     </message>
+    <message>
+        <source>Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de Trabalho!!</source>
+        <translation>¡Atención! ¡Balanza no encontrada! ¡¡Verifique que la Balanza esté encendida y conectada a la Estación de Trabajo!!</translation>
+    </message>
 </context>
 <context>
     <name>U_EnvioImpressora</name>
@@ -292,32 +296,12 @@
         <translation>¡Problemas al cerrar la conexión con la impresora!</translation>
     </message>
     <message>
-        <source>Problemas ao abrir a porta </source>
-        <translation>Problemas al abrir el puerto </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> de la impresora!</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir conexão com a porta </source>
-        <translation>Problemas al abrir conexión con el puerto </translation>
-    </message>
-    <message>
         <source><byte value="xd"/><byte value="xd"/>Código Técnico do Erro =&gt; </source>
         <translation><byte value="xd"/><byte value="xd"/>Código Técnico del Error =&gt; </translation>
     </message>
     <message>
         <source>Número de caixa inválido para o arquivo de impressão: </source>
         <translation>Número de caja inválido para el archivo de impresión: </translation>
-    </message>
-    <message>
-        <source>Problemas ao acessar o arquivo de impressão &quot;</source>
-        <translation>Problemas al acceder al archivo de impresión &quot;</translation>
-    </message>
-    <message>
-        <source>Problemas ao ler o arquivo de impressão &quot;</source>
-        <translation>Problemas al leer el archivo de impresión &quot;</translation>
     </message>
     <message>
         <source>Problemas ao transferir dados da impressão para fila de Impressão!</source>
@@ -330,6 +314,26 @@
     <message>
         <source>Problemas ao escalonar impressão na fila de Impressão!</source>
         <translation>¡Problemas al programar la impresión en la cola de Impresión!</translation>
+    </message>
+    <message>
+        <source>Impressora Padrão não localizada !<byte value="xd"/>Caso não exista impressora Padrão Instale uma ou use impressão diretamente para porta da Impressora selecionando por exemplo a porta &quot;LPT1&quot;!</source>
+        <translation>¡Impresora Predeterminada no encontrada!<byte value="xd"/>Si no existe una impresora Predeterminada instale una o imprima directamente al puerto de la Impresora seleccionando por ejemplo el puerto &quot;LPT1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>¡Problemas al abrir el puerto %1 de la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao abrir conexão com a porta %1 da impressora !</source>
+        <translation>¡Problemas al abrir conexión con el puerto %1 de la impresora!</translation>
+    </message>
+    <message>
+        <source>Problemas ao acessar o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>¡Problemas al acceder al archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Problemas ao ler o arquivo de impressão &quot;%1&quot;!</source>
+        <translation>¡Problemas al leer el archivo de impresión &quot;%1&quot;!</translation>
     </message>
 </context>
 <context>
@@ -374,83 +378,27 @@
         <translation>El campo Comando SQL del Diseño de Etiqueta (</translation>
     </message>
     <message>
-        <source>Atenção Problemas no parâmetro </source>
-        <translation>Atención Problemas en el parámetro </translation>
-    </message>
-    <message>
-        <source> com valor </source>
-        <translation> con valor </translation>
-    </message>
-    <message>
-        <source> e tipo de dados </source>
-        <translation> y tipo de datos </translation>
-    </message>
-    <message>
-        <source>Parâmetro (</source>
-        <translation>Parámetro (</translation>
-    </message>
-    <message>
-        <source>) informado no SQL do Layout de Etiqueta (</source>
-        <translation>) informado en el SQL del Diseño de Etiqueta (</translation>
-    </message>
-    <message>
-        <source>) não previsto na Rotina de Impressão</source>
-        <translation>) no previsto en la Rutina de Impresión</translation>
-    </message>
-    <message>
-        <source>Campo (</source>
-        <translation>Campo (</translation>
-    </message>
-    <message>
-        <source>) do Layout não existe no SQL da Etiqueta!</source>
-        <translation>) del Diseño no existe en el SQL de la Etiqueta!</translation>
-    </message>
-    <message>
         <source>Problemas ao gravar o arquivo de impressão &quot;%1&quot;!</source>
         <translation>¡Problemas al grabar el archivo de impresión &quot;%1&quot;!</translation>
+    </message>
+    <message>
+        <source>Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3</source>
+        <translation>Atención Problemas en el parámetro %1 con valor %2 y tipo de datos %3</translation>
+    </message>
+    <message>
+        <source>Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão</source>
+        <translation>Parámetro (%1) informado en el SQL del Diseño de Etiqueta (%2) no previsto en la Rutina de Impresión</translation>
+    </message>
+    <message>
+        <source>Campo (%1) do Layout não existe no SQL da Etiqueta!</source>
+        <translation>¡Campo (%1) del Diseño no existe en el SQL de la Etiqueta!</translation>
     </message>
 </context>
 <context>
     <name>U_GeraEtiquetaProducao</name>
     <message>
-        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (</source>
-        <translation>Etiqueta no impresa, haga el pesaje nuevamente.Diseño (</translation>
-    </message>
-    <message>
-        <source>) ! Parametros: </source>
-        <translation>) ! Parámetros: </translation>
-    </message>
-    <message>
-        <source>Total parametros: </source>
-        <translation>Total parámetros: </translation>
-    </message>
-    <message>
-        <source>Verifique a existência do Layout Informado(</source>
-        <translation>Verifique la existencia del Diseño Informado(</translation>
-    </message>
-    <message>
-        <source>O Layout Informado(</source>
-        <translation>El Diseño Informado(</translation>
-    </message>
-    <message>
-        <source>) encontra-se inativo! Por favor, verifique!</source>
-        <translation>) se encuentra inactivo! Por favor, verifique!</translation>
-    </message>
-    <message>
         <source>Problemas ao gravar o arquivo de impressão &quot;%1&quot;!</source>
         <translation>¡Problemas al grabar el archivo de impresión &quot;%1&quot;!</translation>
-    </message>
-    <message>
-        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/></source>
-        <translation>Error al Imprimir Etiqueta. ¡Verifique el Diseño de Impresión!<byte value="xd"/></translation>
-    </message>
-    <message>
-        <source>!<byte value="xd"/><byte value="xd"/></source>
-        <translation>!<byte value="xd"/><byte value="xd"/></translation>
-    </message>
-    <message>
-        <source>Etiquetas : 1 de </source>
-        <translation>Etiquetas : 1 de </translation>
     </message>
     <message>
         <source>Etiquetas Impressas: %1 de %2</source>
@@ -636,6 +584,34 @@
         <source>É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código =&gt; </source>
         <translation>¡Es necesario configurar el Código de Fábrica en el Registro de Líneas de Producción! Línea código =&gt; </translation>
     </message>
+    <message>
+        <source>Peso inválido!<byte value="xd"/>Deve estar entre %1 e %2</source>
+        <translation>¡Peso inválido!<byte value="xd"/>Debe estar entre %1 y %2</translation>
+    </message>
+    <message>
+        <source>Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que exista ao menos </source>
+        <translation>¡Atención! No hay saldo para realizar el Retorno de Stock. Para esta operación es necesario que existan al menos </translation>
+    </message>
+    <message>
+        <source>Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3</source>
+        <translation>Etiqueta no impresa, haga el pesaje nuevamente.Diseño (%1) ! Parámetros: %2Total parámetros: %3</translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</source>
+        <translation>Error al Imprimir Etiqueta. ¡Verifique el Diseño de Impresión!<byte value="xd"/>%1 - %2!<byte value="xd"/><byte value="xd"/>%3</translation>
+    </message>
+    <message>
+        <source>Verifique a existência do Layout Informado(%1)!</source>
+        <translation>¡Verifique la existencia del Diseño Informado(%1)!</translation>
+    </message>
+    <message>
+        <source>O Layout Informado(%1) encontra-se inativo! Por favor, verifique!</source>
+        <translation>¡El Diseño Informado(%1) se encuentra inactivo! Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Etiquetas : 1 de %1</source>
+        <translation>Etiquetas : 1 de %1</translation>
+    </message>
 </context>
 <context>
     <name>U_ImpressaoEtiquetaInternaGRF</name>
@@ -771,20 +747,20 @@
         <translation>¡Procedimiento de Envío concluido!</translation>
     </message>
     <message>
-        <source>Porta inválida! (</source>
-        <translation>¡Puerto inválido! (</translation>
-    </message>
-    <message>
         <source>Erro</source>
         <translation>Error</translation>
     </message>
     <message>
-        <source>FALHA: Acesso Negado. Arquivo </source>
-        <translation>FALLA: Acceso Denegado. Archivo </translation>
+        <source>Porta inválida! (%1)</source>
+        <translation>¡Puerto inválido! (%1)</translation>
     </message>
     <message>
-        <source>SUCESSO: Arquivo </source>
-        <translation>ÉXITO: Archivo </translation>
+        <source>FALHA: Acesso Negado. Arquivo %1</source>
+        <translation>FALLA: Acceso Denegado. Archivo %1</translation>
+    </message>
+    <message>
+        <source>SUCESSO: Arquivo %1 OK!</source>
+        <translation>ÉXITO: Archivo %1 OK!</translation>
     </message>
 </context>
 <context>
@@ -1407,50 +1383,6 @@
         <translation>), no están liberadas en el pesaje de control! ¡No se permite el cuarteo de las canales de esta cámara!¡Verifique!</translation>
     </message>
     <message>
-        <source>Operação não permitida! A matéria-prima </source>
-        <translation>¡Operación no permitida! La materia prima </translation>
-    </message>
-    <message>
-        <source> não está cadastra na </source>
-        <translation> no está registrada en la </translation>
-    </message>
-    <message>
-        <source>Operação não permitida! A etiqueta lida pertence a </source>
-        <translation>¡Operación no permitida! La etiqueta leída pertenece a </translation>
-    </message>
-    <message>
-        <source>data de abate </source>
-        <translation>fecha de faena </translation>
-    </message>
-    <message>
-        <source> não cadastrada na OP </source>
-        <translation> no registrada en la OP </translation>
-    </message>
-    <message>
-        <source> para o produto </source>
-        <translation> para el producto </translation>
-    </message>
-    <message>
-        <source>Operação não permitida! O produto </source>
-        <translation>¡Operación no permitida! El producto </translation>
-    </message>
-    <message>
-        <source> não está cadastrado na </source>
-        <translation> no está registrado en la </translation>
-    </message>
-    <message>
-        <source>Atenção!O Produto </source>
-        <translation>¡Atención!El Producto </translation>
-    </message>
-    <message>
-        <source> não esta parametrizado como matéria-prima da família  </source>
-        <translation> no está configurado como materia prima de la familia  </translation>
-    </message>
-    <message>
-        <source> da carcaça lida</source>
-        <translation> de la canal leída</translation>
-    </message>
-    <message>
         <source>O sexo do produto não é o mesmo da espécie de gado da matéria-prima!</source>
         <translation>¡El sexo del producto no es el mismo de la especie de ganado de la materia prima!</translation>
     </message>
@@ -1463,36 +1395,8 @@
         <translation>¡No se permite ubicar Cajas/Piezas en Ubicaciones configuradas para Almacenar Pallets! Por favor, verifique!</translation>
     </message>
     <message>
-        <source>Operação não permitida! O Endereço </source>
-        <translation>¡Operación no permitida! La Ubicación </translation>
-    </message>
-    <message>
-        <source> é do tipo Único e já existe um Peças endereçado!</source>
-        <translation> es del tipo Único y ya existe una Pieza ubicada!</translation>
-    </message>
-    <message>
         <source>Operação não permitida! Endereço já alocado!</source>
         <translation>¡Operación no permitida! ¡Ubicación ya ocupada!</translation>
-    </message>
-    <message>
-        <source> é do tipo Coletivo com Capacidade para </source>
-        <translation> es del tipo Colectivo con Capacidad para </translation>
-    </message>
-    <message>
-        <source> endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
-        <translation> ubicadas en esta ubicación, y no se permite mezclar Productos! Por favor, verifique!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! A quantidade a produzir do produto </source>
-        <translation>¡Operación no permitida! La cantidad a producir del producto </translation>
-    </message>
-    <message>
-        <source> na OP </source>
-        <translation> en la OP </translation>
-    </message>
-    <message>
-        <source> foi esgotada!</source>
-        <translation> se agotó!</translation>
     </message>
     <message>
         <source>Esta Etiqueta já foi lida!</source>
@@ -1505,22 +1409,6 @@
     <message>
         <source>Não foi encontrada a pesagem da carcaça para esta etiqueta lida!</source>
         <translation>¡No se encontró el pesaje de la canal para esta etiqueta leída!</translation>
-    </message>
-    <message>
-        <source>Operação não permitida! </source>
-        <translation>¡Operación no permitida! </translation>
-    </message>
-    <message>
-        <source>A carcaça lida pertence a linha  </source>
-        <translation>La canal leída pertenece a la línea  </translation>
-    </message>
-    <message>
-        <source> que não é permitida para esse produto.</source>
-        <translation> que no está permitida para este producto.</translation>
-    </message>
-    <message>
-        <source>A carcaça lida é da espécie </source>
-        <translation>La canal leída es de la especie </translation>
     </message>
     <message>
         <source>Operação não permitida! Etiqueta de P.A. já baixada, foi produzido o quarto traseiro dessa carcaça.</source>
@@ -1601,6 +1489,70 @@
     <message>
         <source>Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: %1. Verifique o Cadastro de Motivo Desclassificação</source>
         <translation>¡Operación no Permitida! Etiqueta leída Desclasificada con el Motivo: %1. Verifique el Registro de Motivo de Desclasificación</translation>
+    </message>
+    <message>
+        <source>Comunicação com a Balança perdida! Verifique se a Balança está ligada e conectada na Estação de Trabalho. A pesagem fica desativada até a Balança voltar; a conexão é refeita automaticamente.</source>
+        <translation>¡Comunicación con la Balanza perdida! Verifique que la Balanza esté encendida y conectada a la Estación de Trabajo. El pesaje queda desactivado hasta que la Balanza vuelva; la conexión se rehace automáticamente.</translation>
+    </message>
+    <message>
+        <source>Comunicação com o Leitor perdida! Verifique se o Leitor está conectado na Estação de Trabalho. A conexão é refeita automaticamente; os códigos podem ser digitados.</source>
+        <translation>¡Comunicación con el Lector perdida! Verifique que el Lector esté conectado a la Estación de Trabajo. La conexión se rehace automáticamente; los códigos pueden ser digitados.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto as embalagens cadastradas, embalagem individual e coletiva</source>
+        <translation>¡ATENCIÓN! ¡El valor de la tara del producto no puede ser menor que cero! Verifique en el registro del producto los envases registrados, envase individual y colectivo</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O código da Banda da carcaça informada está errado! São aceitos somente os valores: 1 ou 2 ou A ou B</source>
+        <translation>¡Operación no permitida! ¡El código de Media res de la canal informada está errado! Solo se aceptan los valores: 1 o 2 o A o B</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O tipo de carcaça informado está errado! São aceitos somente os valores: 1, 2 ou 3 (Traseiro, PA ou Dianteiro)!</source>
+        <translation>¡Operación no permitida! ¡El tipo de canal informado está errado! ¡Solo se aceptan los valores: 1, 2 o 3 (Trasero, PA o Delantero)!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! A espécie da matéria prima não esta cadastrada como espécie de gado permitida nos Parâmetros do Quarteio do Produto.</source>
+        <translation>¡Operación no permitida! La especie de la materia prima no está registrada como especie de ganado permitida en los Parámetros de Cuarteo del Producto.</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Endereço &quot;%1&quot; é do tipo Único e já existe um Peças endereçado!</source>
+        <translation>¡Operación no permitida! ¡La Ubicación &quot;%1&quot; es del tipo Único y ya existe una Pieza ubicada!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O Endereço &quot;%1&quot; é do tipo Coletivo com Capacidade para %2 Peças, e já existem %3 Peças endereçadas!</source>
+        <translation>¡Operación no permitida! ¡La Ubicación &quot;%1&quot; es del tipo Colectivo con Capacidad para %2 Piezas, y ya existen %3 Piezas ubicadas!</translation>
+    </message>
+    <message>
+        <source>Já existem %1 Peças do Produto %2 - %3 endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!</source>
+        <translation>¡Ya existen %1 Piezas del Producto %2 - %3 ubicadas en esta ubicación, y no se permite mezclar Productos! Por favor, verifique!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! A matéria-prima %1 não está cadastra na <byte value="xd"/>OP %2!</source>
+        <translation>¡Operación no permitida! La materia prima %1 no está registrada en la <byte value="xd"/>¡OP %2!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! A etiqueta lida pertence a <byte value="xd"/>data de abate %1 não cadastrada na OP %2<byte value="xd"/> para o produto %3</source>
+        <translation>¡Operación no permitida! La etiqueta leída pertenece a <byte value="xd"/>fecha de faena %1 no registrada en la OP %2<byte value="xd"/> para el producto %3</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! O produto %1 não está cadastrado na <byte value="xd"/>OP %2!</source>
+        <translation>¡Operación no permitida! El producto %1 no está registrado en la <byte value="xd"/>¡OP %2!</translation>
+    </message>
+    <message>
+        <source>Atenção!O Produto %1 não esta parametrizado como matéria-prima da família  %2 - %3 da carcaça lida</source>
+        <translation>¡Atención!El Producto %1 no está configurado como materia prima de la familia  %2 - %3 de la canal leída</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! A quantidade a produzir do produto &quot;%1&quot;<byte value="xd"/> na OP %2 foi esgotada!</source>
+        <translation>¡Operación no permitida! La cantidad a producir del producto &quot;%1&quot;<byte value="xd"/> en la OP %2 se agotó!</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! <byte value="xd"/>A carcaça lida pertence a linha  &quot;%1&quot;,  que não é permitida para esse produto.</source>
+        <translation>¡Operación no permitida! <byte value="xd"/>La canal leída pertenece a la línea  &quot;%1&quot;,  que no está permitida para este producto.</translation>
+    </message>
+    <message>
+        <source>Operação não permitida! <byte value="xd"/>A carcaça lida é da espécie &quot;%1&quot; que não é permitida para esse produto.</source>
+        <translation>¡Operación no permitida! <byte value="xd"/>La canal leída es de la especie &quot;%1&quot; que no está permitida para este producto.</translation>
     </message>
 </context>
 <context>
