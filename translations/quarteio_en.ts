@@ -1120,7 +1120,7 @@
     </message>
     <message>
         <source>F11-2ª &amp;Via Etiq.Estoque</source>
-        <translation>F11-&amp;Stock Label Copy</translation>
+        <translation>F11-Stoc&amp;k Label Copy</translation>
     </message>
     <message>
         <source>Segunda Via Etiqueta Estoque</source>
