@@ -26,9 +26,10 @@ void LanguageDispatcher::setActiveLanguage(int language)
     static const char *const catalogues[] = {nullptr, "quarteio_es", "quarteio_en"};
     if (const char *name = catalogues[language - 1]) {
         auto translator = std::make_unique<QTranslator>();
-        if (translator->load(QString::fromLatin1(name), QStringLiteral(":/i18n")))
-            QCoreApplication::installTranslator(translator.get());
-        m_translator = std::move(translator);
+        if (translator->load(QString::fromLatin1(name), m_folder) && QCoreApplication::installTranslator(translator.get()))
+            m_translator = std::move(translator);
+        else
+            qWarning("Language %d: catalogue %s not found in %s; texts stay in Portuguese", language, name, qPrintable(m_folder));
     }
     emit languageChanged(language);
 }

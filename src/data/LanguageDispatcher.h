@@ -7,7 +7,8 @@
 class QTranslator;
 
 // Holds the module's active language (1 Portuguese, 2 Spanish, 3 English) and installs the matching
-// translation catalogue when one is shipped; Portuguese is the module's own text and needs none.
+// translation catalogue (quarteio_es / quarteio_en, built into the library under :/i18n); Portuguese is the
+// module's own text and needs none. A catalogue that cannot be loaded leaves the texts in Portuguese.
 class LanguageDispatcher : public QObject
 {
     Q_OBJECT
@@ -18,12 +19,17 @@ public:
     QStringList langNames() const { return {QStringLiteral("Portuguese"), QStringLiteral("Spanish"), QStringLiteral("English")}; }
     int activeLanguage() const { return m_active; }
     void setActiveLanguage(int language);
+    // Whether a catalogue is installed for the active language.
+    bool catalogueInstalled() const { return m_translator != nullptr; }
+    // Where the catalogues are looked for; the built-in resource folder unless changed.
+    void setCatalogueFolder(const QString &folder) { m_folder = folder; }
 
 signals:
     void languageChanged(int language);
 
 private:
     int m_active = 1;
+    QString m_folder = QStringLiteral(":/i18n");
     std::unique_ptr<QTranslator> m_translator;
 };
 

@@ -20,13 +20,14 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 TF_Erro *F_Erro = nullptr;
 
 TF_Erro::TF_Erro(QWidget *parent) : Form(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(QCoreApplication::translate("U_Erro", "Mensagem"));
     setFixedSize(479, 208);
 
     auto *layout = new QVBoxLayout(this);
@@ -66,9 +67,9 @@ TF_Erro::TF_Erro(QWidget *parent) : Form(parent, Qt::Dialog | Qt::FramelessWindo
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QStringLiteral("Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QCoreApplication::translate("U_Erro", "Copiar informações técnicas"));
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QStringLiteral("Fechar"));
+    Fechar1 = PopupMenu1->addAction(QCoreApplication::translate("U_Erro", "Fechar"));
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     addAction(Fechar1);
@@ -103,7 +104,7 @@ QString TF_Erro::mensagemDe(std::exception_ptr e)
     } catch (const std::exception &x) {
         return QString::fromUtf8(x.what());
     } catch (...) {
-        return QStringLiteral("Erro desconhecido");
+        return QCoreApplication::translate("U_Erro", "Erro desconhecido");
     }
 }
 

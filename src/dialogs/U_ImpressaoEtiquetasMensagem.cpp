@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 namespace {
 const QColor kVermelhoEscuro(191, 0, 0);
@@ -67,8 +68,8 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget *parent)
 
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    SpeedButton2 = botao(Panel1, QStringLiteral("SpeedButton2"), QStringLiteral("&Sim"));
-    SpeedButton3 = botao(Panel1, QStringLiteral("SpeedButton3"), QStringLiteral("&Não"));
+    SpeedButton2 = botao(Panel1, QStringLiteral("SpeedButton2"), QCoreApplication::translate("U_ImpressaoEtiquetasMensagem", "&Sim"));
+    SpeedButton3 = botao(Panel1, QStringLiteral("SpeedButton3"), QCoreApplication::translate("U_ImpressaoEtiquetasMensagem", "&Não"));
     SpeedButton1 = botao(Panel1, QStringLiteral("SpeedButton1"), QStringLiteral("&OK"));
     row->addWidget(SpeedButton2);
     row->addWidget(SpeedButton3);
@@ -82,7 +83,7 @@ TF_ImpressaoEtiquetasMensagem::TF_ImpressaoEtiquetasMensagem(QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    No2 = new QAction(QStringLiteral("&Não"), this);
+    No2 = new QAction(QCoreApplication::translate("U_ImpressaoEtiquetasMensagem", "&Não"), this);
     No2->setObjectName(QStringLiteral("No2"));
     No2->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(No2); // no visible menu carries it: Esc answers no all the same

@@ -43,9 +43,9 @@ TF_Mensagem::TF_Mensagem(QWidget *parent) : Form(parent, Qt::Dialog | Qt::Framel
     Panel1->setLoweredBevel(4);
     auto *row = new QHBoxLayout;
     row->addStretch(1);
-    SpeedButton2 = messageButton(Panel1, QStringLiteral("SpeedButton2"), QStringLiteral("&Sim"));
-    SpeedButton1 = messageButton(Panel1, QStringLiteral("SpeedButton1"), QStringLiteral("&Ok <F5>"));
-    SpeedButton3 = messageButton(Panel1, QStringLiteral("SpeedButton3"), QStringLiteral("&Não"));
+    SpeedButton2 = messageButton(Panel1, QStringLiteral("SpeedButton2"), QCoreApplication::translate("U_Mensagem", "&Sim"));
+    SpeedButton1 = messageButton(Panel1, QStringLiteral("SpeedButton1"), QCoreApplication::translate("U_Mensagem", "&Ok <F5>"));
+    SpeedButton3 = messageButton(Panel1, QStringLiteral("SpeedButton3"), QCoreApplication::translate("U_Mensagem", "&Não"));
     row->addWidget(SpeedButton2);
     row->addWidget(SpeedButton1);
     row->addWidget(SpeedButton3);
@@ -62,7 +62,7 @@ TF_Mensagem::TF_Mensagem(QWidget *parent) : Form(parent, Qt::Dialog | Qt::Framel
     lblPnlMsg->setAlignment(Qt::AlignCenter);
     lblPnlMsg->setWordWrap(true);
     pnlMsgLinhas->layout()->addWidget(lblPnlMsg);
-    btnOkMsg = messageButton(pnlMsgLinhas, QStringLiteral("btnOkMsg"), QStringLiteral("&Ok <F5>"));
+    btnOkMsg = messageButton(pnlMsgLinhas, QStringLiteral("btnOkMsg"), QCoreApplication::translate("U_Mensagem", "&Ok <F5>"));
     auto *okRow = new QHBoxLayout;
     okRow->addStretch(1);
     okRow->addWidget(btnOkMsg);
@@ -72,7 +72,7 @@ TF_Mensagem::TF_Mensagem(QWidget *parent) : Form(parent, Qt::Dialog | Qt::Framel
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    No1 = new QAction(QStringLiteral("&Não"), this);
+    No1 = new QAction(QCoreApplication::translate("U_Mensagem", "&Não"), this);
     No1->setObjectName(QStringLiteral("No1"));
     No1->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(No1); // in the form, not in the menu: Esc is swallowed and the message stays

@@ -14,7 +14,7 @@
 TF_MensagemPadrao::TF_MensagemPadrao(QWidget *parent) : Form(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowTitleHint)
 {
     setObjectName(QStringLiteral("F_MensagemPadrao"));
-    setWindowTitle(QStringLiteral("Mensagem"));
+    setWindowTitle(QCoreApplication::translate("U_MensagemPadrao", "Mensagem"));
     setKeyPreview(true);
     setFixedSize(710, 295);
 
@@ -45,9 +45,9 @@ TF_MensagemPadrao::TF_MensagemPadrao(QWidget *parent) : Form(parent, Qt::Dialog 
         buttons->addWidget(b);
         return b;
     };
-    btnSim = makeButton(QStringLiteral("btnSim"), QStringLiteral("&Sim"), QStyle::SP_DialogYesButton, mrYes);
-    btnOk = makeButton(QStringLiteral("btnOk"), QStringLiteral("Ok"), QStyle::SP_DialogOkButton, mrOk);
-    btnNao = makeButton(QStringLiteral("btnNao"), QStringLiteral("&Não"), QStyle::SP_DialogNoButton, mrNo);
+    btnSim = makeButton(QStringLiteral("btnSim"), QCoreApplication::translate("U_MensagemPadrao", "&Sim"), QStyle::SP_DialogYesButton, mrYes);
+    btnOk = makeButton(QStringLiteral("btnOk"), QCoreApplication::translate("U_MensagemPadrao", "Ok"), QStyle::SP_DialogOkButton, mrOk);
+    btnNao = makeButton(QStringLiteral("btnNao"), QCoreApplication::translate("U_MensagemPadrao", "&Não"), QStyle::SP_DialogNoButton, mrNo);
     btnOk->setDefault(true);
     buttons->addStretch(1);
     layout->addLayout(buttons);

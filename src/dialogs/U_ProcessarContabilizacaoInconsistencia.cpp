@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <QCoreApplication>
 
 TF_ProcessarContabilizacaoInconsistencia *F_ProcessarContabilizacaoInconsistencia = nullptr;
 
@@ -42,12 +43,12 @@ struct ColunaRelatorio
 const QList<ColunaRelatorio> &colunasRelatorio()
 {
     static const QList<ColunaRelatorio> colunas{
-        {QStringLiteral("Empresa"), QStringLiteral("CODIGO_EMPRESA"), 0.00, 0.08, Qt::AlignRight},
-        {QStringLiteral("Data"), QStringLiteral("DATA"), 0.10, 0.27, Qt::AlignLeft},
-        {QStringLiteral("Chave"), QStringLiteral("CHAVE"), 0.28, 0.40, Qt::AlignRight},
-        {QStringLiteral("Espécie"), QStringLiteral("ESPECIE"), 0.42, 0.50, Qt::AlignLeft},
-        {QStringLiteral("Documento"), QStringLiteral("DOCUMENTO"), 0.51, 0.62, Qt::AlignLeft},
-        {QStringLiteral("Descrição"), QStringLiteral("DESCRICAO_ERRO"), 0.63, 1.00, Qt::AlignLeft},
+        {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Empresa"), QStringLiteral("CODIGO_EMPRESA"), 0.00, 0.08, Qt::AlignRight},
+        {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Data"), QStringLiteral("DATA"), 0.10, 0.27, Qt::AlignLeft},
+        {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Chave"), QStringLiteral("CHAVE"), 0.28, 0.40, Qt::AlignRight},
+        {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Espécie"), QStringLiteral("ESPECIE"), 0.42, 0.50, Qt::AlignLeft},
+        {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Documento"), QStringLiteral("DOCUMENTO"), 0.51, 0.62, Qt::AlignLeft},
+        {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Descrição"), QStringLiteral("DESCRICAO_ERRO"), 0.63, 1.00, Qt::AlignLeft},
     };
     return colunas;
 }
@@ -174,11 +175,11 @@ QList<PaginaRelatorio> TRelatorioInconsistencias::Print(QPagedPaintDevice *devic
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget *parent) : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
-    setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
+    setWindowTitle(QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Inconsistências Contábeis"));
     resize(900, 480);
 
-    B_Imprime = addSpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                               QStringLiteral("Imprimir o relatório"), QStyle::SP_DialogSaveButton);
+    B_Imprime = addSpeedButton(ToolBar1, QStringLiteral("B_Imprime"), QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "&Imprime"),
+                               QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Imprimir o relatório"), QStyle::SP_DialogSaveButton);
     connect(B_Imprime, &QToolButton::clicked, this, ExceptionHook::guarded([this] { B_ImprimeClick(); }));
 
     Q_Inconsistencia = new Query(QStringLiteral("Data_Base"));
@@ -188,12 +189,12 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
     cxGrid1 = new DBGrid(Q_Inconsistencia, clientArea());
     cxGrid1->setObjectName(QStringLiteral("cxGrid1"));
     cxGrid1->setColumns({
-        {QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Empresa"), 70, QStringLiteral("0"), Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("DATA"), QStringLiteral("Data"), 130, {}, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("CHAVE"), QStringLiteral("Chave"), 100, {}, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("ESPECIE"), QStringLiteral("Espécie"), 80, {}, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("DOCUMENTO"), QStringLiteral("Documento"), 100, {}, Qt::AlignLeft | Qt::AlignVCenter},
-        {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 380, {}, Qt::AlignLeft | Qt::AlignVCenter},
+        {QStringLiteral("CODIGO_EMPRESA"), QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Empresa"), 70, QStringLiteral("0"), Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("DATA"), QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Data"), 130, {}, Qt::AlignLeft | Qt::AlignVCenter},
+        {QStringLiteral("CHAVE"), QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Chave"), 100, {}, Qt::AlignLeft | Qt::AlignVCenter},
+        {QStringLiteral("ESPECIE"), QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Espécie"), 80, {}, Qt::AlignLeft | Qt::AlignVCenter},
+        {QStringLiteral("DOCUMENTO"), QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Documento"), 100, {}, Qt::AlignLeft | Qt::AlignVCenter},
+        {QStringLiteral("DESCRICAO"), QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Descrição"), 380, {}, Qt::AlignLeft | Qt::AlignVCenter},
     });
     clientLayout()->addWidget(cxGrid1, 1);
     footerEmpresa = new GridFooter(cxGrid1, QStringLiteral("CODIGO_EMPRESA"), QStringLiteral("Total:,0"), clientArea());
@@ -235,7 +236,7 @@ void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick()
 {
     QPrinter printer(QPrinter::HighResolution);
     QPrintDialog dialog(&printer, this);
-    dialog.setWindowTitle(QStringLiteral("Imprimir"));
+    dialog.setWindowTitle(QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Imprimir"));
     if (ModalRunner::exec(&dialog) != QDialog::Accepted)
         return;
     Relatorio->Print(&printer);

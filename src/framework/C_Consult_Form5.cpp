@@ -9,21 +9,22 @@
 #include <QPrinter>
 #include <QScopeGuard>
 #include <QToolButton>
+#include <QCoreApplication>
 
 TF_Consult_Form5::TF_Consult_Form5(QWidget *parent) : TF_Single_Form5(parent)
 {
     setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
-    B_Sair->setToolTip(QStringLiteral("Fechar a janela"));
-    B_Sair->setStatusTip(QStringLiteral("Fechar a janela"));
+    B_Sair->setToolTip(QCoreApplication::translate("C_Consult_Form5", "Fechar a janela"));
+    B_Sair->setStatusTip(QCoreApplication::translate("C_Consult_Form5", "Fechar a janela"));
     ToolButton1 = addToolbarDivider(ToolBar1, QStringLiteral("ToolButton1"));
-    B_Localiza = addSpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
-    b_detalhe = addSpeedButton(ToolBar1, QStringLiteral("b_detalhe"), QStringLiteral("&Detalhes"),
-                               QStringLiteral("Exibir detalhes do item selecionado"), QStyle::SP_FileDialogDetailedView);
-    b_imprime = addSpeedButton(ToolBar1, QStringLiteral("b_imprime"), QStringLiteral("&Imprime"),
-                               QStringLiteral("Imprimir os dados da consulta"), QStyle::SP_DialogSaveButton);
-    b_grafico = addSpeedButton(ToolBar1, QStringLiteral("b_grafico"), QStringLiteral("&Gráfico"),
-                               QStringLiteral("Exibir o gráfico da consulta"), QStyle::SP_FileDialogInfoView);
+    B_Localiza = addSpeedButton(ToolBar1, QStringLiteral("B_Localiza"), QCoreApplication::translate("C_Consult_Form5", "&Localizar"),
+                                QCoreApplication::translate("C_Consult_Form5", "Localiza um registro"), QStyle::SP_FileDialogContentsView);
+    b_detalhe = addSpeedButton(ToolBar1, QStringLiteral("b_detalhe"), QCoreApplication::translate("C_Consult_Form5", "&Detalhes"),
+                               QCoreApplication::translate("C_Consult_Form5", "Exibir detalhes do item selecionado"), QStyle::SP_FileDialogDetailedView);
+    b_imprime = addSpeedButton(ToolBar1, QStringLiteral("b_imprime"), QCoreApplication::translate("C_Consult_Form5", "&Imprime"),
+                               QCoreApplication::translate("C_Consult_Form5", "Imprimir os dados da consulta"), QStyle::SP_DialogSaveButton);
+    b_grafico = addSpeedButton(ToolBar1, QStringLiteral("b_grafico"), QCoreApplication::translate("C_Consult_Form5", "&Gráfico"),
+                               QCoreApplication::translate("C_Consult_Form5", "Exibir o gráfico da consulta"), QStyle::SP_FileDialogInfoView);
     b_grafico->hide();
     connect(B_Localiza, &QToolButton::clicked, this, ExceptionHook::guarded([this] { B_LocalizaClick(); }));
 }

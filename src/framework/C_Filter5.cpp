@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 TFilter5::TFilter5(QWidget *parent) : Form(parent)
 {
@@ -24,7 +25,7 @@ TFilter5::TFilter5(QWidget *parent) : Form(parent)
 
     SpeedButton2 = addSpeedButton(ToolBar1, QStringLiteral("SpeedButton2"), QStringLiteral("&OK"), QString(),
                                   QStyle::SP_DialogOkButton, 76);
-    SpeedButton1 = addSpeedButton(ToolBar1, QStringLiteral("SpeedButton1"), QStringLiteral("&Cancela"), QString(),
+    SpeedButton1 = addSpeedButton(ToolBar1, QStringLiteral("SpeedButton1"), QCoreApplication::translate("C_Filter5", "&Cancela"), QString(),
                                   QStyle::SP_DialogCancelButton, 76);
     connect(SpeedButton2, &QToolButton::clicked, this, ExceptionHook::guarded([this] { SpeedButton2Click(); }));
     connect(SpeedButton1, &QToolButton::clicked, this, ExceptionHook::guarded([this] { SpeedButton1Click(); }));

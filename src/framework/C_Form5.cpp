@@ -11,6 +11,7 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QToolButton>
+#include <QCoreApplication>
 
 bool isDataGrid(const QWidget *w)
 {
@@ -28,13 +29,13 @@ TF_Single_Form5::TF_Single_Form5(QWidget *parent) : TF_Global_Form5(parent)
                    | Qt::WindowCloseButtonHint);
     setKeyPreview(true);
 
-    B_Sair = addSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a tela"),
+    B_Sair = addSpeedButton(ToolBar1, QStringLiteral("B_Sair"), QCoreApplication::translate("C_Form5", "&Sair"), QCoreApplication::translate("C_Form5", "Fechar a tela"),
                             QStyle::SP_DialogCloseButton);
     connect(B_Sair, &QToolButton::clicked, this, ExceptionHook::guarded([this] { B_SairClick(); }));
 
     PopupMenu3 = new QMenu(this);
     PopupMenu3->setObjectName(QStringLiteral("PopupMenu3"));
-    Sair1 = new QAction(QStringLiteral("&Sair"), this);
+    Sair1 = new QAction(QCoreApplication::translate("C_Form5", "&Sair"), this);
     Sair1->setObjectName(QStringLiteral("Sair1"));
     Sair1->setShortcut(QKeySequence(Qt::Key_Escape));
     Sair1->setShortcutContext(Qt::WindowShortcut);

@@ -1,10 +1,11 @@
 #include "C_Global_Form5.h"
 
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 TF_Global_Form5::TF_Global_Form5(QWidget *parent) : Form(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setWindowTitle(QStringLiteral("<Inserir um Título>"));
+    setWindowTitle(QCoreApplication::translate("C_Global_Form5", "<Inserir um Título>"));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

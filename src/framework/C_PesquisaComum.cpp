@@ -19,6 +19,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 namespace PesquisaSql {
 
@@ -64,7 +65,7 @@ void ordena(QStringList &linhas, const QString &campo)
 
 TopoPesquisa montaTopoPesquisa(QWidget *form)
 {
-    form->setWindowTitle(QStringLiteral("Pesquisa "));
+    form->setWindowTitle(QCoreApplication::translate("C_PesquisaComum", "Pesquisa "));
     form->resize(720, 460);
     TopoPesquisa topo;
     topo.layout = new QVBoxLayout(form);
@@ -75,7 +76,7 @@ TopoPesquisa montaTopoPesquisa(QWidget *form)
     topo.Panel_ToolBar = strip.Panel_ToolBar;
     topo.ToolBar1 = strip.ToolBar1;
     topo.B_OK = addSpeedButton(topo.ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    topo.B_Cancela = addSpeedButton(topo.ToolBar1, QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"), QString(),
+    topo.B_Cancela = addSpeedButton(topo.ToolBar1, QStringLiteral("B_Cancela"), QCoreApplication::translate("C_PesquisaComum", "&Cancela"), QString(),
                                     QStyle::SP_DialogCancelButton);
     return topo;
 }
@@ -92,8 +93,8 @@ TF_PesquisaComum::TF_PesquisaComum(const Variante &variante, QWidget *parent)
     B_OK = topo.B_OK;
     B_Cancela = topo.B_Cancela;
     B_Localiza = addSpeedButton(ToolBar1, variante.botaoPesquisa, variante.legendaPesquisa,
-                                QStringLiteral("Localiza um registro"), QStyle::SP_FileDialogContentsView);
-    B_Tabela = addSpeedButton(ToolBar1, QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"), QString(),
+                                QCoreApplication::translate("C_PesquisaComum", "Localiza um registro"), QStyle::SP_FileDialogContentsView);
+    B_Tabela = addSpeedButton(ToolBar1, QStringLiteral("B_Tabela"), QCoreApplication::translate("C_PesquisaComum", "&Tabela"), QString(),
                               QStyle::SP_FileDialogListView);
     B_Tabela->hide();
     if (variante.botaoSegueTexto)
@@ -112,18 +113,18 @@ TF_PesquisaComum::TF_PesquisaComum(const Variante &variante, QWidget *parent)
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(false);
     ComboBox2->addItems(variante.comparacoes);
-    RadioMaiuscula = new QRadioButton(QStringLiteral("&Maiúsculas"), pnlPesquisa);
+    RadioMaiuscula = new QRadioButton(QCoreApplication::translate("C_PesquisaComum", "&Maiúsculas"), pnlPesquisa);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QStringLiteral("Mi&núsculas"), pnlPesquisa);
+    RadioMinuscula = new QRadioButton(QCoreApplication::translate("C_PesquisaComum", "Mi&núsculas"), pnlPesquisa);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QStringLiteral("&Idêntico"), pnlPesquisa);
+    RadioIdentico = new QRadioButton(QCoreApplication::translate("C_PesquisaComum", "&Idêntico"), pnlPesquisa);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
-    grid->addWidget(new QLabel(QStringLiteral("Pesquisa"), pnlPesquisa), 0, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("C_PesquisaComum", "Pesquisa"), pnlPesquisa), 0, 0);
     grid->addWidget(Word_Search, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Campo"), pnlPesquisa), 1, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("C_PesquisaComum", "Campo"), pnlPesquisa), 1, 0);
     grid->addWidget(ComboBox1, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("Condição"), pnlPesquisa), 1, 2);
+    grid->addWidget(new QLabel(QCoreApplication::translate("C_PesquisaComum", "Condição"), pnlPesquisa), 1, 2);
     grid->addWidget(ComboBox2, 1, 3);
     auto *radios = new QHBoxLayout;
     radios->addWidget(RadioMaiuscula);
@@ -141,12 +142,12 @@ TF_PesquisaComum::TF_PesquisaComum(const Variante &variante, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Localizar1 = PopupMenu1->addAction(QStringLiteral("&Localizar"));
+    Localizar1 = PopupMenu1->addAction(QCoreApplication::translate("C_PesquisaComum", "&Localizar"));
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
     Localizar1->setShortcut(QKeySequence(Qt::Key_F3));
     OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
     OK1->setObjectName(QStringLiteral("OK1"));
-    Cancela1 = PopupMenu1->addAction(QStringLiteral("Cancela"));
+    Cancela1 = PopupMenu1->addAction(QCoreApplication::translate("C_PesquisaComum", "Cancela"));
     Cancela1->setObjectName(QStringLiteral("Cancela1"));
     Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(Localizar1);

@@ -3,6 +3,7 @@
 #include "Form.h"
 
 #include <QVariant>
+#include <QCoreApplication>
 
 class DBGrid;
 class QAbstractButton;
@@ -63,7 +64,7 @@ public:
     {
         QStringList comparacoes;
         QString botaoPesquisa = QStringLiteral("B_Localiza");
-        QString legendaPesquisa = QStringLiteral("&Localizar");
+        QString legendaPesquisa = QCoreApplication::translate("C_PesquisaComum", "&Localizar");
         QString primeiraLinha = QStringLiteral("SELECT * FROM (");
         // PostgreSQL wants every subquery in FROM named.
         QString terceiraLinha = QStringLiteral(") PESQUISA");

@@ -17,6 +17,7 @@
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 TF_PesquisaGlobal *F_PesquisaGlobal = nullptr;
 
@@ -31,7 +32,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : Form(parent)
     ToolBar1 = topo.ToolBar1;
     B_OK = topo.B_OK;
     B_Cancela = topo.B_Cancela;
-    B_Pesquisa = addSpeedButton(ToolBar1, QStringLiteral("B_Pesquisa"), QStringLiteral("&Pesquisar"), QString(),
+    B_Pesquisa = addSpeedButton(ToolBar1, QStringLiteral("B_Pesquisa"), QCoreApplication::translate("C_PesquisaGlobal", "&Pesquisar"), QString(),
                                 QStyle::SP_FileDialogContentsView);
 
     pnlPesquisa = new QFrame(this);
@@ -40,14 +41,14 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : Form(parent)
     auto *row = new QHBoxLayout(pnlPesquisa);
     Word_Search = new QLineEdit(QStringLiteral("%"), pnlPesquisa);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    RadioButton1 = new QRadioButton(QStringLiteral("Conteúdo"), pnlPesquisa);
+    RadioButton1 = new QRadioButton(QCoreApplication::translate("C_PesquisaGlobal", "Conteúdo"), pnlPesquisa);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("Iniciado por"), pnlPesquisa);
+    RadioButton2 = new QRadioButton(QCoreApplication::translate("C_PesquisaGlobal", "Iniciado por"), pnlPesquisa);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3 = new QRadioButton(QStringLiteral("Finalizado por"), pnlPesquisa);
+    RadioButton3 = new QRadioButton(QCoreApplication::translate("C_PesquisaGlobal", "Finalizado por"), pnlPesquisa);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     RadioButton1->setChecked(true);
-    row->addWidget(new QLabel(QStringLiteral("Pesquisa"), pnlPesquisa));
+    row->addWidget(new QLabel(QCoreApplication::translate("C_PesquisaGlobal", "Pesquisa"), pnlPesquisa));
     row->addWidget(Word_Search, 1);
     row->addWidget(RadioButton1);
     row->addWidget(RadioButton2);
@@ -58,7 +59,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : Form(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     layout->addWidget(DBGrid1, 1);
 
-    auto *cancela = new QAction(QStringLiteral("Cancela"), this);
+    auto *cancela = new QAction(QCoreApplication::translate("C_PesquisaGlobal", "Cancela"), this);
     cancela->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(cancela);
 
@@ -184,7 +185,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(const QString &campo)
     try {
         DBGrid1->open();
     } catch (...) {
-        ModalRunner::error(this, QStringLiteral("Erro"), QStringLiteral("Erro no filtro!"));
+        ModalRunner::error(this, QCoreApplication::translate("C_PesquisaGlobal", "Erro"), QCoreApplication::translate("C_PesquisaGlobal", "Erro no filtro!"));
         Query->setSql(anterior);
         DBGrid1->open();
     }

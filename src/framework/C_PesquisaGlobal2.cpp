@@ -2,6 +2,7 @@
 
 #include "DBGrid.h"
 #include "Query.h"
+#include <QCoreApplication>
 
 TF_PesquisaGlobal2 *F_PesquisaGlobal2 = nullptr;
 
@@ -9,11 +10,11 @@ namespace {
 TF_PesquisaComum::Variante variante()
 {
     TF_PesquisaComum::Variante v;
-    v.comparacoes = {QStringLiteral("Contendo"), QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("="),
+    v.comparacoes = {QCoreApplication::translate("C_PesquisaGlobal2", "Contendo"), QCoreApplication::translate("C_PesquisaGlobal2", "Iniciado"), QCoreApplication::translate("C_PesquisaGlobal2", "Finalizado"), QStringLiteral("="),
                      QStringLiteral("<"),        QStringLiteral("<="),       QStringLiteral(">"),          QStringLiteral(">="),
                      QStringLiteral("<>")};
     v.botaoPesquisa = QStringLiteral("B_Pesquisa");
-    v.legendaPesquisa = QStringLiteral("&Pesquisar");
+    v.legendaPesquisa = QCoreApplication::translate("C_PesquisaGlobal2", "&Pesquisar");
     v.trataRowid = false;
     v.fechaComUmaLinha = false;
     v.botaoSegueTexto = false;

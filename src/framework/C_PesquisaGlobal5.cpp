@@ -2,6 +2,7 @@
 
 #include "DBGrid.h"
 #include "Query.h"
+#include <QCoreApplication>
 
 TF_PesquisaGlobal5 *F_PesquisaGlobal5 = nullptr;
 
@@ -9,7 +10,7 @@ namespace {
 TF_PesquisaComum::Variante variante()
 {
     TF_PesquisaComum::Variante v;
-    v.comparacoes = {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"), QStringLiteral("="),
+    v.comparacoes = {QCoreApplication::translate("C_PesquisaGlobal5", "Iniciado"), QCoreApplication::translate("C_PesquisaGlobal5", "Finalizado"), QCoreApplication::translate("C_PesquisaGlobal5", "Contendo"), QStringLiteral("="),
                      QStringLiteral("<"),        QStringLiteral("<="),         QStringLiteral(">"),        QStringLiteral(">="),
                      QStringLiteral("<>")};
     return v;

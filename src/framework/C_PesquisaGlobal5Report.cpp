@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 TF_PesquisaGlobal5Report *F_PesquisaGlobal5Report = nullptr;
 
@@ -20,7 +21,7 @@ namespace {
 TF_PesquisaComum::Variante variante()
 {
     TF_PesquisaComum::Variante v;
-    v.comparacoes = {QStringLiteral("Iniciado"), QStringLiteral("Finalizado"), QStringLiteral("Contendo"), QStringLiteral("="),
+    v.comparacoes = {QCoreApplication::translate("C_PesquisaGlobal5Report", "Iniciado"), QCoreApplication::translate("C_PesquisaGlobal5Report", "Finalizado"), QCoreApplication::translate("C_PesquisaGlobal5Report", "Contendo"), QStringLiteral("="),
                      QStringLiteral("<"),        QStringLiteral("<="),         QStringLiteral(">"),        QStringLiteral(">="),
                      QStringLiteral("<>")};
     v.primeiraLinha = QStringLiteral("SELECT T.*  FROM (");
@@ -39,11 +40,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : TF_Pesquis
     pnlMultiplasSelecao = new QFrame(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
     auto *sel = new QHBoxLayout(pnlMultiplasSelecao);
-    btnSelecionarTodos = new QPushButton(QStringLiteral("Selecionar Todos"), pnlMultiplasSelecao);
+    btnSelecionarTodos = new QPushButton(QCoreApplication::translate("C_PesquisaGlobal5Report", "Selecionar Todos"), pnlMultiplasSelecao);
     btnSelecionarTodos->setObjectName(QStringLiteral("btnSelecionarTodos"));
-    btnDesmarcarTodos = new QPushButton(QStringLiteral("Desmarcar Todos"), pnlMultiplasSelecao);
+    btnDesmarcarTodos = new QPushButton(QCoreApplication::translate("C_PesquisaGlobal5Report", "Desmarcar Todos"), pnlMultiplasSelecao);
     btnDesmarcarTodos->setObjectName(QStringLiteral("btnDesmarcarTodos"));
-    btnInverterSelecao = new QPushButton(QStringLiteral("Inverter Seleção"), pnlMultiplasSelecao);
+    btnInverterSelecao = new QPushButton(QCoreApplication::translate("C_PesquisaGlobal5Report", "Inverter Seleção"), pnlMultiplasSelecao);
     btnInverterSelecao->setObjectName(QStringLiteral("btnInverterSelecao"));
     for (QPushButton *b : {btnSelecionarTodos, btnDesmarcarTodos, btnInverterSelecao}) {
         b->setAutoDefault(false);
@@ -54,9 +55,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : TF_Pesquis
     pnlAtivo = new QFrame(this);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto *ativo = new QHBoxLayout(pnlAtivo);
-    chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(QCoreApplication::translate("C_PesquisaGlobal5Report", "Ativos"), pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
-    chkInativos = new QCheckBox(QStringLiteral("Inativos"), pnlAtivo);
+    chkInativos = new QCheckBox(QCoreApplication::translate("C_PesquisaGlobal5Report", "Inativos"), pnlAtivo);
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     ativo->addWidget(chkAtivos);
     ativo->addWidget(chkInativos);
@@ -217,8 +218,8 @@ bool TF_PesquisaGlobal5Report::condicoesExtras(QString &condicao)
     const bool ativos = chkAtivos->isChecked();
     const bool inativos = chkInativos->isChecked();
     if (!ativos && !inativos) {
-        ModalRunner::information(this, QStringLiteral("Informação"),
-                                 QStringLiteral("Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
+        ModalRunner::information(this, QCoreApplication::translate("C_PesquisaGlobal5Report", "Informação"),
+                                 QCoreApplication::translate("C_PesquisaGlobal5Report", "Informe uma das situações, \"Ativo\" ou \"Inativo\" !"));
         return false;
     }
     if (ativos && !inativos)

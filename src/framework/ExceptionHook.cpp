@@ -21,7 +21,7 @@ QString textOf(std::exception_ptr error)
     } catch (const std::exception &e) {
         return QString::fromUtf8(e.what());
     } catch (...) {
-        return QStringLiteral("Erro desconhecido");
+        return QCoreApplication::translate("ExceptionHook", "Erro desconhecido");
     }
 }
 } // namespace

@@ -17,29 +17,30 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 // The operator sees the module's message; the technician finds the system's reason here.
 Q_LOGGING_CATEGORY(lcImpressao, "quarteio.labels.output")
 
 namespace {
 
-const QString kFalhaEnviar = QStringLiteral("Problemas ao enviar dados para a impressora !");
-const QString kFalhaFechar = QStringLiteral("Problemas ao fechar a conexão com a impressora !");
+const QString kFalhaEnviar = QCoreApplication::translate("U_EnvioImpressora", "Problemas ao enviar dados para a impressora !");
+const QString kFalhaFechar = QCoreApplication::translate("U_EnvioImpressora", "Problemas ao fechar a conexão com a impressora !");
 const QString kRawDocumento = QStringLiteral("Spooler Document Name");
 
 QString falhaAbrir(const QString &porta)
 {
-    return QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !");
+    return QCoreApplication::translate("U_EnvioImpressora", "Problemas ao abrir a porta %1 da impressora !").arg(porta);
 }
 
 QString falhaConexao(const QString &porta)
 {
-    return QStringLiteral("Problemas ao abrir conexão com a porta ") + porta + QStringLiteral(" da impressora !");
+    return QCoreApplication::translate("U_EnvioImpressora", "Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta);
 }
 
 QString codigoTecnico(quint32 codigo)
 {
-    return QStringLiteral("\r\rCódigo Técnico do Erro => ") + QString::number(codigo);
+    return QCoreApplication::translate("U_EnvioImpressora", "\r\rCódigo Técnico do Erro => ") + QString::number(codigo);
 }
 
 // Blanks and control characters at both ends, as the label text's emptiness is judged.
@@ -132,7 +133,7 @@ QString PastaArquivoImpressao()
 QString NomeArquivoImpressao(const QString &numeroCaixa)
 {
     if (!nomeCaixaSeguro(numeroCaixa))
-        throw ErroImpressao(QStringLiteral("Número de caixa inválido para o arquivo de impressão: ") + numeroCaixa);
+        throw ErroImpressao(QCoreApplication::translate("U_EnvioImpressora", "Número de caixa inválido para o arquivo de impressão: ") + numeroCaixa);
     const QString base = PastaArquivoImpressao() + QStringLiteral("etiqueta_") + numeroCaixa;
     QString nome = base;
     for (int tentativa = 0; tentativa < 11 && nomeOcupado(nome); ++tentativa)
@@ -227,13 +228,13 @@ QString leArquivoUmaLinha(const QString &arquivo, RetornoEnvioPorta &r)
 {
     QFile f(arquivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        avisa(r.mensagens, QStringLiteral("Problemas ao acessar o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao acessar o arquivo de impressão \"%1\"!").arg(arquivo));
         r.falhou = true;
         return {};
     }
     const QByteArray bytes = f.readAll();
     if (f.error() != QFileDevice::NoError) {
-        avisa(r.mensagens, QStringLiteral("Problemas ao ler o arquivo de impressão \"") + arquivo + QStringLiteral("\"!"));
+        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao ler o arquivo de impressão \"%1\"!").arg(arquivo));
         r.falhou = true;
     }
     QString texto = DecodificaAnsi(bytes);
@@ -290,7 +291,7 @@ RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &i
     if (!SpoolerCups::ImpressoraExiste(nome)) {
         r.codigo = quint32(IPP_STATUS_ERROR_NOT_FOUND);
         avisa(r.mensagens,
-              QStringLiteral("Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use impressão "
+              QCoreApplication::translate("U_EnvioImpressora", "Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use impressão "
                              "diretamente para porta da Impressora selecionando por exemplo a porta \"LPT1\"!"),
               9);
         return r;
@@ -299,7 +300,7 @@ RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &i
     QByteArray dados;
     if (!f.open(QIODevice::ReadOnly) || (dados = f.readAll(), f.error() != QFileDevice::NoError)) {
         r.codigo = quint32(f.error() == QFileDevice::OpenError ? ENOENT : EIO);
-        avisa(r.mensagens, QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!") + codigoTecnico(r.codigo), 9);
+        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao transferir dados da impressão para fila de Impressão!") + codigoTecnico(r.codigo), 9);
         return r;
     }
     const SpoolerCups::Resultado envio = SpoolerCups::EnviaTrabalho(nome, QFileInfo(arquivo).fileName(), dados, CUPS_FORMAT_RAW);
@@ -309,13 +310,13 @@ RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &i
         break;
     case SpoolerCups::Resultado::Abrir:
     case SpoolerCups::Resultado::Adicionar:
-        avisa(r.mensagens, QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!") + codigoTecnico(r.codigo), 9);
+        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao adicionar a impressão na fila de Impressão!") + codigoTecnico(r.codigo), 9);
         break;
     case SpoolerCups::Resultado::Transferir:
-        avisa(r.mensagens, QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!") + codigoTecnico(r.codigo), 9);
+        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao transferir dados da impressão para fila de Impressão!") + codigoTecnico(r.codigo), 9);
         break;
     case SpoolerCups::Resultado::Escalonar:
-        avisa(r.mensagens, QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!") + codigoTecnico(r.codigo), 9);
+        avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao escalonar impressão na fila de Impressão!") + codigoTecnico(r.codigo), 9);
         break;
     }
     return r;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QHash>
 #include <QStringEncoder>
+#include <QCoreApplication>
 
 // ---------------------------------------------------------------------------
 // TParametrosEtiquetaList
@@ -223,8 +224,8 @@ QString ResolucaoEstacao()
 void confereModelo(const Query &q, const char *coluna, const char *dpi, double idLayout)
 {
     if (q.fieldByName(QLatin1String(coluna)).asString().trimmed().isEmpty())
-        falhaLayout(QStringLiteral("O campo Código ZPL %1 dpi do Layout Etiqueta (").arg(QLatin1String(dpi)), idLayout,
-                    QStringLiteral(") está vazio. Por favor verifique."));
+        falhaLayout(QCoreApplication::translate("U_EtiquetaZPL", "O campo Código ZPL %1 dpi do Layout Etiqueta (").arg(QLatin1String(dpi)), idLayout,
+                    QCoreApplication::translate("U_EtiquetaZPL", ") está vazio. Por favor verifique."));
 }
 
 LayoutNovo LeLayoutNovo(double idLayout, const QString &resolucao)
@@ -237,11 +238,11 @@ LayoutNovo LeLayoutNovo(double idLayout, const QString &resolucao)
     q.paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
     q.open();
     if (q.isEmpty())
-        falhaLayout(QStringLiteral("Layout Etiqueta ("), idLayout, QStringLiteral(") não localizado. Por favor verifique."));
+        falhaLayout(QCoreApplication::translate("U_EtiquetaZPL", "Layout Etiqueta ("), idLayout, QCoreApplication::translate("U_EtiquetaZPL", ") não localizado. Por favor verifique."));
     LayoutNovo layout;
     layout.sql = q.fieldByName(QStringLiteral("SQL")).asString();
     if (layout.sql.trimmed().isEmpty())
-        falhaLayout(QStringLiteral("O campo Comando SQL do Layout Etiqueta ("), idLayout, QStringLiteral(") está vazio. Por favor verifique."));
+        falhaLayout(QCoreApplication::translate("U_EtiquetaZPL", "O campo Comando SQL do Layout Etiqueta ("), idLayout, QCoreApplication::translate("U_EtiquetaZPL", ") está vazio. Por favor verifique."));
     const char *coluna = nullptr;
     if (resolucao == QLatin1String("1")) {
         confereModelo(q, coluna = "LAYOUT_ETIQUETA", "203", idLayout);
@@ -290,8 +291,8 @@ bool valorConverte(const QVariant &valor, FieldType tipo)
 void AtribuiParametro(Param &param, const TParametrosEtiqueta &item)
 {
     if (!valorConverte(item.valor, item.tipoDados))
-        throw DataError(QStringLiteral("Atenção Problemas no parâmetro ") + item.nome + QStringLiteral(" com valor ")
-                        + item.valor.toString() + QStringLiteral(" e tipo de dados ") + QString::number(OrdinalTipoDados(item.tipoDados)));
+        throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Atenção Problemas no parâmetro %1 com valor %2 e tipo de dados %3")
+                            .arg(item.nome, item.valor.toString(), QString::number(OrdinalTipoDados(item.tipoDados))));
     QVariant valor = item.valor;
     if (!valor.isNull() && (item.tipoDados == FieldType::Float || item.tipoDados == FieldType::Currency))
         valor = valor.toString().trimmed().toDouble();
@@ -318,8 +319,8 @@ void ConfereEAtribuiParametros(Query &dados, const TParametrosEtiquetaList &list
     const QStringList nomes = dados.paramNames();
     for (const QString &nome : nomes) {
         if (!lista.GetParam(nome.toUpper()))
-            throw DataError(QStringLiteral("Parâmetro (") + nome + QStringLiteral(") informado no SQL do Layout de Etiqueta (")
-                            + TextoIdLayout(idLayout) + QStringLiteral(") não previsto na Rotina de Impressão"));
+            throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Parâmetro (%1) informado no SQL do Layout de Etiqueta (%2) não previsto na Rotina de Impressão")
+                                .arg(nome, TextoIdLayout(idLayout)));
     }
     for (const QString &nome : nomes)
         AtribuiParametro(dados.paramByName(nome), *lista.GetParam(nome.toUpper()));
@@ -607,7 +608,7 @@ QString MontaColunaLayout(const Query &campos, const TColunasDados &colunas, boo
     if (tipoCampo == QLatin1String("V") || tipoCampo == QLatin1String("U")) {
         const int coluna = int(colunas.nomes.indexOf(conteudo));
         if (coluna < 0)
-            throw DataError(QStringLiteral("Campo (") + conteudo + QStringLiteral(") do Layout não existe no SQL da Etiqueta!"));
+            throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Campo (%1) do Layout não existe no SQL da Etiqueta!").arg(conteudo));
         tipoColuna = colunas.tipos.at(coluna);
     }
     if (tipoCampo == QLatin1String("U"))
@@ -679,7 +680,7 @@ void GravaArquivoEtiqueta(const QString &arquivo, const QStringList &linhas, con
     }
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw DataError(QStringLiteral("Problemas ao gravar o arquivo de impressão \"%1\"!").arg(arquivo));
+        throw DataError(QCoreApplication::translate("U_EtiquetaZPL", "Problemas ao gravar o arquivo de impressão \"%1\"!").arg(arquivo));
 }
 
 namespace {

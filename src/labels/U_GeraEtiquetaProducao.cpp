@@ -128,13 +128,27 @@ LayoutLido LeLayout(double idLayout, const QString &databaseName)
     return l;
 }
 
-QString mensagemSemLinha(double idLayout, const QList<QPair<QString, QString>> &parametros)
+// The operator reads these in the active language; the reason stored with the cancelled label keeps the
+// database's Portuguese, so each is built either way.
+QString textoFonte(const char *fonte, bool traduzido)
 {
-    QString texto = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (") + TextoIdLayout(idLayout)
-                    + QStringLiteral(") ! Parametros: ");
+    return traduzido ? QCoreApplication::translate("U_GeraEtiquetaProducao", fonte) : QString::fromUtf8(fonte);
+}
+
+QString mensagemSemLinha(double idLayout, const QList<QPair<QString, QString>> &parametros, bool traduzido)
+{
+    QString linhas;
     for (const auto &p : parametros)
-        texto += p.first + QStringLiteral(" = ") + p.second + QLatin1Char('\r');
-    return texto + QStringLiteral("Total parametros: ") + QString::number(parametros.size());
+        linhas += p.first + QStringLiteral(" = ") + p.second + QLatin1Char('\r');
+    return textoFonte(QT_TRANSLATE_NOOP("U_GeraEtiquetaProducao", "Etiqueta não impressa, faça a pesagem novamente.Layout (%1) ! Parametros: %2Total parametros: %3"),
+                 traduzido)
+        .arg(TextoIdLayout(idLayout), linhas, QString::number(parametros.size()));
+}
+
+QString mensagemErroImpressao(double idLayout, const QString &descricao, const QString &erro, bool traduzido)
+{
+    return textoFonte(QT_TRANSLATE_NOOP("U_GeraEtiquetaProducao", "Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r%1 - %2!\r\r%3"), traduzido)
+        .arg(TextoIdLayout(idLayout), descricao, erro);
 }
 
 void reabreIgnorandoErros(Query *q)
@@ -406,7 +420,7 @@ bool TGeraEtiquetaTesteira::ImprimeEtiqueta(bool secundaria)
     LayoutLido layout;
     sincroniza([&] { layout = LeLayout(idLayout, dataBaseNameThread); });
     if (!layout.existe) {
-        Mensagem(QStringLiteral("Verifique a existência do Layout Informado(") + TextoIdLayout(idLayout) + QStringLiteral(")!"), 20, true);
+        Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "Verifique a existência do Layout Informado(%1)!").arg(TextoIdLayout(idLayout)), 20, true);
         throw ExceptionHook::Abort{};
     }
     const bool impressa = layout.novo ? ImprimeLayoutNovo(idLayout, layout.sql)
@@ -450,8 +464,7 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
     try {
         arquivo = NomeArquivoImpressao(etiqueta.numeroCaixa);
         if (!ativo) {
-            Mensagem(QStringLiteral("O Layout Informado(") + TextoIdLayout(idLayout)
-                         + QStringLiteral(") encontra-se inativo! Por favor, verifique!"),
+            Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "O Layout Informado(%1) encontra-se inativo! Por favor, verifique!").arg(TextoIdLayout(idLayout)),
                      20, true);
             throw ExceptionHook::Abort{};
         }
@@ -459,25 +472,23 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
         sincroniza([&] { rotulo = MontaEtiquetaAntiga(etiqueta, sqlLayout, idLayout, dataBaseNameThread); });
         Impressaodll = rotulo.unicode;
         if (rotulo.vazia) {
-            const QString texto = mensagemSemLinha(idLayout, rotulo.parametros);
-            Mensagem(texto, 20, true);
-            CancelaEtiquetaUmaVez(QStringLiteral("02-") + texto);
+            Mensagem(mensagemSemLinha(idLayout, rotulo.parametros, true), 20, true);
+            CancelaEtiquetaUmaVez(QStringLiteral("02-") + mensagemSemLinha(idLayout, rotulo.parametros, false));
         } else if (rotulo.unicode) {
             EnviaTextoImpressora(rotulo.textoUnicode, etiqueta.portaImpressora);
             impressa = true;
         } else {
             if (!GravaArquivoImpressao(arquivo, rotulo.linhas))
-                throw DataError(QStringLiteral("Problemas ao gravar o arquivo de impressão \"%1\"!").arg(arquivo));
+                throw DataError(QCoreApplication::translate("U_GeraEtiquetaProducao", "Problemas ao gravar o arquivo de impressão \"%1\"!").arg(arquivo));
             impressa = true;
         }
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
         if (g_encerrada.loadAcquire())
             std::rethrow_exception(erro);
-        const QString texto = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r") + TextoIdLayout(idLayout)
-                              + QStringLiteral(" - ") + descricao + QStringLiteral("!\r\r") + textoDoErro(erro);
-        Mensagem(texto, 9, true);
-        CancelaEtiquetaUmaVez(QStringLiteral("03-") + texto);
+        const QString detalhe = textoDoErro(erro);
+        Mensagem(mensagemErroImpressao(idLayout, descricao, detalhe, true), 9, true);
+        CancelaEtiquetaUmaVez(QStringLiteral("03-") + mensagemErroImpressao(idLayout, descricao, detalhe, false));
     }
     if (idLayout != 0)
         sincroniza([&] { SetaDataUtilizacaoLayout(dataBaseNameThread, idLayout); });
@@ -532,7 +543,7 @@ void TGeraEtiquetaTesteira::IniciaStatus()
         return;
     for (QWidget *painel : etiqueta.BarraStatus->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
         etiqueta.BarraStatus->removeWidget(painel);
-    etiqueta.BarraStatus->showMessage(QStringLiteral("Etiquetas : 1 de ") + QString::number(etiqueta.qtdEtiquetas));
+    etiqueta.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas : 1 de %1").arg(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::IniciaBarraProgressao()
@@ -552,7 +563,7 @@ void TGeraEtiquetaTesteira::IncrementaBarraProgressao()
 void TGeraEtiquetaTesteira::AtualizaStatus()
 {
     if (etiqueta.BarraStatus)
-        etiqueta.BarraStatus->showMessage(QStringLiteral("Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas));
+        etiqueta.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::AtualizaConsultas()
@@ -564,7 +575,7 @@ void TGeraEtiquetaTesteira::AtualizaConsultas()
         try {
             etiqueta.Q_BuscaPallet->open();
         } catch (...) {
-            Mensagem(QStringLiteral("Problemas com a impressão da Etiqueta Pallet!"), 20, true);
+            Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "Problemas com a impressão da Etiqueta Pallet!"), 20, true);
         }
     }
     reabreSaldo(etiqueta.Q_SaldoProducao);

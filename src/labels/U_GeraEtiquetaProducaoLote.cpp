@@ -10,10 +10,11 @@
 #include "TEtiqueta.h"
 
 #include <utility>
+#include <QCoreApplication>
 
 namespace {
 
-const QString kProblemasLote = QStringLiteral("Problemas ao gerar Etiqueta Testeira! ");
+const char *const kProblemasLote = QT_TRANSLATE_NOOP("U_GeraEtiquetaProducao", "Problemas ao gerar Etiqueta Testeira! ");
 
 bool Vazio(const QVariant &valor)
 {
@@ -56,9 +57,10 @@ void ParametroVariantNaoZero(Param &parametro, const QVariant &valor)
 // Shows a failure of a lot step, cancels the label with the step's reason and ends the request.
 [[noreturn]] void FalhaGravacao(TContextoEtiqueta &contexto, const QString &codigo, const std::exception &erro)
 {
-    const QString mensagem = kProblemasLote + QLatin1Char('\r') + TextoErro(erro);
-    contexto.exibe(mensagem, 12, true);
-    contexto.cancela(codigo + mensagem);
+    const QString detalhe = QLatin1Char('\r') + TextoErro(erro);
+    contexto.exibe(QCoreApplication::translate("U_GeraEtiquetaProducao", kProblemasLote) + detalhe, 12, true);
+    // The reason stored with the cancelled label stays in the database's own wording.
+    contexto.cancela(codigo + QString::fromUtf8(kProblemasLote) + detalhe);
     throw ExceptionHook::Abort();
 }
 

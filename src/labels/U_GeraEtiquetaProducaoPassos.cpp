@@ -6,6 +6,7 @@
 #if __has_include("U_GeraEtiquetaProducaoLote.h") && __has_include("U_GeraEtiquetaProducaoValidacao.h")
 #include "U_GeraEtiquetaProducaoLote.h"
 #include "U_GeraEtiquetaProducaoValidacao.h"
+#include <QCoreApplication>
 #define QUARTEIO_PASSOS_LOTE 1
 #endif
 
@@ -58,7 +59,7 @@ void ValidaEtiqueta(TEtiqueta &etiqueta, TContextoEtiqueta &contexto)
 // Built without the lot and validation units: a request that needs them ends with this error.
 [[noreturn]] void semUnidade(const char *passo)
 {
-    throw DataError(QStringLiteral("Passo de etiqueta indisponível nesta compilação: %1").arg(QLatin1String(passo)));
+    throw DataError(QCoreApplication::translate("U_GeraEtiquetaProducao", "Passo de etiqueta indisponível nesta compilação: %1").arg(QLatin1String(passo)));
 }
 
 void GeraLoteEntrada(TEtiqueta &, TContextoEtiqueta &) { semUnidade("GeraLoteEntrada"); }

@@ -5,6 +5,7 @@
 #include "RotinasBD.h"
 #include "TEtiqueta.h"
 #include "U_GeraEtiquetaProducaoLote.h"
+#include <QCoreApplication>
 
 namespace {
 
@@ -47,9 +48,9 @@ bool ApenasOperacao(const TEtiqueta &e)
 
 QString MensagemRastreabilidade(int quantidade, double restante)
 {
-    return QStringLiteral("Rastreabilidade Ativada para esta OP!") + CR + CR + QStringLiteral("Quantidade de Peças informada (")
-        + QString::number(quantidade) + QStringLiteral(") ultrapassou a quantidade restante possível(") + TextoDecimal(restante)
-        + QStringLiteral(") em Relação a Matéria Prima que Entrou na Produção!");
+    return QCoreApplication::translate("U_GeraEtiquetaProducao", "Rastreabilidade Ativada para esta OP!") + CR + CR + QCoreApplication::translate("U_GeraEtiquetaProducao", "Quantidade de Peças informada (")
+        + QString::number(quantidade) + QCoreApplication::translate("U_GeraEtiquetaProducao", ") ultrapassou a quantidade restante possível(") + TextoDecimal(restante)
+        + QCoreApplication::translate("U_GeraEtiquetaProducao", ") em Relação a Matéria Prima que Entrou na Produção!");
 }
 
 void ValidaPecasRastreabilidade(const TEtiqueta &e, TContextoEtiqueta &c)
@@ -86,25 +87,25 @@ QVariant BuscaCampoOuNulo(const QString &tabela, const QString &campo, const QVa
 bool ValidaDadosEtiqueta(const TEtiqueta &e, TContextoEtiqueta &c)
 {
     if (Vazio(BuscaCampoOuNulo(QStringLiteral("KELDA_PCP.TABELA_PCP"), QStringLiteral("ID_TABELA_PCP"), e.idTabelaPcp)))
-        return Recusa(c, QStringLiteral("Ordem de Produção não informada!") + CR + QStringLiteral("É necessário Informar!"), 24);
+        return Recusa(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Ordem de Produção não informada!") + CR + QCoreApplication::translate("U_GeraEtiquetaProducao", "É necessário Informar!"), 24);
     if (Vazio(BuscaCampoOuNulo(QStringLiteral("KELDA_PCP.PARAMETRO_LOTE"), QStringLiteral("Numero_Lote"), e.numeroLote)))
-        return Recusa(c, QStringLiteral("Informe o Lote!"), 35);
+        return Recusa(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Informe o Lote!"), 35);
     if (e.codigoProduto.trimmed().isEmpty())
-        return Recusa(c, QStringLiteral("Informe o Produto!"), 35);
+        return Recusa(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Informe o Produto!"), 35);
     if (e.qtdPC == 0)
-        return Recusa(c, QStringLiteral("Informe a Quantidade de Peças!"), 35);
+        return Recusa(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Informe a Quantidade de Peças!"), 35);
     if (e.validaTara && e.tara < 0)
-        return Recusa(c, QStringLiteral("Tara inválida, não pode ser negativa!"), 30);
+        return Recusa(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Tara inválida, não pode ser negativa!"), 30);
     if (e.validaPeso && e.pesoLiquido == 0)
-        return Recusa(c, QStringLiteral("Peso inválido!") + CR + QStringLiteral("Peso 0(zerado)!"), 30);
+        return Recusa(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Peso inválido!") + CR + QCoreApplication::translate("U_GeraEtiquetaProducao", "Peso 0(zerado)!"), 30);
     if (e.validaQtdMinima && e.qtdPC < e.qtdPcMinima)
         return Recusa(c,
-                     QStringLiteral("Quantidade inferior à quantidade mínima exigida para cada caixa!") + CR
-                         + QStringLiteral("( Mínimo: ") + QString::number(e.qtdPcMinima) + QStringLiteral(" )"),
+                     QCoreApplication::translate("U_GeraEtiquetaProducao", "Quantidade inferior à quantidade mínima exigida para cada caixa!") + CR
+                         + QCoreApplication::translate("U_GeraEtiquetaProducao", "( Mínimo: ") + QString::number(e.qtdPcMinima) + QStringLiteral(" )"),
                      20);
     if (e.validaQtdMaxima && e.qtdPC > e.qtdPcMaxima)
         return Recusa(c,
-                     QStringLiteral("Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: ")
+                     QCoreApplication::translate("U_GeraEtiquetaProducao", "Quantidade superior à quantidade máxima permitida para cada caixa! ( Máximo: ")
                          + QString::number(e.qtdPcMaxima) + QStringLiteral(" )"),
                      20);
     return true;
@@ -127,13 +128,13 @@ void ValidaSituacaoItem(const TEtiqueta &e, TContextoEtiqueta &c)
         return;
     const QString situacao = q.fieldByName(QStringLiteral("situacao")).asString();
     if (situacao == QLatin1String("P"))
-        return Falha(c, QStringLiteral("Item em Pausa!"), 35);
+        return Falha(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Item em Pausa!"), 35);
     if (situacao == QLatin1String("C"))
-        return Falha(c, QStringLiteral("Item já concluído!"), 35);
+        return Falha(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Item já concluído!"), 35);
     if (q.fieldByName(QStringLiteral("quantidade_produzida")).asFloat() > 0)
         Falha(c,
-              QStringLiteral("Operação não permitida! Já existe lançamento de produção manual para este produto ") + e.codigoProduto
-                  + QStringLiteral(" e OP ") + TextoDecimal(e.idTabelaPcp.toDouble()) + QStringLiteral(" !"),
+              QCoreApplication::translate("U_GeraEtiquetaProducao", "Operação não permitida! Já existe lançamento de produção manual para este produto ") + e.codigoProduto
+                  + QCoreApplication::translate("U_GeraEtiquetaProducao", " e OP ") + TextoDecimal(e.idTabelaPcp.toDouble()) + QStringLiteral(" !"),
               18);
 }
 
@@ -196,7 +197,7 @@ void ValidaOrdemGenerica(const TEtiqueta &e, TContextoEtiqueta &c)
             return;
         FechaItemGenerico(e, c.dataBaseNameThread);
         if (e.etiquetaRetornoMateriaPrima)
-            Falha(c, QStringLiteral("Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!"), 35);
+            Falha(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!"), 35);
     } catch (const std::exception &) {
     }
 }
@@ -224,11 +225,11 @@ void ValidaOrdem(TEtiqueta &e, TContextoEtiqueta &c)
     if (c.validouEtq && e.OrdemProducaoGenerica)
         ValidaOrdemGenerica(e, c);
     if (c.validouEtq && e.validaIdiomaProduto && !IdiomaCadastrado(e))
-        Falha(c, QStringLiteral("Idioma não cadastrado para o produto selecionado!"), 20);
+        Falha(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Idioma não cadastrado para o produto selecionado!"), 20);
     if (c.validouEtq && e.validaPesoMinimoMaximo && (e.pesoLiquido > e.pesoMaximo || e.pesoLiquido < e.pesoMinimo))
         Falha(c,
-              QStringLiteral("Peso inválido!") + CR + QStringLiteral("Deve estar entre ") + FormatFloat(QStringLiteral("0.000 Kg"), e.pesoMinimo)
-                  + QStringLiteral(" e ") + FormatFloat(QStringLiteral("0.000 Kg"), e.pesoMaximo),
+              QCoreApplication::translate("U_GeraEtiquetaProducao", "Peso inválido!\rDeve estar entre %1 e %2")
+                  .arg(FormatFloat(QStringLiteral("0.000 Kg"), e.pesoMinimo), FormatFloat(QStringLiteral("0.000 Kg"), e.pesoMaximo)),
               23);
 }
 
@@ -254,11 +255,11 @@ void ValidaDataProducao(const TEtiqueta &e, TContextoEtiqueta &c, const QDateTim
         if (limite >= producao)
             return;
         Falha(c,
-              QStringLiteral("Data de Produção(") + TextoData(e.dataProducao) + QStringLiteral(") inválida!!") + CR
-                  + QStringLiteral("A maior data possível setada nos parâmetros de Materiais (parâmetro ") + ASPAS
-                  + QStringLiteral("Dias Futuro Estoque") + ASPAS + QStringLiteral(") é ") + TextoData(limite.startOfDay())
+              QCoreApplication::translate("U_GeraEtiquetaProducao", "Data de Produção(") + TextoData(e.dataProducao) + QCoreApplication::translate("U_GeraEtiquetaProducao", ") inválida!!") + CR
+                  + QCoreApplication::translate("U_GeraEtiquetaProducao", "A maior data possível setada nos parâmetros de Materiais (parâmetro ") + ASPAS
+                  + QCoreApplication::translate("U_GeraEtiquetaProducao", "Dias Futuro Estoque") + ASPAS + QCoreApplication::translate("U_GeraEtiquetaProducao", ") é ") + TextoData(limite.startOfDay())
                   + QStringLiteral(".") + CR
-                  + QStringLiteral("Altere o parâmetro ou modifique a data de produção na Ordem de Produção."),
+                  + QCoreApplication::translate("U_GeraEtiquetaProducao", "Altere o parâmetro ou modifique a data de produção na Ordem de Produção."),
               20);
     } catch (const std::exception &) {
     }
@@ -270,7 +271,7 @@ void ValidaDataValidade(const TEtiqueta &e, TContextoEtiqueta &c, const QDateTim
         return;
     if (e.dataValidade.isValid() && e.dataValidade >= agora)
         return;
-    Falha(c, QStringLiteral("Data de Validade(") + TextoData(e.dataValidade) + QStringLiteral(") inválida!!"), 20);
+    Falha(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Data de Validade(") + TextoData(e.dataValidade) + QCoreApplication::translate("U_GeraEtiquetaProducao", ") inválida!!"), 20);
 }
 
 void ValidaOrdemIniciada(const TEtiqueta &e, TContextoEtiqueta &c)
@@ -282,7 +283,7 @@ void ValidaOrdemIniciada(const TEtiqueta &e, TContextoEtiqueta &c)
         ParametroFloat(q.paramByName(QStringLiteral("id_tabela_pcp")), e.idTabelaPcp);
         q.open();
         if (q.fieldByName(QStringLiteral("situacao")).asString() != QLatin1String("Iniciada"))
-            Falha(c, QStringLiteral("Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
+            Falha(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
     } catch (const std::exception &) {
     }
 }
@@ -301,9 +302,9 @@ void ValidaRendimento(const TEtiqueta &e, TContextoEtiqueta &c)
         if (!q.isEmpty())
             return;
         Falha(c,
-              QStringLiteral("Rendimento ativado!!!") + CR + QStringLiteral("Produto ") + e.codigoProduto.trimmed()
-                  + QStringLiteral(" não possui ") + ASPAS + QStringLiteral("parâmetro de rendimento") + ASPAS
-                  + QStringLiteral(" cadastrado.") + CR + QStringLiteral("Processo abortado!"),
+              QCoreApplication::translate("U_GeraEtiquetaProducao", "Rendimento ativado!!!") + CR + QCoreApplication::translate("U_GeraEtiquetaProducao", "Produto ") + e.codigoProduto.trimmed()
+                  + QCoreApplication::translate("U_GeraEtiquetaProducao", " não possui ") + ASPAS + QCoreApplication::translate("U_GeraEtiquetaProducao", "parâmetro de rendimento") + ASPAS
+                  + QCoreApplication::translate("U_GeraEtiquetaProducao", " cadastrado.") + CR + QCoreApplication::translate("U_GeraEtiquetaProducao", "Processo abortado!"),
               25);
     } catch (const std::exception &) {
     }
@@ -317,10 +318,10 @@ void ValidaRastreioOrigem(const TEtiqueta &e, TContextoEtiqueta &c)
         return;
     const QString mascara = QStringLiteral("#####0.00");
     Falha(c,
-          QStringLiteral("Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") + FormatFloat(mascara, r.pesoRecepcionado)
-              + QStringLiteral(" Kg, Quantidade Produzida ") + FormatFloat(mascara, r.pesoProduzido)
-              + QStringLiteral(" Kg. Ordem de Recebimento ") + TextoDecimal(r.idOrdemRecebimento) + QStringLiteral(" de ")
-              + TextoData(r.dataRecebimento) + QStringLiteral(" ID. Rastreio: ") + TextoDecimal(r.idRastreioOrigem),
+          QCoreApplication::translate("U_GeraEtiquetaProducao", "Atenção! Saldo a produzir insuficiente! Quantidade recepcionada: ") + FormatFloat(mascara, r.pesoRecepcionado)
+              + QCoreApplication::translate("U_GeraEtiquetaProducao", " Kg, Quantidade Produzida ") + FormatFloat(mascara, r.pesoProduzido)
+              + QCoreApplication::translate("U_GeraEtiquetaProducao", " Kg. Ordem de Recebimento ") + TextoDecimal(r.idOrdemRecebimento) + QCoreApplication::translate("U_GeraEtiquetaProducao", " de ")
+              + TextoData(r.dataRecebimento) + QCoreApplication::translate("U_GeraEtiquetaProducao", " ID. Rastreio: ") + TextoDecimal(r.idRastreioOrigem),
           18);
 }
 
@@ -362,10 +363,10 @@ void ValidaSaldoRetorno(const TEtiqueta &e, TContextoEtiqueta &c)
         if (saldo - e.pesoRetornoMateriaPrima >= 0)
             return;
         Falha(c,
-              QStringLiteral("Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que "
+              QCoreApplication::translate("U_GeraEtiquetaProducao", "Atenção! Não há saldo para realizar o Retorno de Estoque. Para esta operação é necessário que "
                              "exista ao menos ")
                   + FormatFloat(QStringLiteral("#,##0.000"), e.pesoRetornoMateriaPrima - saldo)
-                  + QStringLiteral("Kg lançados na Entrada da Produção !"),
+                  + QCoreApplication::translate("U_GeraEtiquetaProducao", "Kg lançados na Entrada da Produção !"),
               25);
     } catch (const std::exception &) {
     }
@@ -490,7 +491,7 @@ void ValidaEtiqueta(TEtiqueta &etiqueta, TContextoEtiqueta &contexto)
     if (etiqueta.origemProcessoLinha == QLatin1String("T")) {
         if (contexto.validouEtq && etiqueta.imprimeCodigoFabricaCodBar && etiqueta.codigoFabricaCodBar.isEmpty())
             Falha(contexto,
-                  QStringLiteral("É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código => ")
+                  QCoreApplication::translate("U_GeraEtiquetaProducao", "É necessário parametrizar o Código de Fábrica no Cadastro de Linhas de Produção! Linha código => ")
                       + TextoDecimal(etiqueta.idLinhaProducao),
                   20);
     } else if (!ApenasOperacao(etiqueta) && contexto.validouEtq) {

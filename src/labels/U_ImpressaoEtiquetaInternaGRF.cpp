@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <memory>
+#include <QCoreApplication>
 
 TF_ImpressaoEtiquetaInternaGRF *F_ImpressaoEtiquetaInternaGRF = nullptr;
 
@@ -59,12 +60,12 @@ double invertido(double atual)
 TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(QWidget *parent) : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaInternaGRF"));
-    setWindowTitle(QStringLiteral("Selecionar Pacotes GRF"));
+    setWindowTitle(QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Selecionar Pacotes GRF"));
     resize(560, 420);
 
-    btnConfirmar = addSpeedButton(ToolBar1, QStringLiteral("btnConfirmar"), QStringLiteral("&Arquivos"),
-                                  QStringLiteral("Envia .GRF para a Impressora"), QStyle::SP_ArrowUp);
-    btnPorta = addSpeedButton(ToolBar1, QStringLiteral("btnPorta"), QStringLiteral("&Porta"), QStringLiteral("Porta Impressora"),
+    btnConfirmar = addSpeedButton(ToolBar1, QStringLiteral("btnConfirmar"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "&Arquivos"),
+                                  QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Envia .GRF para a Impressora"), QStyle::SP_ArrowUp);
+    btnPorta = addSpeedButton(ToolBar1, QStringLiteral("btnPorta"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "&Porta"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Porta Impressora"),
                               QStyle::SP_DriveNetIcon);
 
     Q_Grf = new Query(QStringLiteral("Data_Base"));
@@ -93,8 +94,8 @@ TF_ImpressaoEtiquetaInternaGRF::TF_ImpressaoEtiquetaInternaGRF(QWidget *parent) 
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     tabPacotes = montaPacotes();
     tabLayoutsUtilizados = montaLayouts();
-    PageControl1->addTab(tabPacotes, QStringLiteral("Pacotes"));
-    PageControl1->addTab(tabLayoutsUtilizados, QStringLiteral("Layouts Utilizados"));
+    PageControl1->addTab(tabPacotes, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Pacotes"));
+    PageControl1->addTab(tabLayoutsUtilizados, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Layouts Utilizados"));
     clientLayout()->addWidget(PageControl1);
 
     connect(btnConfirmar, &QToolButton::clicked, this, ExceptionHook::guarded([this] { btnConfirmarClick(); }));
@@ -121,11 +122,11 @@ QWidget *TF_ImpressaoEtiquetaInternaGRF::montaPacotes()
     auto *pagina = new QWidget(PageControl1);
     pagina->setObjectName(QStringLiteral("tabPacotes"));
     auto *barra = new QHBoxLayout;
-    b_SelecionarTodos = botaoSelecao(pagina, QStringLiteral("b_SelecionarTodos"), QStringLiteral("Selecionar Todos"),
+    b_SelecionarTodos = botaoSelecao(pagina, QStringLiteral("b_SelecionarTodos"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Selecionar Todos"),
                                      QStyle::SP_DialogApplyButton);
-    b_DesmarcarTodos = botaoSelecao(pagina, QStringLiteral("b_DesmarcarTodos"), QStringLiteral("Desmarcar Todos"),
+    b_DesmarcarTodos = botaoSelecao(pagina, QStringLiteral("b_DesmarcarTodos"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Desmarcar Todos"),
                                     QStyle::SP_DialogDiscardButton);
-    b_InverterSelecao = botaoSelecao(pagina, QStringLiteral("b_InverterSelecao"), QStringLiteral("Inverter Seleção"),
+    b_InverterSelecao = botaoSelecao(pagina, QStringLiteral("b_InverterSelecao"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Inverter Seleção"),
                                      QStyle::SP_BrowserReload);
     barra->addWidget(b_SelecionarTodos);
     barra->addWidget(b_DesmarcarTodos);
@@ -135,8 +136,8 @@ QWidget *TF_ImpressaoEtiquetaInternaGRF::montaPacotes()
     grdGRF = new DBGrid(Q_Grf, pagina);
     grdGRF->setObjectName(QStringLiteral("grdGRF"));
     grdGRF->setColumns({GridColumn(kSelecionado, QString(), 30, {}, Qt::AlignCenter, true),
-                        GridColumn(kIdPacote, QStringLiteral("Código Pacote"), 100),
-                        GridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição Pacote"))});
+                        GridColumn(kIdPacote, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Código Pacote"), 100),
+                        GridColumn(QStringLiteral("DESCRICAO"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Descrição Pacote"))});
     grdGRF->horizontalHeader()->setStretchLastSection(true);
 
     auto *layout = new QVBoxLayout(pagina);
@@ -151,8 +152,8 @@ QWidget *TF_ImpressaoEtiquetaInternaGRF::montaLayouts()
     pagina->setObjectName(QStringLiteral("tabLayoutsUtilizados"));
     cxGridLayout = new DBGrid(Q_Layout, pagina);
     cxGridLayout->setObjectName(QStringLiteral("cxGridLayout"));
-    cxGridLayout->setColumns({GridColumn(QStringLiteral("ID_LAYOUT_EXP"), QStringLiteral("Código"), 80),
-                              GridColumn(QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"))});
+    cxGridLayout->setColumns({GridColumn(QStringLiteral("ID_LAYOUT_EXP"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Código"), 80),
+                              GridColumn(QStringLiteral("DESCRICAO"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Descrição"))});
     cxGridLayout->horizontalHeader()->setStretchLastSection(true);
     auto *layout = new QVBoxLayout(pagina);
     layout->addWidget(cxGridLayout, 1);
@@ -239,7 +240,7 @@ void TF_ImpressaoEtiquetaInternaGRF::btnConfirmarClick()
 {
     LimpaClausulaIn(1);
     if (!QFile::exists(kArquivoPorta)) {
-        ModalRunner::error(this, QStringLiteral("Erro"), QStringLiteral("A porta de impressão não foi selecionada!"));
+        ModalRunner::error(this, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Erro"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "A porta de impressão não foi selecionada!"));
         throw ExceptionHook::Abort();
     }
     const QString porta = LePortaImpressaoArquivo(kArquivoPorta);
@@ -252,7 +253,7 @@ void TF_ImpressaoEtiquetaInternaGRF::btnConfirmarClick()
         grdGRF->setCurrentIndex(pacotes->index(0, 0));
     Q_GrfItem->open();
     if (Q_GrfItem->isEmpty()) {
-        ModalRunner::warning(this, QStringLiteral("Aviso"), QStringLiteral("É Necessário selecionar ao menos um pacote com arquivo!"));
+        ModalRunner::warning(this, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "Aviso"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF", "É Necessário selecionar ao menos um pacote com arquivo!"));
         return;
     }
     auto envio = std::make_unique<TF_ImpressaoEtiquetaInternaGRF_Enviar>(Q_GrfItem, this);

@@ -13,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QToolButton>
 #include <stdexcept>
+#include <QCoreApplication>
 
 namespace {
 
@@ -21,7 +22,7 @@ const QString kStatus = QStringLiteral("STATUS");
 const QString kNomeArquivo = QStringLiteral("NOME_ARQUIVO");
 const QString kIdArquivo = QStringLiteral("ID_ARQUIVOS_GRF");
 const QString kPacote = QStringLiteral("DESCRICAO_PACOTE");
-const QString kFalhou = QStringLiteral("Falhou");
+const QString kFalhou = QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Falhou");
 
 // The port that takes no files here: its raw spooler route is for labels only.
 class PortaInvalida : public std::runtime_error
@@ -37,7 +38,7 @@ QString textoDoErro(std::exception_ptr erro)
     } catch (const std::exception &e) {
         return QString::fromStdString(e.what());
     } catch (...) {
-        return QStringLiteral("Erro desconhecido");
+        return QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Erro desconhecido");
     }
 }
 
@@ -47,11 +48,11 @@ TF_ImpressaoEtiquetaInternaGRF_Enviar::TF_ImpressaoEtiquetaInternaGRF_Enviar(Que
     : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_ImpressaoEtiquetaInternaGRF_Enviar"));
-    setWindowTitle(QStringLiteral("Selecionar Arquivos"));
+    setWindowTitle(QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Selecionar Arquivos"));
     resize(680, 460);
 
-    btnConfirmar = addSpeedButton(ToolBar1, QStringLiteral("btnConfirmar"), QStringLiteral("&Enviar"),
-                                  QStringLiteral("Envia .GRF para a Impressora"), QStyle::SP_ArrowUp);
+    btnConfirmar = addSpeedButton(ToolBar1, QStringLiteral("btnConfirmar"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "&Enviar"),
+                                  QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Envia .GRF para a Impressora"), QStyle::SP_ArrowUp);
     // Enviar first, Sair after it.
     auto *linha = static_cast<QBoxLayout *>(ToolBar1->layout());
     linha->removeWidget(btnConfirmar);
@@ -64,10 +65,10 @@ TF_ImpressaoEtiquetaInternaGRF_Enviar::TF_ImpressaoEtiquetaInternaGRF_Enviar(Que
     grdGRFItem = new DBGrid(Q_GrfItem, clientArea());
     grdGRFItem->setObjectName(QStringLiteral("grdGRFItem"));
     grdGRFItem->setColumns({GridColumn(kSelecionado, QString(), 30, {}, Qt::AlignCenter, true),
-                            GridColumn(kNomeArquivo, QStringLiteral("Arquivo GRF"), 130),
+                            GridColumn(kNomeArquivo, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Arquivo GRF"), 130),
                             GridColumn(kIdArquivo, QStringLiteral("ID"), 60),
-                            GridColumn(kPacote, QStringLiteral("Pacote"), 210),
-                            GridColumn(kStatus, QStringLiteral("Status"))});
+                            GridColumn(kPacote, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Pacote"), 210),
+                            GridColumn(kStatus, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Status"))});
     grdGRFItem->horizontalHeader()->setStretchLastSection(true);
     grdGRFItem->refresh();
     Memo1 = new QPlainTextEdit(clientArea());
@@ -105,7 +106,7 @@ void TF_ImpressaoEtiquetaInternaGRF_Enviar::btnConfirmarClick()
 {
     Memo1->clear();
     if (!algumMarcado()) {
-        ModalRunner::warning(this, QStringLiteral("Aviso"), QStringLiteral("É Necessário selecionar ao menos um arquivo!"));
+        ModalRunner::warning(this, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Aviso"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "É Necessário selecionar ao menos um arquivo!"));
         return;
     }
     const QString estacao = NomeEstacao();
@@ -120,7 +121,7 @@ void TF_ImpressaoEtiquetaInternaGRF_Enviar::btnConfirmarClick()
             }
             registraEnvio(linha, estacao);
         } catch (...) {
-            falhou(linha, QStringLiteral("FALHA: ") + textoDoErro(std::current_exception()) + QStringLiteral(". Arquivo ")
+            falhou(linha, QStringLiteral("FALHA: ") + textoDoErro(std::current_exception()) + QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", ". Arquivo ")
                               + itens()->value(linha, kNomeArquivo).toString());
             ++falhas;
         }
@@ -128,10 +129,10 @@ void TF_ImpressaoEtiquetaInternaGRF_Enviar::btnConfirmarClick()
     if (itens()->rowCount() > 0)
         grdGRFItem->setCurrentIndex(itens()->index(0, 0));
     if (falhas > 0)
-        ModalRunner::warning(this, QStringLiteral("Aviso"),
-                             QStringLiteral("Procedimento de Envio concluído com falhas, verifique e tente novamente!"));
+        ModalRunner::warning(this, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Aviso"),
+                             QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Procedimento de Envio concluído com falhas, verifique e tente novamente!"));
     else
-        ModalRunner::information(this, QStringLiteral("Informação"), QStringLiteral("Procedimento de Envio concluído!"));
+        ModalRunner::information(this, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Informação"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Procedimento de Envio concluído!"));
 }
 
 void TF_ImpressaoEtiquetaInternaGRF_Enviar::falhou(int linha, const QString &textoLog)
@@ -145,14 +146,14 @@ bool TF_ImpressaoEtiquetaInternaGRF_Enviar::enviaArquivo(int linha)
 {
     const QString nome = itens()->value(linha, kNomeArquivo).toString();
     if (sPorta == QLatin1String("GENERIC")) {
-        const QString texto = QStringLiteral("Porta inválida! (") + sPorta + QLatin1Char(')');
-        ModalRunner::error(this, QStringLiteral("Erro"), texto);
+        const QString texto = QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Porta inválida! (%1)").arg(sPorta);
+        ModalRunner::error(this, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Erro"), texto);
         throw PortaInvalida(texto);
     }
     const bool dispositivoTexto = sPorta == QLatin1String("TSPRN") || sPorta == QLatin1String("PRN");
     SaidaImpressora saida(sPorta, dispositivoTexto, ConfiguracaoImpressao::carrega());
     if (!saida.abre()) {
-        falhou(linha, QStringLiteral("FALHA: Acesso Negado. Arquivo ") + nome);
+        falhou(linha, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "FALHA: Acesso Negado. Arquivo %1").arg(nome));
         return false;
     }
     const QByteArray dados = conteudoArquivo(itens()->value(linha, kIdArquivo).toDouble());
@@ -160,7 +161,7 @@ bool TF_ImpressaoEtiquetaInternaGRF_Enviar::enviaArquivo(int linha)
         throw std::runtime_error(MensagemFalhaEnviar().toStdString());
     if (!saida.fecha())
         throw std::runtime_error(MensagemFalhaFechar().toStdString());
-    Memo1->appendPlainText(QStringLiteral("SUCESSO: Arquivo ") + nome + QStringLiteral(" OK!"));
+    Memo1->appendPlainText(QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "SUCESSO: Arquivo %1 OK!").arg(nome));
     itens()->setValue(linha, kSelecionado, 0.0);
     itens()->setValue(linha, kStatus, QStringLiteral("Enviado com sucesso!"));
     return true;

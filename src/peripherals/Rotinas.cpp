@@ -17,11 +17,12 @@
 #include <QFileInfo>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <QCoreApplication>
 
 namespace {
 
-const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
-const QString kAviso = QStringLiteral("Aviso");
+QString kAdvertencia() { return QCoreApplication::translate("Rotinas", ".:: Advertência ::."); }
+QString kAviso() { return QCoreApplication::translate("Rotinas", "Aviso"); }
 const QString kArquivoPortas = QStringLiteral("PORT.INI");
 const char *const kPropriedadePorta = "Port";
 const char *const kPropriedadeHost = "Host";
@@ -314,13 +315,13 @@ void informa(AvisoDispositivo *aviso, AvisoDispositivo::Tipo tipo, const QString
 
 QString textoPortaInexistente(const QString &porta)
 {
-    return QStringLiteral("Porta de Comunicação parametrizada \"") + porta + QStringLiteral("\" não existe ou está indisponível.");
+    return QCoreApplication::translate("Rotinas", "Porta de Comunicação parametrizada \"") + porta + QCoreApplication::translate("Rotinas", "\" não existe ou está indisponível.");
 }
 
 void avisaDispositivoDesconhecido(AvisoDispositivo *aviso)
 {
     informa(aviso, AvisoDispositivo::DispositivoDesconhecido,
-            QStringLiteral("Dispositivo desconhecido.\rEntre em contato com o suporte técnico!"));
+            QCoreApplication::translate("Rotinas", "Dispositivo desconhecido.\rEntre em contato com o suporte técnico!"));
 }
 
 // The port settings file may point the station at any device: it is taken only when it is a plain file
@@ -335,8 +336,8 @@ bool arquivoPortasConfiavel(const QString &caminho, AvisoDispositivo *aviso)
     if (proprio && soDoDono)
         return true;
     informa(aviso, AvisoDispositivo::ArquivoPortasRecusado,
-            QStringLiteral("O arquivo de configuração de portas \"") + QDir::toNativeSeparators(caminho)
-                + QStringLiteral("\" foi ignorado: ele pertence a outro usuário ou pode ser alterado por outros usuários."));
+            QCoreApplication::translate("Rotinas", "O arquivo de configuração de portas \"") + QDir::toNativeSeparators(caminho)
+                + QCoreApplication::translate("Rotinas", "\" foi ignorado: ele pertence a outro usuário ou pode ser alterado por outros usuários."));
     return false;
 }
 
@@ -377,7 +378,7 @@ TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa, con
 
 QString AvisoDispositivo::titulo() const
 {
-    return tipo == BalancaNaoLocalizada ? kAviso : kAdvertencia;
+    return tipo == BalancaNaoLocalizada ? kAviso() : kAdvertencia();
 }
 
 namespace {
@@ -490,12 +491,12 @@ void abreBalancaRede(QTcpSocket *cliente, const TParametrizacaoPeriferico &param
     DefineEnderecoCliente(cliente, parametro.balancaIP, parametro.balancaIpPorta);
     auto falha = [&](const QString &erro) {
         informa(aviso, AvisoDispositivo::FalhaAberturaRede,
-                QStringLiteral("Não foi possível abrir a porta de comunicação \"") + parametro.balancaIP + QLatin1Char(':')
+                QCoreApplication::translate("Rotinas", "Não foi possível abrir a porta de comunicação \"") + parametro.balancaIP + QLatin1Char(':')
                     + QString::number(parametro.balancaIpPorta) + QLatin1Char('\r') + erro);
     };
     // A port outside the TCP range is refused as it stands, never wrapped round to another port.
     if (parametro.balancaIpPorta < 1 || parametro.balancaIpPorta > 65535) {
-        falha(QStringLiteral("Porta TCP fora do intervalo de 1 a 65535."));
+        falha(QCoreApplication::translate("Rotinas", "Porta TCP fora do intervalo de 1 a 65535."));
         return;
     }
     cliente->connectToHost(parametro.balancaIP, quint16(parametro.balancaIpPorta));
@@ -688,7 +689,7 @@ void DetectaPortaSerialBalanca(TParametrizacaoPeriferico parametro, QSerialPort 
         // No scale anywhere: the last probed port is not the scale's and is not kept open.
         componente->close();
         informa(aviso, AvisoDispositivo::BalancaNaoLocalizada,
-                QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e "
+                QCoreApplication::translate("Rotinas", "Atenção! Balança não localizada! Verifique se a Balança está ligada e "
                                "conectada na Estação de Trabalho!!"));
         return;
     }

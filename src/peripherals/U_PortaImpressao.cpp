@@ -10,6 +10,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <stdexcept>
+#include <QCoreApplication>
 
 namespace {
 const QString kArquivoPorta = QStringLiteral("PORT.INI");
@@ -30,24 +31,24 @@ QString LePortaImpressaoArquivo(const QString &arquivo)
 void GravaPortaImpressaoArquivo(const QString &arquivo, const QString &porta)
 {
     if (QFile::exists(arquivo) && !QFile::remove(arquivo))
-        throw std::runtime_error(QStringLiteral("Não foi possível apagar o arquivo %1.").arg(arquivo).toStdString());
+        throw std::runtime_error(QCoreApplication::translate("U_PortaImpressao", "Não foi possível apagar o arquivo %1.").arg(arquivo).toStdString());
     QFile f(arquivo);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw std::runtime_error(QStringLiteral("Não foi possível criar o arquivo %1: %2").arg(arquivo, f.errorString()).toStdString());
+        throw std::runtime_error(QCoreApplication::translate("U_PortaImpressao", "Não foi possível criar o arquivo %1: %2").arg(arquivo, f.errorString()).toStdString());
     const QByteArray linha = (kPrefixo + porta).toLocal8Bit();
     const bool escrito = f.write(linha) == linha.size() && f.flush();
     const QString erro = f.errorString();
     f.close();
     if (!escrito)
-        throw std::runtime_error(QStringLiteral("Erro de escrita no arquivo %1: %2").arg(arquivo, erro).toStdString());
+        throw std::runtime_error(QCoreApplication::translate("U_PortaImpressao", "Erro de escrita no arquivo %1: %2").arg(arquivo, erro).toStdString());
 }
 
 TF_PortaImpressao::TF_PortaImpressao(QWidget *parent) : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_PortaImpressao"));
-    setWindowTitle(QStringLiteral("Porta Impressão"));
+    setWindowTitle(QCoreApplication::translate("U_PortaImpressao", "Porta Impressão"));
 
-    b_OK = addSpeedButton(ToolBar1, QStringLiteral("b_OK"), QStringLiteral("&OK"), QStringLiteral("Confirma a Porta de Impressão"),
+    b_OK = addSpeedButton(ToolBar1, QStringLiteral("b_OK"), QStringLiteral("&OK"), QCoreApplication::translate("U_PortaImpressao", "Confirma a Porta de Impressão"),
                           QStyle::SP_DialogOkButton);
     // OK comes before Sair on the strip.
     if (auto *barra = qobject_cast<QBoxLayout *>(ToolBar1->layout())) {
@@ -55,7 +56,7 @@ TF_PortaImpressao::TF_PortaImpressao(QWidget *parent) : TF_Single_Form5(parent)
         barra->insertWidget(barra->indexOf(B_Sair), b_OK);
     }
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Porta"), clientArea());
+    GroupBox1 = new QGroupBox(QCoreApplication::translate("U_PortaImpressao", "Porta"), clientArea());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     ComboBox1 = new QComboBox(GroupBox1);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
@@ -82,7 +83,7 @@ void TF_PortaImpressao::FormShow()
 void TF_PortaImpressao::b_OKClick()
 {
     if (ComboBox1->currentText().isEmpty()) {
-        ModalRunner::error(this, QStringLiteral("Erro"), QStringLiteral("A porta de impressão não foi selecionada!"));
+        ModalRunner::error(this, QCoreApplication::translate("U_PortaImpressao", "Erro"), QCoreApplication::translate("U_PortaImpressao", "A porta de impressão não foi selecionada!"));
         throw ExceptionHook::Abort();
     }
     GravaPortaImpressaoArquivo(kArquivoPorta, ComboBox1->currentText());

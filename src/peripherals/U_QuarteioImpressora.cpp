@@ -4,6 +4,7 @@
 #include <QGroupBox>
 #include <QSettings>
 #include <QVBoxLayout>
+#include <QCoreApplication>
 
 namespace {
 const QString kArquivo = QStringLiteral("PORTIMPRESSORA.INI");
@@ -13,9 +14,9 @@ const QString kChave = QStringLiteral("PORTIMPRESSORA");
 TF_QuarteioImpressora::TF_QuarteioImpressora(QWidget *parent) : TF_Single_Form5(parent)
 {
     setObjectName(QStringLiteral("F_QuarteioImpressora"));
-    setWindowTitle(QStringLiteral("Impressora"));
+    setWindowTitle(QCoreApplication::translate("U_QuarteioImpressora", "Impressora"));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Porta Impressora"), clientArea());
+    GroupBox1 = new QGroupBox(QCoreApplication::translate("U_QuarteioImpressora", "Porta Impressora"), clientArea());
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     cmbPortaImpressora = new QComboBox(GroupBox1);
     cmbPortaImpressora->setObjectName(QStringLiteral("cmbPortaImpressora"));

@@ -26,27 +26,34 @@
 #include <QSaveFile>
 #include <QToolButton>
 #include <memory>
+#include <QCoreApplication>
 
 namespace {
 
 const QString kSecao = QStringLiteral("F_PesagemGancheiraSegundaViaGarrao");
 const QString kChave = QStringLiteral("PORT");
-const QString kInformacao = QStringLiteral("..::Informação::..");
-
-const QString kSemData = QStringLiteral("ATENÇÃO! É necessário informar a Data do Abate. Por favor verifique.");
-const QString kSemSequencia = QStringLiteral("ATENÇÃO! É necessário informar a Sequencia do Abate. Por favor verifique.");
-const QString kSemPeca = QStringLiteral("É necessário informar uma das peças para realizar a impressão!");
-const QString kSemBanda = QStringLiteral("É necessário informar uma das bandas para realizar a impressão!");
-const QString kSemDados =
-    QStringLiteral("ATENÇÃO! Não foi encontrado dados para a Data Abate e Sequencia informada. Por favor verifique.");
-const QString kSemLayout = QStringLiteral("É necessário informar o layout e quantidade de etiquetas a ser impressa no programa ")
-    + QLatin1Char('"') + QStringLiteral("Parâmetros Compra de Gado") + QLatin1Char('"') + QStringLiteral(" !");
-const QString kSemPermissao = QStringLiteral(
-    "Usuário sem permissão para emitir segunda via de etiqueta! Verifique as permissões no cadastro de funcionário!");
+// Operator texts are looked up when shown, in the language active then.
+QString kInformacao() { return QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "..::Informação::.."); }
+QString kSemData() { return QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "ATENÇÃO! É necessário informar a Data do Abate. Por favor verifique."); }
+QString kSemSequencia() { return QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "ATENÇÃO! É necessário informar a Sequencia do Abate. Por favor verifique."); }
+QString kSemPeca() { return QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "É necessário informar uma das peças para realizar a impressão!"); }
+QString kSemBanda() { return QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "É necessário informar uma das bandas para realizar a impressão!"); }
+QString kSemDados()
+{
+    return QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "ATENÇÃO! Não foi encontrado dados para a Data Abate e Sequencia informada. Por favor verifique.");
+}
+QString kSemLayout()
+{
+    return QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "É necessário informar o layout e quantidade de etiquetas a ser impressa no programa \"Parâmetros Compra de Gado\" !");
+}
+QString kSemPermissao()
+{
+    return QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Usuário sem permissão para emitir segunda via de etiqueta! Verifique as permissões no cadastro de funcionário!");
+}
 
 void informa(QWidget *tela, const QString &texto)
 {
-    ModalRunner::information(tela, kInformacao, texto);
+    ModalRunner::information(tela, kInformacao(), texto);
     throw ExceptionHook::Abort();
 }
 
@@ -153,9 +160,9 @@ QCheckBox *caixa(const QString &nome, const QString &texto, QWidget *pai)
 TF_PesagemGancheiraSegundaViaGarrao::TF_PesagemGancheiraSegundaViaGarrao(QWidget *parent) : TF_Single_Form5(parent)
 {
     setObjectName(kSecao);
-    setWindowTitle(QStringLiteral("Impressão 2ª Via Etiqueta Garrão"));
+    setWindowTitle(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Impressão 2ª Via Etiqueta Garrão"));
 
-    B_Confirmar = addSpeedButton(ToolBar1, QStringLiteral("B_Confirmar"), QStringLiteral("&Confirmar"), QStringLiteral("Fechar a tela"),
+    B_Confirmar = addSpeedButton(ToolBar1, QStringLiteral("B_Confirmar"), QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "&Confirmar"), QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Fechar a tela"),
                                  QStyle::SP_DialogOkButton);
     connect(B_Confirmar, &QToolButton::clicked, this, ExceptionHook::guarded([this] { B_ConfirmarClick(); }));
     criaControles();
@@ -166,30 +173,30 @@ TF_PesagemGancheiraSegundaViaGarrao::TF_PesagemGancheiraSegundaViaGarrao(QWidget
 void TF_PesagemGancheiraSegundaViaGarrao::criaControles()
 {
     QWidget *area = clientArea();
-    lblDataAbate = new QLabel(QStringLiteral("Data Abate"), area);
+    lblDataAbate = new QLabel(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Data Abate"), area);
     edtDataAbate = new DateEdit(area);
     edtDataAbate->setObjectName(QStringLiteral("edtDataAbate"));
-    lblSequencia = new QLabel(QStringLiteral("Sequência"), area);
+    lblSequencia = new QLabel(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Sequência"), area);
     edtSequencia = new TNumEdit(area);
     edtSequencia->setObjectName(QStringLiteral("edtSequencia"));
     edtSequencia->setDecimals(0);
     edtSequencia->setShowSeparator(true);
-    lblPorta = new QLabel(QStringLiteral("Porta"), area);
+    lblPorta = new QLabel(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Porta"), area);
     cmbPortaImpressora = new QComboBox(area);
     cmbPortaImpressora->setObjectName(QStringLiteral("cmbPortaImpressora"));
     cmbPortaImpressora->setEditable(false);
     cmbPortaImpressora->addItems({QStringLiteral("PRN"), QStringLiteral("TSPRN"), QStringLiteral("LPT1"), QStringLiteral("LPT2"),
                                   QStringLiteral("LPT3"), QStringLiteral("COM1"), QStringLiteral("COM2"), QStringLiteral("COM3")});
 
-    grpPeca = new QGroupBox(QStringLiteral("Peça:"), area);
-    chkTraserio = caixa(QStringLiteral("chkTraserio"), QStringLiteral("Traseiro"), grpPeca);
-    chkPontaAgulha = caixa(QStringLiteral("chkPontaAgulha"), QStringLiteral("Ponta De Agulha"), grpPeca);
-    chkDianteiro = caixa(QStringLiteral("chkDianteiro"), QStringLiteral("Dianteiro"), grpPeca);
+    grpPeca = new QGroupBox(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Peça:"), area);
+    chkTraserio = caixa(QStringLiteral("chkTraserio"), QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Traseiro"), grpPeca);
+    chkPontaAgulha = caixa(QStringLiteral("chkPontaAgulha"), QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Ponta De Agulha"), grpPeca);
+    chkDianteiro = caixa(QStringLiteral("chkDianteiro"), QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Dianteiro"), grpPeca);
     auto *pecas = new QHBoxLayout(grpPeca);
     pecas->addWidget(chkTraserio);
     pecas->addWidget(chkPontaAgulha);
     pecas->addWidget(chkDianteiro);
-    grpBanda = new QGroupBox(QStringLiteral("Banda:"), area);
+    grpBanda = new QGroupBox(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Banda:"), area);
     chkBandaA = caixa(QStringLiteral("chkBandaA"), QStringLiteral("A"), grpBanda);
     chkBandaB = caixa(QStringLiteral("chkBandaB"), QStringLiteral("B"), grpBanda);
     auto *bandas = new QHBoxLayout(grpBanda);
@@ -268,13 +275,13 @@ void TF_PesagemGancheiraSegundaViaGarrao::done(int result)
 void TF_PesagemGancheiraSegundaViaGarrao::B_ConfirmarClick()
 {
     if (!edtDataAbate->date().isValid())
-        informa(this, kSemData);
+        informa(this, kSemData());
     if (edtSequencia->Value() <= 0)
-        informa(this, kSemSequencia);
+        informa(this, kSemSequencia());
     if (!chkTraserio->isChecked() && !chkPontaAgulha->isChecked() && !chkDianteiro->isChecked())
-        informa(this, kSemPeca);
+        informa(this, kSemPeca());
     if (!chkBandaA->isChecked() && !chkBandaB->isChecked())
-        informa(this, kSemBanda);
+        informa(this, kSemBanda());
     registraPecasEBandas();
     ImprimeSegundaViaGarrao();
 }
@@ -301,7 +308,7 @@ TCarcacaGarrao TF_PesagemGancheiraSegundaViaGarrao::localizaCarcaca()
     Q_RegistroAbate->paramByName(QStringLiteral("sequencia")).setAsFloat(double(edtSequencia->Value()));
     Q_RegistroAbate->open();
     if (Q_RegistroAbate->isEmpty()) {
-        ModalRunner::error(this, QStringLiteral("Erro"), kSemDados);
+        ModalRunner::error(this, QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Erro"), kSemDados());
         throw ExceptionHook::Abort();
     }
     TCarcacaGarrao c;
@@ -321,12 +328,12 @@ void TF_PesagemGancheiraSegundaViaGarrao::ImprimeSegundaViaGarrao()
     porta = cmbPortaImpressora->currentText();
     const double idLayout = Q_ParametroGado->isEmpty() ? 0 : Q_ParametroGado->fieldByName(QStringLiteral("LAYOUT_ETIQUETA_CLASSIFICACAO")).asFloat();
     if (idLayout == 0) {
-        ModalRunner::warning(this, QStringLiteral("Aviso"), kSemLayout);
+        ModalRunner::warning(this, QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Aviso"), kSemLayout());
         throw ExceptionHook::Abort();
     }
     if (Q_ParametroGado->fieldByName(QStringLiteral("etiqueta_classificacao_ativa")).asFloat() == 0) {
-        ModalRunner::error(this, QStringLiteral("Erro"),
-                           QStringLiteral("O Layout (") + TextoIdLayout(idLayout) + QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
+        ModalRunner::error(this, QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Erro"),
+                           QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "O Layout (") + TextoIdLayout(idLayout) + QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", ") encontra-se inativo! Por favor, verifique! "));
         throw ExceptionHook::Abort();
     }
     const int copias = qMax(1, int(Q_ParametroGado->fieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).asInteger()));
@@ -336,7 +343,7 @@ void TF_PesagemGancheiraSegundaViaGarrao::ImprimeSegundaViaGarrao()
     PreparaConsultaCarcaca(*Q_Sql, sql, carcaca);
     Q_Sql->open();
     if (Q_Sql->isEmpty()) {
-        ModalRunner::error(this, QStringLiteral("Erro"), kSemDados);
+        ModalRunner::error(this, QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Erro"), kSemDados());
         throw ExceptionHook::Abort();
     }
     // A layout that says which piece and half each row is gets only the chosen ones; any other prints all.
@@ -375,7 +382,7 @@ QString TF_PesagemGancheiraSegundaViaGarrao::MontaColunaGarrao(const TColunasDad
     if (variavel) {
         const int coluna = int(colunas.nomes.indexOf(conteudo));
         if (coluna < 0)
-            throw DataError(QStringLiteral("Campo (") + conteudo + QStringLiteral(") do Layout não existe no SQL da Etiqueta!"));
+            throw DataError(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Campo (") + conteudo + QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", ") do Layout não existe no SQL da Etiqueta!"));
         tipo = colunas.tipos.at(coluna);
     }
     const QString expressao = MontaExpressaoColuna(variavel ? QStringLiteral("V") : QStringLiteral("C"), tipo, true, false, conteudo,
@@ -395,7 +402,7 @@ void TF_PesagemGancheiraSegundaViaGarrao::imprimeLayoutAntigo(double idLayout, i
 {
     SaidaImpressora saida(porta, porta == QLatin1String("TSPRN"), ConfiguracaoImpressao::carrega());
     if (!saida.abre())
-        throw ErroImpressao(QStringLiteral("Problemas ao abrir a porta ") + porta + QStringLiteral(" da impressora !"), saida.erro());
+        throw ErroImpressao(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Problemas ao abrir a porta ") + porta + QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", " da impressora !"), saida.erro());
     const TColunasDados colunas = ColunasDados(*Q_Sql);
     Q_Campos->close();
     Q_Campos->paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);
@@ -440,7 +447,7 @@ void SegundaViaGarrao(QWidget *estacao)
     if (!login->Conectou)
         return;
     if (!PermiteSegundaVia(login->Usuario->text())) {
-        ExibeMensagemPadrao(kSemPermissao, 27, true);
+        ExibeMensagemPadrao(kSemPermissao(), 27, true);
         return;
     }
     auto tela = std::make_unique<TF_PesagemGancheiraSegundaViaGarrao>(estacao);

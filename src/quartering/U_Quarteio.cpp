@@ -21,6 +21,7 @@
 #include <QTimer>
 #include <QToolButton>
 #include <memory>
+#include <QCoreApplication>
 
 TF_Quarteio *F_Quarteio = nullptr;
 
@@ -32,24 +33,23 @@ const Qt::Alignment kEsquerda = Qt::AlignLeft | Qt::AlignVCenter;
 
 QString TF_Quarteio::mensagemVersaoEstoque()
 {
-    return QStringLiteral("Operação não permitida para Versão de Controle de Estoque diferente de 2!");
+    return QCoreApplication::translate("U_Quarteio", "Operação não permitida para Versão de Controle de Estoque diferente de 2!");
 }
 
 QString TF_Quarteio::mensagemBalanca(const QString &terminal)
 {
-    return QStringLiteral("Terminal: ") + terminal + QStringLiteral(". É necessário parametrizar a Balança / Leitor para esta estação!");
+    return QCoreApplication::translate("U_Quarteio", "Terminal: %1. É necessário parametrizar a Balança / Leitor para esta estação!").arg(terminal);
 }
 
 QString TF_Quarteio::mensagemSemData()
 {
-    return QStringLiteral("Não é possível iniciar a pesagem! ") + QLatin1Char('\r') + QStringLiteral("Informe uma Data de Movimento!");
+    return QCoreApplication::translate("U_Quarteio", "Não é possível iniciar a pesagem! \rInforme uma Data de Movimento!");
 }
 
 QString TF_Quarteio::mensagemSemOrdem(const QString &idLinha, const QString &descricaoLinha)
 {
-    return QStringLiteral("Não é possível iniciar a pesagem! ") + QLatin1Char('\r')
-        + QStringLiteral("Não existe Ordem de Produção Tendal ativa  para a linha ") + idLinha + QStringLiteral(" - ")
-        + descricaoLinha + QStringLiteral(" !");
+    return QCoreApplication::translate("U_Quarteio", "Não é possível iniciar a pesagem! \rNão existe Ordem de Produção Tendal ativa  para a linha %1 - %2 !")
+        .arg(idLinha, descricaoLinha);
 }
 
 namespace {
@@ -161,18 +161,18 @@ QStringList sqlDireitosUsuarioEstorno()
 TF_Quarteio::TF_Quarteio(QWidget *parent) : TF_Consult_Form5(parent)
 {
     setObjectName(QStringLiteral("F_Quarteio"));
-    setWindowTitle(QStringLiteral("Pesagem do Quarteio"));
+    setWindowTitle(QCoreApplication::translate("U_Quarteio", "Pesagem do Quarteio"));
     // Enter keeps its meaning in the controls of this screen; Esc still closes it.
     setKeyPreview(false);
     resize(820, 560);
 
-    B_Localiza->setToolTip(QStringLiteral("Localiza um registro"));
+    B_Localiza->setToolTip(QCoreApplication::translate("U_Quarteio", "Localiza um registro"));
     b_detalhe->hide();
     b_imprime->hide();
     ToolButton2 = addToolbarDivider(ToolBar1, QStringLiteral("ToolButton2"));
-    btnPesagem = addSpeedButton(ToolBar1, QStringLiteral("btnPesagem"), QStringLiteral("&Pesagem"),
-                                QStringLiteral("Realiza pesagem"), QStyle::SP_MediaPlay, 86);
-    B_CarregarGRF = addSpeedButton(ToolBar1, QStringLiteral("B_CarregarGRF"), QStringLiteral("&Carregar GRF"), QString(),
+    btnPesagem = addSpeedButton(ToolBar1, QStringLiteral("btnPesagem"), QCoreApplication::translate("U_Quarteio", "&Pesagem"),
+                                QCoreApplication::translate("U_Quarteio", "Realiza pesagem"), QStyle::SP_MediaPlay, 86);
+    B_CarregarGRF = addSpeedButton(ToolBar1, QStringLiteral("B_CarregarGRF"), QCoreApplication::translate("U_Quarteio", "&Carregar GRF"), QString(),
                                    QStyle::SP_ArrowUp, 117);
 
     montaConsultas();
@@ -208,12 +208,12 @@ void TF_Quarteio::montaFiltros()
     auto *topo = new QGridLayout(pnlTopo);
     topo->setContentsMargins(8, 6, 8, 6);
     topo->setVerticalSpacing(2);
-    Label5 = new QLabel(QStringLiteral("Linha"), pnlTopo);
+    Label5 = new QLabel(QCoreApplication::translate("U_Quarteio", "Linha"), pnlTopo);
     Label5->setObjectName(QStringLiteral("Label5"));
     cmbLinha = new DBLookupComboBox(Q_Linha, QStringLiteral("ID_LINHA_PRODUCAO"), QStringLiteral("DESCRICAO"), pnlTopo);
     cmbLinha->setObjectName(QStringLiteral("cmbLinha"));
     cmbLinha->setMinimumWidth(320);
-    Label1 = new QLabel(QStringLiteral("Data Movimento"), pnlTopo);
+    Label1 = new QLabel(QCoreApplication::translate("U_Quarteio", "Data Movimento"), pnlTopo);
     Label1->setObjectName(QStringLiteral("Label1"));
     edtDataMovimento = new DateEdit(pnlTopo);
     edtDataMovimento->setObjectName(QStringLiteral("edtDataMovimento"));
@@ -232,11 +232,11 @@ void TF_Quarteio::montaGrade()
     grdQuarteio = new DBGrid(Q_Quarteio, clientArea());
     grdQuarteio->setObjectName(QStringLiteral("grdQuarteio"));
     grdQuarteio->setColumns({
-        {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Produto"), 80, {}, kEsquerda},
-        {QStringLiteral("DESCRICAO"), QStringLiteral("Descrição"), 345, {}, kEsquerda},
-        {QStringLiteral("QTD_PECAS"), QStringLiteral("Qtde. Peças"), 100, QStringLiteral("0.0"), kDireita},
-        {QStringLiteral("PESO_BRUTO"), QStringLiteral("Peso Bruto"), 105, kFormatoPeso, kDireita},
-        {QStringLiteral("PESO_LIQUIDO"), QStringLiteral("Peso Líquido"), 105, kFormatoPeso, kDireita},
+        {QStringLiteral("CODIGO_PRODUTO"), QCoreApplication::translate("U_Quarteio", "Produto"), 80, {}, kEsquerda},
+        {QStringLiteral("DESCRICAO"), QCoreApplication::translate("U_Quarteio", "Descrição"), 345, {}, kEsquerda},
+        {QStringLiteral("QTD_PECAS"), QCoreApplication::translate("U_Quarteio", "Qtde. Peças"), 100, QStringLiteral("0.0"), kDireita},
+        {QStringLiteral("PESO_BRUTO"), QCoreApplication::translate("U_Quarteio", "Peso Bruto"), 105, kFormatoPeso, kDireita},
+        {QStringLiteral("PESO_LIQUIDO"), QCoreApplication::translate("U_Quarteio", "Peso Líquido"), 105, kFormatoPeso, kDireita},
     });
     clientLayout()->addWidget(grdQuarteio, 1);
     // Read from the weighing floor: the filters and the list a size larger than the toolbar.
@@ -249,9 +249,9 @@ void TF_Quarteio::montaGrade()
 
 void TF_Quarteio::montaMenu()
 {
-    Localizar1 = new QAction(QStringLiteral("&Localizar"), this);
+    Localizar1 = new QAction(QCoreApplication::translate("U_Quarteio", "&Localizar"), this);
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
-    Pesagem1 = new QAction(QStringLiteral("&Pesagem"), this);
+    Pesagem1 = new QAction(QCoreApplication::translate("U_Quarteio", "&Pesagem"), this);
     Pesagem1->setObjectName(QStringLiteral("Pesagem1"));
     PopupMenu3->addAction(Localizar1);
     PopupMenu3->addAction(Pesagem1);
@@ -297,7 +297,7 @@ void TF_Quarteio::FormCreate()
     TF_Consult_Form5::FormCreate();
     const QVariant versao = ValorConfig(QStringLiteral("VERSAO_CONTROLE_ESTOQUE"));
     if (versao.isNull() || versao.toDouble() != 2) {
-        ModalRunner::error(this, QStringLiteral("Erro"), mensagemVersaoEstoque());
+        ModalRunner::error(this, QCoreApplication::translate("U_Quarteio", "Erro"), mensagemVersaoEstoque());
         m_fecharAoExibir = true;
     }
 }
@@ -358,7 +358,7 @@ void TF_Quarteio::B_LocalizaClick()
     Q_Parametro_Balanca->paramByName(QStringLiteral("Codigo_Empresa")).setAsFloat(empresa);
     Q_Parametro_Balanca->open();
     if (Q_Parametro_Balanca->isEmpty())
-        ModalRunner::error(this, QStringLiteral("Erro"), mensagemBalanca(QString::fromLatin1(nomeTerminal)));
+        ModalRunner::error(this, QCoreApplication::translate("U_Quarteio", "Erro"), mensagemBalanca(QString::fromLatin1(nomeTerminal)));
 }
 
 void TF_Quarteio::btnPesagemClick()

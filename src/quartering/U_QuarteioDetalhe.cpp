@@ -67,9 +67,9 @@ using namespace U_QuarteioDetalhe;
 
 namespace {
 
-const QString kAbrir = QStringLiteral("F1-&Abrir Pesagem");
-const QString kEncerrar = QStringLiteral("F1-E&ncerrar Pesagem");
-const QString kErro = QStringLiteral("Erro");
+QString kAbrir() { return QCoreApplication::translate("U_QuarteioDetalhe", "F1-&Abrir Pesagem"); }
+QString kEncerrar() { return QCoreApplication::translate("U_QuarteioDetalhe", "F1-E&ncerrar Pesagem"); }
+QString kErro() { return QCoreApplication::translate("U_QuarteioDetalhe", "Erro"); }
 // How long closing the station waits for its labels still printing.
 constexpr int kEsperaEtiquetasAoFecharMs = 30000;
 
@@ -190,7 +190,7 @@ TF_QuarteioDetalhe::TF_QuarteioDetalhe(QWidget *parent) : TF_QuarteioDetalhe(F_Q
 TF_QuarteioDetalhe::TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget *parent) : TF_Single_Form5(parent), m_contexto(contexto)
 {
     setObjectName(QStringLiteral("F_QuarteioDetalhe"));
-    setWindowTitle(QStringLiteral("Detalhes da Pesagem do Quarteio"));
+    setWindowTitle(QCoreApplication::translate("U_QuarteioDetalhe", "Detalhes da Pesagem do Quarteio"));
     F_QuarteioDetalhe = this;
     montaConsultas();
     montaTela();
@@ -259,28 +259,28 @@ void TF_QuarteioDetalhe::montaTela()
 
 void TF_QuarteioDetalhe::montaBarra()
 {
-    btnAbrirPesagem = addSpeedButton(ToolBar1, QStringLiteral("btnAbrirPesagem"), kAbrir, QStringLiteral("Inicia Leitura de Pesos da Balança"),
+    btnAbrirPesagem = addSpeedButton(ToolBar1, QStringLiteral("btnAbrirPesagem"), kAbrir(), QCoreApplication::translate("U_QuarteioDetalhe", "Inicia Leitura de Pesos da Balança"),
                                      QStyle::SP_MediaPlay, 150);
-    btnEstorno = addSpeedButton(ToolBar1, QStringLiteral("btnEstorno"), QStringLiteral("Ctrl+F2-&Estorno"),
-                                QStringLiteral("Estorna última Pesagem"), QStyle::SP_BrowserReload, 120);
-    btnUltimaEtiqueta = addSpeedButton(ToolBar1, QStringLiteral("btnUltimaEtiqueta"), QStringLiteral("Ctrl+F3-&Última Etiqueta"),
-                                       QStringLiteral("Última Etiqueta"), QStyle::SP_FileIcon, 150);
-    btnSegundaViaGarrao = addSpeedButton(ToolBar1, QStringLiteral("btnSegundaViaGarrao"), QStringLiteral("F10-2ª Via Etiq.&Garrão"),
-                                         QStringLiteral("Segunda Via de Etiqueta Garrão"), QStyle::SP_FileDialogDetailedView, 150);
-    btnSegundaVia = addSpeedButton(ToolBar1, QStringLiteral("btnSegundaVia"), QStringLiteral("F11-2ª &Via Etiq.Estoque"),
-                                   QStringLiteral("Segunda Via Etiqueta Estoque"), QStyle::SP_FileDialogContentsView, 150);
-    btnImpressora = addSpeedButton(ToolBar1, QStringLiteral("btnImpressora"), QStringLiteral("&Impressora"),
-                                   QStringLiteral("Configuração de Etiqueta"), QStyle::SP_ComputerIcon, 90);
-    corLegenda(btnAbrirPesagem, kAbrir, "navy");
+    btnEstorno = addSpeedButton(ToolBar1, QStringLiteral("btnEstorno"), QCoreApplication::translate("U_QuarteioDetalhe", "Ctrl+F2-&Estorno"),
+                                QCoreApplication::translate("U_QuarteioDetalhe", "Estorna última Pesagem"), QStyle::SP_BrowserReload, 120);
+    btnUltimaEtiqueta = addSpeedButton(ToolBar1, QStringLiteral("btnUltimaEtiqueta"), QCoreApplication::translate("U_QuarteioDetalhe", "Ctrl+F3-&Última Etiqueta"),
+                                       QCoreApplication::translate("U_QuarteioDetalhe", "Última Etiqueta"), QStyle::SP_FileIcon, 150);
+    btnSegundaViaGarrao = addSpeedButton(ToolBar1, QStringLiteral("btnSegundaViaGarrao"), QCoreApplication::translate("U_QuarteioDetalhe", "F10-2ª Via Etiq.&Garrão"),
+                                         QCoreApplication::translate("U_QuarteioDetalhe", "Segunda Via de Etiqueta Garrão"), QStyle::SP_FileDialogDetailedView, 150);
+    btnSegundaVia = addSpeedButton(ToolBar1, QStringLiteral("btnSegundaVia"), QCoreApplication::translate("U_QuarteioDetalhe", "F11-2ª &Via Etiq.Estoque"),
+                                   QCoreApplication::translate("U_QuarteioDetalhe", "Segunda Via Etiqueta Estoque"), QStyle::SP_FileDialogContentsView, 150);
+    btnImpressora = addSpeedButton(ToolBar1, QStringLiteral("btnImpressora"), QCoreApplication::translate("U_QuarteioDetalhe", "&Impressora"),
+                                   QCoreApplication::translate("U_QuarteioDetalhe", "Configuração de Etiqueta"), QStyle::SP_ComputerIcon, 90);
+    corLegenda(btnAbrirPesagem, kAbrir(), "navy");
 }
 
 void TF_QuarteioDetalhe::montaEtiquetaCarcaca(const QFont &legivel)
 {
-    grpEtiquetaCarcaca = new QGroupBox(QStringLiteral("Etiqueta Carcaça <F2>"), pnlTopo);
+    grpEtiquetaCarcaca = new QGroupBox(QCoreApplication::translate("U_QuarteioDetalhe", "Etiqueta Carcaça <F2>"), pnlTopo);
     grpEtiquetaCarcaca->setObjectName(QStringLiteral("grpEtiquetaCarcaca"));
     grpEtiquetaCarcaca->setFixedWidth(327);
     auto *etq = new QGridLayout(grpEtiquetaCarcaca);
-    chkManual = new QCheckBox(QStringLiteral("<F6>&Manual ID"), grpEtiquetaCarcaca);
+    chkManual = new QCheckBox(QCoreApplication::translate("U_QuarteioDetalhe", "<F6>&Manual ID"), grpEtiquetaCarcaca);
     chkManual->setObjectName(QStringLiteral("chkManual"));
     chkManual->setEnabled(false);
     edtManualID = new QLineEdit(grpEtiquetaCarcaca);
@@ -294,8 +294,8 @@ void TF_QuarteioDetalhe::montaEtiquetaCarcaca(const QFont &legivel)
     etq->addWidget(chkManual, 0, 0, 1, 2);
     etq->addWidget(edtManualID, 1, 0, 1, 2);
     const QList<std::pair<QString, QLabel **>> dados = {
-        {QStringLiteral("Espécie:"), &DBText1}, {QStringLiteral("Banda:"), &DBText2},     {QStringLiteral("Tipo:"), &DBText5},
-        {QStringLiteral("Data Abate:"), &DBText3}, {QStringLiteral("Lote:"), &DBText4}, {QStringLiteral("Sequencia Abate:"), &DBText6},
+        {QCoreApplication::translate("U_QuarteioDetalhe", "Espécie:"), &DBText1}, {QCoreApplication::translate("U_QuarteioDetalhe", "Banda:"), &DBText2},     {QCoreApplication::translate("U_QuarteioDetalhe", "Tipo:"), &DBText5},
+        {QCoreApplication::translate("U_QuarteioDetalhe", "Data Abate:"), &DBText3}, {QCoreApplication::translate("U_QuarteioDetalhe", "Lote:"), &DBText4}, {QCoreApplication::translate("U_QuarteioDetalhe", "Sequencia Abate:"), &DBText6},
     };
     int linha = 2;
     const QStringList nomes = {QStringLiteral("DBText1"), QStringLiteral("DBText2"), QStringLiteral("DBText5"),
@@ -312,7 +312,7 @@ void TF_QuarteioDetalhe::montaEtiquetaCarcaca(const QFont &legivel)
     pnlProdutoEstoque->setObjectName(QStringLiteral("pnlProdutoEstoque"));
     auto *pe = new QHBoxLayout(pnlProdutoEstoque);
     pe->setContentsMargins(0, 0, 0, 0);
-    pe->addWidget(new QLabel(QStringLiteral("Produto:"), pnlProdutoEstoque));
+    pe->addWidget(new QLabel(QCoreApplication::translate("U_QuarteioDetalhe", "Produto:"), pnlProdutoEstoque));
     txtProdutoEstoquet = rotulo(pnlProdutoEstoque, QStringLiteral("txtProdutoEstoquet"), QString());
     txtProdutoEstoquet->setWordWrap(true);
     pe->addWidget(txtProdutoEstoquet, 1);
@@ -326,7 +326,7 @@ void TF_QuarteioDetalhe::montaEtiquetaCarcaca(const QFont &legivel)
 
 void TF_QuarteioDetalhe::montaPesagem(const QFont &legivel)
 {
-    grpPesagem = new QGroupBox(QStringLiteral("Pesagem"), pnlTopo);
+    grpPesagem = new QGroupBox(QCoreApplication::translate("U_QuarteioDetalhe", "Pesagem"), pnlTopo);
     grpPesagem->setObjectName(QStringLiteral("grpPesagem"));
     auto *pes = new QVBoxLayout(grpPesagem);
     montaPesagemTopo(legivel);
@@ -338,7 +338,7 @@ void TF_QuarteioDetalhe::montaPesagem(const QFont &legivel)
     pnlPesagemBottom->setObjectName(QStringLiteral("pnlPesagemBottom"));
     auto *pb = new QHBoxLayout(pnlPesagemBottom);
     pb->setContentsMargins(0, 0, 0, 0);
-    chkPesagemAuto = new QCheckBox(QStringLiteral("Pesagem Automática"), pnlPesagemBottom);
+    chkPesagemAuto = new QCheckBox(QCoreApplication::translate("U_QuarteioDetalhe", "Pesagem Automática"), pnlPesagemBottom);
     chkPesagemAuto->setObjectName(QStringLiteral("chkPesagemAuto"));
     auto *centro = new QVBoxLayout;
     centro->addWidget(chkPesagemAuto);
@@ -357,14 +357,14 @@ void TF_QuarteioDetalhe::montaPesagemTopo(const QFont &legivel)
     // the address below.
     auto *pt = new QGridLayout(pnlPesagemTopo);
     pt->setContentsMargins(0, 0, 0, 0);
-    pt->addWidget(new QLabel(QStringLiteral("Ordem Produção:"), pnlPesagemTopo), 0, 0);
+    pt->addWidget(new QLabel(QCoreApplication::translate("U_QuarteioDetalhe", "Ordem Produção:"), pnlPesagemTopo), 0, 0);
     txtOrdemProducao = rotulo(pnlPesagemTopo, QStringLiteral("txtOrdemProducao"), QString());
     QFont negrito = legivel;
     negrito.setBold(true);
     txtOrdemProducao->setFont(negrito);
     txtOrdemProducao->setMinimumWidth(70);
     pt->addWidget(txtOrdemProducao, 0, 1);
-    auto *lblEnd = new QLabel(QStringLiteral("&Endereçamento <F4>:"), pnlPesagemTopo);
+    auto *lblEnd = new QLabel(QCoreApplication::translate("U_QuarteioDetalhe", "&Endereçamento <F4>:"), pnlPesagemTopo);
     pt->addWidget(lblEnd, 1, 0);
     cbxEnderecamento = new DBLookupComboBox(Q_Enderecamento, QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), QStringLiteral("DESCRICAO"), pnlPesagemTopo);
     cbxEnderecamento->setObjectName(QStringLiteral("cbxEnderecamento"));
@@ -372,7 +372,7 @@ void TF_QuarteioDetalhe::montaPesagemTopo(const QFont &legivel)
     lblEnd->setBuddy(cbxEnderecamento);
     pt->addWidget(cbxEnderecamento, 1, 1, 1, 5);
     pt->setColumnStretch(2, 1);
-    pt->addWidget(new QLabel(QStringLiteral("Produto <F3>:"), pnlPesagemTopo), 0, 3);
+    pt->addWidget(new QLabel(QCoreApplication::translate("U_QuarteioDetalhe", "Produto <F3>:"), pnlPesagemTopo), 0, 3);
     edtProduto = new QLineEdit(pnlPesagemTopo);
     edtProduto->setObjectName(QStringLiteral("edtProduto"));
     edtProduto->setFixedWidth(110);
@@ -409,9 +409,9 @@ void TF_QuarteioDetalhe::montaMostrador(const QFont &legivel)
     pnlPesagem->setMinimumHeight(110);
     auto *pp = new QGridLayout(pnlPesagem);
     pp->setContentsMargins(10, 8, 10, 8);
-    lblPesoBruto = tituloPeso(pnlPesagem, QStringLiteral("lblPesoBruto"), QStringLiteral("Peso Bruto"));
-    lblTara = tituloPeso(pnlPesagem, QStringLiteral("lblTara"), QStringLiteral("Tara"));
-    lblPesoLiquido = tituloPeso(pnlPesagem, QStringLiteral("lblPesoLiquido"), QStringLiteral("Líquido"));
+    lblPesoBruto = tituloPeso(pnlPesagem, QStringLiteral("lblPesoBruto"), QCoreApplication::translate("U_QuarteioDetalhe", "Peso Bruto"));
+    lblTara = tituloPeso(pnlPesagem, QStringLiteral("lblTara"), QCoreApplication::translate("U_QuarteioDetalhe", "Tara"));
+    lblPesoLiquido = tituloPeso(pnlPesagem, QStringLiteral("lblPesoLiquido"), QCoreApplication::translate("U_QuarteioDetalhe", "Líquido"));
     txtPesoBruto = valorPeso(pnlPesagem, QStringLiteral("txtPesoBruto"));
     txtTara = valorPeso(pnlPesagem, QStringLiteral("txtTara"));
     txtPesoLiquido = valorPeso(pnlPesagem, QStringLiteral("txtPesoLiquido"));
@@ -441,7 +441,7 @@ QWidget *TF_QuarteioDetalhe::montaConfirmacao(const QFont &legivel)
     auto *direita = new QVBoxLayout(colunaDireita);
     direita->setContentsMargins(0, 0, 0, 0);
     auto *taraLinha = new QHBoxLayout;
-    auto *lblTaraEd = new QLabel(QStringLiteral("Tara <F8>:"), colunaDireita);
+    auto *lblTaraEd = new QLabel(QCoreApplication::translate("U_QuarteioDetalhe", "Tara <F8>:"), colunaDireita);
     taraLinha->addWidget(lblTaraEd);
     edtTara = new TNumEdit(colunaDireita);
     edtTara->setObjectName(QStringLiteral("edtTara"));
@@ -453,7 +453,7 @@ QWidget *TF_QuarteioDetalhe::montaConfirmacao(const QFont &legivel)
     LedConfirma = new TLedSwitch(colunaDireita);
     LedConfirma->setObjectName(QStringLiteral("LedConfirma"));
     direita->addWidget(LedConfirma, 0, Qt::AlignHCenter);
-    btnConfirma = new QPushButton(QStringLiteral("<F5> - &Confirma"), colunaDireita);
+    btnConfirma = new QPushButton(QCoreApplication::translate("U_QuarteioDetalhe", "<F5> - &Confirma"), colunaDireita);
     btnConfirma->setObjectName(QStringLiteral("btnConfirma"));
     btnConfirma->setMinimumHeight(48);
     QFont fconf = legivel;
@@ -476,14 +476,14 @@ void TF_QuarteioDetalhe::montaParteDeBaixo(QWidget *area, const QFont &legivel)
     grdPesagemQuarteio->setObjectName(QStringLiteral("grdPesagemQuarteio"));
     grdPesagemQuarteio->setFont(legivel);
     grdPesagemQuarteio->setColumns({
-        {QStringLiteral("CODIGO_PRODUTO"), QStringLiteral("Produto"), 109},
-        {QStringLiteral("DESCRICAO_PRODUTO"), QStringLiteral("Descrição"), 259},
-        {QStringLiteral("QTD_PECAS"), QStringLiteral("Peças"), 100, QStringLiteral("0.0"), Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("PESO"), QStringLiteral("Peso"), 100, QStringLiteral(",0.000;(,0.000)"), Qt::AlignRight | Qt::AlignVCenter},
-        {QStringLiteral("NUMERO_CAIXA"), QStringLiteral("Série"), 209},
-        {QStringLiteral("DESC_PESAGEM"), QStringLiteral("Tipo"), 90},
-        {QStringLiteral("DESC_ENDERECO"), QStringLiteral("Endereço"), 219},
-        {QStringLiteral("DESC_ORIGEM"), QStringLiteral("Origem"), 80},
+        {QStringLiteral("CODIGO_PRODUTO"), QCoreApplication::translate("U_QuarteioDetalhe", "Produto"), 109},
+        {QStringLiteral("DESCRICAO_PRODUTO"), QCoreApplication::translate("U_QuarteioDetalhe", "Descrição"), 259},
+        {QStringLiteral("QTD_PECAS"), QCoreApplication::translate("U_QuarteioDetalhe", "Peças"), 100, QStringLiteral("0.0"), Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("PESO"), QCoreApplication::translate("U_QuarteioDetalhe", "Peso"), 100, QStringLiteral(",0.000;(,0.000)"), Qt::AlignRight | Qt::AlignVCenter},
+        {QStringLiteral("NUMERO_CAIXA"), QCoreApplication::translate("U_QuarteioDetalhe", "Série"), 209},
+        {QStringLiteral("DESC_PESAGEM"), QCoreApplication::translate("U_QuarteioDetalhe", "Tipo"), 90},
+        {QStringLiteral("DESC_ENDERECO"), QCoreApplication::translate("U_QuarteioDetalhe", "Endereço"), 219},
+        {QStringLiteral("DESC_ORIGEM"), QCoreApplication::translate("U_QuarteioDetalhe", "Origem"), 80},
     });
     bottom->addWidget(grdPesagemQuarteio, 1);
     pnlMensagem = new QFrame(pnlBottom);
@@ -493,7 +493,7 @@ void TF_QuarteioDetalhe::montaParteDeBaixo(QWidget *area, const QFont &legivel)
     auto *pmsg = new QHBoxLayout(pnlMensagem);
     lblMensagem = new TLabel(pnlMensagem);
     lblMensagem->setObjectName(QStringLiteral("lblMensagem"));
-    lblMensagem->setCaption(QStringLiteral("Mensagem de Leitura"));
+    lblMensagem->setCaption(QCoreApplication::translate("U_QuarteioDetalhe", "Mensagem de Leitura"));
     lblMensagem->setAlignment(Qt::AlignCenter);
     QFont fmsg = legivel;
     fmsg.setPointSize(18);
@@ -567,7 +567,7 @@ void TF_QuarteioDetalhe::FormDestroy()
 
 bool TF_QuarteioDetalhe::pesagemAberta() const
 {
-    return btnAbrirPesagem->text() == kEncerrar;
+    return btnAbrirPesagem->text() == kEncerrar();
 }
 
 void TF_QuarteioDetalhe::FormShow()
@@ -616,7 +616,7 @@ void TF_QuarteioDetalhe::abreEnderecamento(Query *lin)
 {
     const Field almox = lin->fieldByName(QStringLiteral("codigo_almoxarifado_producao"));
     if (almox.isNull() || almox.asString().trimmed().isEmpty()) {
-        ModalRunner::error(this, kErro, QStringLiteral("É necessário informar o Almoxarifado de Produção no Cadastro de Linha de Produção! "));
+        ModalRunner::error(this, kErro(), QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Almoxarifado de Produção no Cadastro de Linha de Produção! "));
     } else {
         Q_Enderecamento->close();
         Q_Enderecamento->paramByName(QStringLiteral("codigo_almoxarifado")).setAsFloat(almox.asFloat());
@@ -629,7 +629,7 @@ void TF_QuarteioDetalhe::leEnderecoDaLinha(Query *lin)
 {
     const Field endereco = lin->fieldByName(QStringLiteral("id_endereco_almoxarifado"));
     if (endereco.isNull() || endereco.asString().trimmed().isEmpty()) {
-        ModalRunner::error(this, kErro, QStringLiteral("É necessário informar o Endereço do Almoxarifado no Cadastro de Linha de Produção! "));
+        ModalRunner::error(this, kErro(), QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Endereço do Almoxarifado no Cadastro de Linha de Produção! "));
     } else {
         id_endereco_almox = endereco.asFloat();
         cbxEnderecamento->setKeyValue(QVariant(id_endereco_almox));
@@ -638,7 +638,7 @@ void TF_QuarteioDetalhe::leEnderecoDaLinha(Query *lin)
         q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(id_endereco_almox);
         q.open();
         if (q.isEmpty())
-            ModalRunner::error(this, kErro, QStringLiteral("Endereço do Almoxarifado Inválido"));
+            ModalRunner::error(this, kErro(), QCoreApplication::translate("U_QuarteioDetalhe", "Endereço do Almoxarifado Inválido"));
         else
             codigo_almox = double(q.fieldByName(QStringLiteral("Codigo_Almoxarifado")).asInteger());
     }
@@ -648,9 +648,8 @@ void TF_QuarteioDetalhe::avisaLimitePesoMinimo(Query *par)
 {
     const double limite = par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat();
     if (limite <= 0) {
-        ExibeMensagem(QStringLiteral("Limite de Peso Mínimo muito baixo (") + FormatFloat(QStringLiteral("##0.00 %"), limite)
-                          + QStringLiteral(") informado nos Parâmetros de Produção(Pesagem Quarteio)!") + QChar(13)
-                          + QStringLiteral("A abertura de Novas Pesagens pode demorar mais tempo com valores baixos."),
+        ExibeMensagem(QCoreApplication::translate("U_QuarteioDetalhe", "Limite de Peso Mínimo muito baixo (%1) informado nos Parâmetros de Produção(Pesagem Quarteio)!\rA abertura de Novas Pesagens pode demorar mais tempo com valores baixos.")
+                          .arg(FormatFloat(QStringLiteral("##0.00 %"), limite)),
                       18);
     }
 }
@@ -659,8 +658,8 @@ void TF_QuarteioDetalhe::leMovimentos(Query *par)
 {
     const Field entrada = par->fieldByName(QStringLiteral("tipo_mov_quarteio_entrada"));
     if (entrada.isNull() || entrada.asString().trimmed().isEmpty()) {
-        ModalRunner::error(this, kErro,
-                           QStringLiteral("É necessário informar o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção! "));
+        ModalRunner::error(this, kErro(),
+                           QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção! "));
     } else {
         tipo_movimento_entrada = entrada.asFloat();
         especie_movimento = par->hasField(QStringLiteral("especie_mov_entrada"))
@@ -669,8 +668,8 @@ void TF_QuarteioDetalhe::leMovimentos(Query *par)
     }
     const Field saida = par->fieldByName(QStringLiteral("tipo_mov_quarteio_saida"));
     if (saida.isNull() || saida.asString().trimmed().isEmpty()) {
-        ModalRunner::error(this, kErro,
-                           QStringLiteral("É necessário informar o Tipos de Movimento de Saída do Quarteio no Cadastro de Parâmetros de Produção! "));
+        ModalRunner::error(this, kErro(),
+                           QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Tipos de Movimento de Saída do Quarteio no Cadastro de Parâmetros de Produção! "));
     } else {
         tipo_movimento_saida = saida.asFloat();
     }
@@ -680,12 +679,12 @@ void TF_QuarteioDetalhe::leLayout(Query *par)
 {
     const Field layout = par->fieldByName(QStringLiteral("layout_quarteio"));
     if (layout.isNull() || layout.asString().trimmed().isEmpty()) {
-        ModalRunner::error(this, kErro,
-                           QStringLiteral("É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção! "));
+        ModalRunner::error(this, kErro(),
+                           QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção! "));
     } else if (LayoutAtivo(layout.asFloat()) != 0) {
         id_layout = layout.asFloat();
     } else {
-        ModalRunner::error(this, kErro, QStringLiteral("O Layout (") + layout.asString() + QStringLiteral(") encontra-se inativo! Por favor, verifique! "));
+        ModalRunner::error(this, kErro(), QCoreApplication::translate("U_QuarteioDetalhe", "O Layout (%1) encontra-se inativo! Por favor, verifique! ").arg(layout.asString()));
     }
 }
 
@@ -702,7 +701,7 @@ void TF_QuarteioDetalhe::limpaPesagemAoMostrar()
     btnConfirma->setEnabled(false);
     chkPesagemAuto->setEnabled(false);
     edtTara->setEnabled(false);
-    corLegenda(btnAbrirPesagem, kAbrir, "navy");
+    corLegenda(btnAbrirPesagem, kAbrir(), "navy");
     edtManualID->setFocus();
     etiqueta_lida = false;
     Pesando = false;
@@ -821,11 +820,11 @@ void TF_QuarteioDetalhe::btnAbrirPesagemClick()
     edtTara->setEnabled(true);
     edtManualID->clear();
     edtManualID->setFocus();
-    if (btnAbrirPesagem->text() != kAbrir) {
-        corLegenda(btnAbrirPesagem, kAbrir, "green");
+    if (btnAbrirPesagem->text() != kAbrir()) {
+        corLegenda(btnAbrirPesagem, kAbrir(), "green");
         Nova_Pesagem = false;
         Pesando = false;
-        lblPesagemDesativada->setText(QStringLiteral("Pesagem Desativada"));
+        lblPesagemDesativada->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Pesagem Desativada"));
         lblPesagemDesativada->setGeometry(0, 0, pnlPesagem->width() - 4, pnlPesagem->height());
         lblPesagemDesativada->show();
         lblPesagemDesativada->raise();
@@ -834,13 +833,13 @@ void TF_QuarteioDetalhe::btnAbrirPesagemClick()
         lblPesoLiquido->clear();
         mostraPesos(QString(), QString(), QString());
     } else {
-        corLegenda(btnAbrirPesagem, kEncerrar, "red");
+        corLegenda(btnAbrirPesagem, kEncerrar(), "red");
         Nova_Pesagem = true;
         Pesando = false;
         lblPesagemDesativada->hide();
-        lblPesoBruto->setText(QStringLiteral("Peso Bruto"));
-        lblTara->setText(QStringLiteral("Tara"));
-        lblPesoLiquido->setText(QStringLiteral("Líquido"));
+        lblPesoBruto->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Peso Bruto"));
+        lblTara->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Tara"));
+        lblPesoLiquido->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Líquido"));
         mostraPesos(QStringLiteral("0.000"), QStringLiteral("0.000"), QStringLiteral("0.000"));
     }
     chkManualClick();
@@ -877,9 +876,9 @@ void TF_QuarteioDetalhe::ReiniciaPesagem(bool LimpaProduto)
     Nova_Pesagem = false;
     lblPesagemDesativada->hide();
     lblPesagemDesativada->clear();
-    lblPesoBruto->setText(QStringLiteral("Peso Bruto"));
-    lblTara->setText(QStringLiteral("Tara"));
-    lblPesoLiquido->setText(QStringLiteral("Líquido"));
+    lblPesoBruto->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Peso Bruto"));
+    lblTara->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Tara"));
+    lblPesoLiquido->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Líquido"));
     mostraPesos(QStringLiteral("0.000"), QStringLiteral("0.000"), QStringLiteral("0.000"));
     LedConfirma->setLigado(false);
     btnConfirma->setEnabled(false);

@@ -25,6 +25,7 @@
 #include <QSerialPort>
 
 #include <stdexcept>
+#include <QCoreApplication>
 
 using namespace U_QuarteioDetalhe;
 
@@ -80,7 +81,7 @@ void TF_QuarteioDetalhe::btnConfirmaClick()
     verificaCodigoFabrica();
     verificaProdutoInformado();
     if (!erro && edtManualID->text().isEmpty()) {
-        MensagemPainel(QStringLiteral("É necessário informar o Código de Barras!"), 24);
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Código de Barras!"), 24);
         erro = true;
         erro_codigo_barras = true;
     }
@@ -93,7 +94,7 @@ void TF_QuarteioDetalhe::btnConfirmaClick()
     if (!erro && !VerificaEnderecoBloqueado(QVariant(id_endereco_almox)))
         erro = true;
     if (!erro && peso_liquido <= 0) {
-        ExibeMensagemPadrao(QStringLiteral("Peso Zerado(0)!") + CR + QStringLiteral("Peso Inválido!!"), 24, true);
+        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Peso Zerado(0)!\rPeso Inválido!!"), 24, true);
         erro = true;
     }
     if (!erro) {
@@ -132,11 +133,10 @@ void TF_QuarteioDetalhe::verificaTaraEEndereco()
 {
     const double tara = double(edtTara->Value());
     if (tara < 0)
-        falhaConfirmacao(QStringLiteral("Valor Tara (") + FormatFloat(QStringLiteral("###,###,##0.00"), tara)
-                             + QStringLiteral(") não pode ser menor que zero!"),
+        falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Valor Tara (%1) não pode ser menor que zero!").arg(FormatFloat(QStringLiteral("###,###,##0.00"), tara)),
                          12);
     if (cbxEnderecamento->currentText().trimmed().isEmpty())
-        falhaConfirmacao(QStringLiteral("Atenção! Informe o Endereçamento"), 16);
+        falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Atenção! Informe o Endereçamento"), 16);
     valor_tara = tara;
 }
 
@@ -144,7 +144,7 @@ void TF_QuarteioDetalhe::verificaOrdemAtiva()
 {
     const int ordem = m_contexto.idTabelaPcp;
     if (ordem == 0) {
-        falhaConfirmacao(QStringLiteral("Não existe Ordem de Produção de Tendal ativa!"), 12);
+        falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Não existe Ordem de Produção de Tendal ativa!"), 12);
         edtManualID->clear();
         edtManualID->setFocus();
         return;
@@ -156,8 +156,7 @@ void TF_QuarteioDetalhe::verificaOrdemAtiva()
     q.open();
     if (!q.isEmpty())
         return;
-    falhaConfirmacao(QStringLiteral("Não é possível Realizar a Pesagem, pois a Ordem de Produção ") + QString::number(ordem)
-                         + QStringLiteral(", não esta Ativa!"),
+    falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Não é possível Realizar a Pesagem, pois a Ordem de Produção %1, não esta Ativa!").arg(QString::number(ordem)),
                      12);
     edtProduto->setFocus();
     txtProduto->clear();
@@ -166,14 +165,14 @@ void TF_QuarteioDetalhe::verificaOrdemAtiva()
 void TF_QuarteioDetalhe::verificaCodigoFabrica()
 {
     if (m_contexto.linha->fieldByName(QStringLiteral("CODIGO_FABRICA")).isNull())
-        falhaConfirmacao(QStringLiteral("É Necessário Configurar o Código de Fábrica no Cadastro de Linha de Produção!"), 14);
+        falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "É Necessário Configurar o Código de Fábrica no Cadastro de Linha de Produção!"), 14);
 }
 
 void TF_QuarteioDetalhe::verificaProdutoInformado()
 {
     if (!edtProduto->text().isEmpty())
         return;
-    falhaConfirmacao(QStringLiteral("É necessário informar o Produto!"), 24);
+    falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Produto!"), 24);
     edtProduto->setFocus();
     txtProduto->clear();
 }
@@ -183,7 +182,7 @@ void TF_QuarteioDetalhe::verificaMovimentosDoQuarteio()
     Query *par = m_contexto.parametros;
     const Field entrada = par->fieldByName(QStringLiteral("tipo_mov_quarteio_entrada"));
     if (entrada.isNull()) {
-        falhaConfirmacao(QStringLiteral("Informe o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
+        falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Informe o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
         return;
     }
     tipo_movimento_entrada = entrada.asFloat();
@@ -191,7 +190,7 @@ void TF_QuarteioDetalhe::verificaMovimentosDoQuarteio()
                                                                               : QString();
     const Field saida = par->fieldByName(QStringLiteral("tipo_mov_quarteio_saida"));
     if (saida.isNull()) {
-        falhaConfirmacao(QStringLiteral("Informe o Tipo de Movimento de Saída do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
+        falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Informe o Tipo de Movimento de Saída do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
         return;
     }
     tipo_movimento_saida = saida.asFloat();
@@ -201,20 +200,20 @@ void TF_QuarteioDetalhe::verificaLayoutDoQuarteio()
 {
     const Field layout = m_contexto.parametros->fieldByName(QStringLiteral("layout_quarteio"));
     if (layout.isNull()) {
-        falhaConfirmacao(QStringLiteral("É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
+        falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
         return;
     }
     if (LayoutAtivo(layout.asFloat()) != 0) {
         id_layout = layout.asFloat();
         return;
     }
-    falhaConfirmacao(QStringLiteral("O Layout (") + layout.asString() + QStringLiteral(") encontra-se inativo! Por favor, verifique!"), 12);
+    falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "O Layout (%1) encontra-se inativo! Por favor, verifique!").arg(layout.asString()), 12);
 }
 
 void TF_QuarteioDetalhe::verificaEnderecoEscolhido()
 {
     if (!Q_Enderecamento->isActive() || Q_Enderecamento->isEmpty()) {
-        falhaConfirmacao(QStringLiteral("É necessário informar o Endereço do Almoxarifado!!"), 12);
+        falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Endereço do Almoxarifado!!"), 12);
         return;
     }
     id_endereco_almox = cbxEnderecamento->keyValue().toDouble();
@@ -228,7 +227,7 @@ void TF_QuarteioDetalhe::verificaAlmoxarifadoDoEndereco()
     q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(id_endereco_almox);
     q.open();
     if (q.isEmpty()) {
-        falhaConfirmacao(QStringLiteral("Endereço do Almoxarifado Inválido!!"), 12);
+        falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Endereço do Almoxarifado Inválido!!"), 12);
         return;
     }
     codigo_almox = q.fieldByName(QStringLiteral("Codigo_Almoxarifado")).asFloat();
@@ -278,8 +277,8 @@ void TF_QuarteioDetalhe::verificaLimitesDePeso(double sequencialProduto)
     const double maximo = limite("pcp_peso_max", "prd_peso_max");
     if (peso_liquido >= minimo && peso_liquido <= maximo)
         return;
-    ExibeMensagemPadrao(QStringLiteral("Peso Inválido!!") + CR + QStringLiteral("O peso deve estar entre ") + FormatFloat(QStringLiteral(",0.000"), minimo)
-                            + QStringLiteral(" Kg e ") + FormatFloat(QStringLiteral(",0.000"), maximo) + QStringLiteral(" Kg."),
+    ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Peso Inválido!!\rO peso deve estar entre %1 Kg e %2 Kg.")
+                            .arg(FormatFloat(QStringLiteral(",0.000"), minimo), FormatFloat(QStringLiteral(",0.000"), maximo)),
                         24, true);
     erro = true;
 }
@@ -445,14 +444,14 @@ QString TF_QuarteioDetalhe::linhaDeConfirmacao(const QString &numeroCaixa) const
         etiqueta = digitada;
     QString peca;
     switch (tipo_peca) {
-    case 1: peca = QStringLiteral(" - Traseiro"); break;
+    case 1: peca = QCoreApplication::translate("U_QuarteioDetalhe", " - Traseiro"); break;
     case 2: peca = QStringLiteral(" - PA"); break;
-    case 3: peca = QStringLiteral(" - Dianteiro"); break;
-    case 9: peca = QStringLiteral(" - Traseiro Capote"); break;
+    case 3: peca = QCoreApplication::translate("U_QuarteioDetalhe", " - Dianteiro"); break;
+    case 9: peca = QCoreApplication::translate("U_QuarteioDetalhe", " - Traseiro Capote"); break;
     default: break;
     }
-    return QStringLiteral("Etiqueta : ") + etiqueta + (banda == 1 ? QStringLiteral(". Banda: A") : QStringLiteral(". Banda: B")) + peca
-           + QStringLiteral(". Peso Liquido: ") + FormatFloat(QStringLiteral("0.00"), peso_liquido) + QStringLiteral(", Gravada com Sucesso");
+    return QCoreApplication::translate("U_QuarteioDetalhe", "Etiqueta : %1. Banda: %2%3. Peso Liquido: %4, Gravada com Sucesso")
+        .arg(etiqueta, banda == 1 ? QStringLiteral("A") : QStringLiteral("B"), peca, FormatFloat(QStringLiteral("0.00"), peso_liquido));
 }
 
 // Labels -------------------------------------------------------------------------------------------
@@ -475,14 +474,14 @@ void TF_QuarteioDetalhe::Imprime_Etiquetas(double p_id_lote_entrada, double p_id
     par->open();
     const Field layout = par->fieldByName(QStringLiteral("layout_quarteio"));
     if (layout.isNull()) {
-        MensagemPainel(QStringLiteral("É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!!"), 15);
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!!"), 15);
         return;
     }
     // The weight read after the label starts afresh.
     if (parametroPeriferico.TerminalSemPortaSerial == 0 && ComPortBalanca && ComPortBalanca->isOpen())
         ComPortBalanca->clear();
     if (LayoutAtivo(layout.asFloat()) == 0) {
-        MensagemPainel(QStringLiteral("O Layout (") + layout.asString() + QStringLiteral(") encontra-se inativo! Por favor, verifique!"), 15);
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "O Layout (%1) encontra-se inativo! Por favor, verifique!").arg(layout.asString()), 15);
         return;
     }
 

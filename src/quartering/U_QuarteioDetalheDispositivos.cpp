@@ -25,19 +25,20 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <QCoreApplication>
 
 using ExceptionHook::guarded;
 using namespace U_QuarteioDetalhe;
 
 namespace {
 
-const QString kAdvertencia = QStringLiteral(".:: Advertência ::.");
+QString kAdvertencia() { return QCoreApplication::translate("U_QuarteioDetalhe", ".:: Advertência ::."); }
 
 // A warning that does not block: the operator goes on working (typing a code, lifting a piece) while
 // the device is reopened, and it takes no focus from the field being typed in.
 QMessageBox *avisoSemBloqueio(QWidget *dono, const QString &nome, const QString &texto)
 {
-    auto *caixa = new QMessageBox(QMessageBox::Warning, kAdvertencia, texto, QMessageBox::Ok, dono);
+    auto *caixa = new QMessageBox(QMessageBox::Warning, kAdvertencia(), texto, QMessageBox::Ok, dono);
     caixa->setObjectName(nome);
     caixa->setWindowModality(Qt::NonModal);
     caixa->setAttribute(Qt::WA_ShowWithoutActivating);
@@ -59,11 +60,11 @@ void TF_QuarteioDetalhe::criaDispositivos()
     m_esperaBalanca->setSingleShot(true);
 
     msgBalancaPerdida = avisoSemBloqueio(this, QStringLiteral("msgBalancaPerdida"),
-                                         QStringLiteral("Comunicação com a Balança perdida! Verifique se a Balança está ligada e conectada "
+                                         QCoreApplication::translate("U_QuarteioDetalhe", "Comunicação com a Balança perdida! Verifique se a Balança está ligada e conectada "
                                                         "na Estação de Trabalho. A pesagem fica desativada até a Balança voltar; a "
                                                         "conexão é refeita automaticamente."));
     msgLeitorPerdido = avisoSemBloqueio(this, QStringLiteral("msgLeitorPerdido"),
-                                        QStringLiteral("Comunicação com o Leitor perdida! Verifique se o Leitor está conectado na "
+                                        QCoreApplication::translate("U_QuarteioDetalhe", "Comunicação com o Leitor perdida! Verifique se o Leitor está conectado na "
                                                        "Estação de Trabalho. A conexão é refeita automaticamente; os códigos podem ser "
                                                        "digitados."));
 
@@ -244,8 +245,8 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
     } catch (const ExceptionHook::Abort &) {
         throw;
     } catch (const std::exception &e) {
-        ModalRunner::error(this, QStringLiteral("Erro"),
-                           QStringLiteral("Erro na Rotina de Pesagem Genérica. Erro:") + QString::fromUtf8(e.what()));
+        ModalRunner::error(this, QCoreApplication::translate("U_QuarteioDetalhe", "Erro"),
+                           QCoreApplication::translate("U_QuarteioDetalhe", "Erro na Rotina de Pesagem Genérica. Erro:%1").arg(QString::fromUtf8(e.what())));
     }
 }
 

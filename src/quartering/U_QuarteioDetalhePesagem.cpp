@@ -29,6 +29,7 @@
 #include <QTcpSocket>
 #include <QThread>
 #include <QToolButton>
+#include <QCoreApplication>
 
 using namespace U_QuarteioDetalhe;
 
@@ -150,13 +151,12 @@ void TF_QuarteioDetalhe::edtProdutoExit()
     Q_Produto->open();
 
     if (Q_Produto->isEmpty()) {
-        ExibeMensagemPadrao(QStringLiteral("Produto não encontrado nesta ordem de produção!"), 24, true);
+        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto não encontrado nesta ordem de produção!"), 24, true);
         edtProduto->setFocus();
         txtProduto->clear();
         erro = true;
     } else if (Q_Produto->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat() == 0) {
-        ExibeMensagemPadrao(QStringLiteral("Produto sem Peso Bruto Informado no cadastro!") + QChar(13)
-                                + QStringLiteral("Acesse o cadastro de Produtos e informe o Peso Bruto"),
+        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto sem Peso Bruto Informado no cadastro!\rAcesse o cadastro de Produtos e informe o Peso Bruto"),
                             22, true);
         recusaProduto();
         erro = true;
@@ -178,7 +178,7 @@ void TF_QuarteioDetalhe::edtProdutoExit()
         motivos->paramByName(QStringLiteral("sequencial_produto")).setAsFloat(seq);
         motivos->open();
     }
-    lblMensagem->setCaption(!erro && Pesando ? QStringLiteral("Aguardando Pesagem Produto...") : QString());
+    lblMensagem->setCaption(!erro && Pesando ? QCoreApplication::translate("U_QuarteioDetalhe", "Aguardando Pesagem Produto...") : QString());
 }
 
 void TF_QuarteioDetalhe::CalculaTara()
@@ -194,8 +194,8 @@ void TF_QuarteioDetalhe::CalculaTara()
         // The product cannot be weighed: the station stops weighing rather than confirm the new product
         // with the tare of the one before.
         recusaProduto();
-        ModalRunner::warning(this, QStringLiteral(".:: Advertência ::."),
-                             QStringLiteral("ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto "
+        ModalRunner::warning(this, QCoreApplication::translate("U_QuarteioDetalhe", ".:: Advertência ::."),
+                             QCoreApplication::translate("U_QuarteioDetalhe", "ATENÇÃO! Valor da tara do produto não pode ser menor que zero! Verifique no cadastro do produto "
                                             "as embalagens cadastradas, embalagem individual e coletiva"));
         throw ExceptionHook::Abort();
     }

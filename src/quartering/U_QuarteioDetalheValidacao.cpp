@@ -21,12 +21,13 @@
 #include <QToolButton>
 
 #include <stdexcept>
+#include <QCoreApplication>
 
 using namespace U_QuarteioDetalhe;
 
 namespace {
 
-const QString kAbrir = QStringLiteral("F1-&Abrir Pesagem");
+QString kAbrir() { return QCoreApplication::translate("U_QuarteioDetalhe", "F1-&Abrir Pesagem"); }
 const QChar CR = QChar(13);
 const QChar DQ = QLatin1Char('"');
 
@@ -62,7 +63,7 @@ QString TF_QuarteioDetalhe::ColunaFlagRegistroAbate(const QString &meiaETipo)
 void TF_QuarteioDetalhe::chkManualClick()
 {
     if (chkManual->isChecked()) {
-        editavel(edtManualID, btnAbrirPesagem->text() != kAbrir);
+        editavel(edtManualID, btnAbrirPesagem->text() != kAbrir());
         edtManualID->clear();
         FechaLeitor(); // typed codes are not mixed with reads
     } else {
@@ -187,15 +188,15 @@ void TF_QuarteioDetalhe::verificaFormaDaEtiqueta(VerificacaoEtiqueta &v, const Q
 {
     switch (EtiquetaCarcaca::forma(texto)) {
     case EtiquetaCarcaca::Forma::Prefixo:
-        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! A Etiqueta Lida ") + DQ + texto + DQ
-                             + QStringLiteral(" não é uma etiqueta de Rastreabilidade válida!"));
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A Etiqueta Lida \"%1\" não é uma etiqueta de Rastreabilidade válida!")
+                                 .arg(texto));
         break;
     case EtiquetaCarcaca::Forma::Meia:
-        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! O código da Banda da carcaça informada está errado! São aceitos somente os "
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O código da Banda da carcaça informada está errado! São aceitos somente os "
                                              "valores: 1 ou 2 ou A ou B"));
         break;
     case EtiquetaCarcaca::Forma::Tipo:
-        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! O tipo de carcaça informado está errado! São aceitos somente os valores: "
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O tipo de carcaça informado está errado! São aceitos somente os valores: "
                                              "1, 2 ou 3 (Traseiro, PA ou Dianteiro)!"));
         Pesando = false;
         break;
@@ -241,15 +242,15 @@ void TF_QuarteioDetalhe::verificaLiberacaoDaCarcaca(VerificacaoEtiqueta &v, qint
     if (regra == 1) {
         const ConsultasEstacao::Conferencia c = m_consultas->conferenciaDaCarcaca(registro, bandaNumero);
         if (!c.existe)
-            falhaEtiqueta(v, CR + QStringLiteral("Atenção! Esta carcaça não pode ser quarteada pois não existe Pesagem de Conferência para a mesma!"));
+            falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Atenção! Esta carcaça não pode ser quarteada pois não existe Pesagem de Conferência para a mesma!"));
         else if (!c.liberada)
-            falhaEtiqueta(v, CR + QStringLiteral("Atenção! Carcaça não pode ser quarteada pois esta com Peso Frio(") + c.pesoFrio
-                                 + QStringLiteral(") maior que o Peso Quente(") + c.pesoQuente + QStringLiteral(")!"));
+            falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Atenção! Carcaça não pode ser quarteada pois esta com Peso Frio(%1) maior que o Peso Quente(%2)!")
+                                     .arg(c.pesoFrio, c.pesoQuente));
     } else if (regra == 2) {
         const QString semConferir = m_consultas->sequenciasSemConferir(registro, bandaNumero);
         if (!semConferir.isEmpty())
-            falhaEtiqueta(v, CR + QStringLiteral("As carcaças de sequência (") + semConferir
-                                 + QStringLiteral("), não estão liberadas na pesagem de conferência! Não permitido o quarteio das carcaças dessa câmara!Verifique!"));
+            falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "As carcaças de sequência (") + semConferir
+                                 + QCoreApplication::translate("U_QuarteioDetalhe", "), não estão liberadas na pesagem de conferência! Não permitido o quarteio das carcaças dessa câmara!Verifique!"));
     }
 }
 
@@ -284,17 +285,16 @@ void TF_QuarteioDetalhe::verificaOrdemDaMateriaPrima(VerificacaoEtiqueta &v)
     const QString ordem = QString::number(m_contexto.idTabelaPcp);
     const ConsultasEstacao::MateriaPrimaNaOrdem op = m_consultas->materiaPrimaNaOrdem(campoDaCarcaca("SEQUENCIAL_PRODUTO"), m_contexto.idTabelaPcp);
     if (!op.existe) {
-        falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! A matéria-prima ") + descricaoProduto + QStringLiteral(" não está cadastra na ")
-                             + CR + QStringLiteral("OP ") + ordem + QStringLiteral("!"));
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A matéria-prima %1 não está cadastra na \rOP %2!")
+                                 .arg(descricaoProduto, ordem));
         return;
     }
     const bool dados = Q_DadosEtiqueta->isActive() && !Q_DadosEtiqueta->isEmpty();
     const QVariant dataEtiqueta = campoDaCarcaca("DATA_ABATE");
     if (op.dataAbate.isNull() || !dados || op.dataAbate.toDateTime().date() == dataEtiqueta.toDateTime().date())
         return;
-    falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! A etiqueta lida pertence a ") + CR + QStringLiteral("data de abate ")
-                         + dataComoTexto(dataEtiqueta.toDateTime()) + QStringLiteral(" não cadastrada na OP ") + ordem + CR
-                         + QStringLiteral(" para o produto ") + descricaoProduto);
+    falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A etiqueta lida pertence a \rdata de abate %1 não cadastrada na OP %2\r para o produto %3")
+                             .arg(dataComoTexto(dataEtiqueta.toDateTime()), ordem, descricaoProduto));
 }
 
 void TF_QuarteioDetalhe::verificaProdutoNaOrdem(VerificacaoEtiqueta &v, const QString &codigo)
@@ -304,8 +304,8 @@ void TF_QuarteioDetalhe::verificaProdutoNaOrdem(VerificacaoEtiqueta &v, const QS
     const ConsultasEstacao::Produto produto = m_consultas->produto(codigo);
     if (m_consultas->produtoNaOrdem(produto.sequencial, m_contexto.idTabelaPcp))
         return;
-    falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! O produto ") + produto.descricao + QStringLiteral(" não está cadastrado na ") + CR
-                         + QStringLiteral("OP ") + QString::number(m_contexto.idTabelaPcp) + QStringLiteral("!"));
+    falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O produto %1 não está cadastrado na \rOP %2!")
+                             .arg(produto.descricao, QString::number(m_contexto.idTabelaPcp)));
 }
 
 void TF_QuarteioDetalhe::verificaFamiliaDoProduto(VerificacaoEtiqueta &v, const QString &texto, int tipo)
@@ -318,9 +318,8 @@ void TF_QuarteioDetalhe::verificaFamiliaDoProduto(VerificacaoEtiqueta &v, const 
     const QStringList produtos = m_consultas->produtosDaFamilia(produtoCarcaca, m_contexto.idFamilia, codigo.isEmpty() ? QStringLiteral("T") : codigo,
                                                                 m_contexto.idTabelaPcp, texto.size() > 15 ? TiposPeca(tipo) : QString());
     if (produtos.isEmpty() && !codigo.isEmpty()) {
-        falhaEtiqueta(v, CR + QStringLiteral("Atenção!O Produto ") + campoDaCarcaca("DESCRICAO_PRODUTO_ESTOQUE").toString()
-                             + QStringLiteral(" não esta parametrizado como matéria-prima da família  ") + m_contexto.codigoFamilia + QStringLiteral(" - ")
-                             + m_contexto.descricaoFamilia + QStringLiteral(" da carcaça lida"));
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Atenção!O Produto %1 não esta parametrizado como matéria-prima da família  %2 - %3 da carcaça lida")
+                                 .arg(campoDaCarcaca("DESCRICAO_PRODUTO_ESTOQUE").toString(), m_contexto.codigoFamilia, m_contexto.descricaoFamilia));
         btnProduto->setEnabled(true);
         editavel(edtProduto, true);
         if (edtProduto->isVisible() && edtProduto->isEnabled())
@@ -346,7 +345,7 @@ void TF_QuarteioDetalhe::verificaEspecieDoProduto(VerificacaoEtiqueta &v, const 
         return;
     if (m_consultas->especiePermitida(m_consultas->produto(codigo).sequencial, campoDaCarcaca("ID_ESPECIE").toDouble()))
         return;
-    falhaEtiqueta(v, CR + QStringLiteral("Operação não permitida! A espécie da matéria prima não esta cadastrada como espécie de gado permitida nos "
+    falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A espécie da matéria prima não esta cadastrada como espécie de gado permitida nos "
                                          "Parâmetros do Quarteio do Produto."));
 }
 
@@ -358,7 +357,7 @@ void TF_QuarteioDetalhe::verificaSexoDoProduto(VerificacaoEtiqueta &v, const QSt
     if (produto.ignorarSexo)
         return;
     if (campoDaCarcaca("SEXO").toString() != produto.sexo)
-        falhaEtiqueta(v, CR + QStringLiteral("O sexo do produto não é o mesmo da espécie de gado da matéria-prima!"));
+        falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "O sexo do produto não é o mesmo da espécie de gado da matéria-prima!"));
 }
 
 // Addresses and plan --------------------------------------------------------------------------------
@@ -372,8 +371,8 @@ bool TF_QuarteioDetalhe::VerificaEnderecoBloqueado(const QVariant &idEndereco)
     q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(idEndereco.toDouble());
     q.open();
     if (!q.isEmpty() && q.fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B")) {
-        ExibeMensagemPadrao(QStringLiteral("Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: ") + DQ
-                                + q.fieldByName(QStringLiteral("DESCRICAO")).asString() + DQ + QStringLiteral(" !"),
+        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"%1\" !")
+                                .arg(q.fieldByName(QStringLiteral("DESCRICAO")).asString()),
                             20, true);
         return false;
     }
@@ -398,21 +397,22 @@ bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double se
         return false;
     };
     if (q.isEmpty())
-        return recusa(QStringLiteral("Operação não permitida! Endereço não localizado ou não disponível!"));
+        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! Endereço não localizado ou não disponível!"));
     if (q.fieldByName(QStringLiteral("MODO_ARMAZENAGEM")).asString() != QLatin1String("C"))
-        return recusa(QStringLiteral("Não é permitido endereçar Caixas/Peças em Endereços configurados para Armazenar Pallets! Por favor, verifique!"));
+        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Não é permitido endereçar Caixas/Peças em Endereços configurados para Armazenar Pallets! Por favor, verifique!"));
     const QString tipoEndereco = q.fieldByName(QStringLiteral("TIPO_ENDERECO")).asString();
     const QString mostrado = q.fieldByName(QStringLiteral("ENDERECO_DESCRICAO")).asString();
     const qint64 enderecada = q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asInteger();
     if (tipoEndereco == QLatin1String("U") && enderecada >= 1)
-        return recusa(QStringLiteral("Operação não permitida! O Endereço ") + DQ + mostrado + DQ
-                      + QStringLiteral(" é do tipo Único e já existe um Peças endereçado!"));
+        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O Endereço \"%1\" é do tipo Único e já existe um Peças endereçado!")
+                          .arg(mostrado));
     if (q.fieldByName(QStringLiteral("ALOCADO")).asInteger() == 1 && tipoEndereco == QLatin1String("U"))
-        return recusa(QStringLiteral("Operação não permitida! Endereço já alocado!"));
+        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! Endereço já alocado!"));
     if (tipoEndereco == QLatin1String("C") && q.fieldByName(QStringLiteral("NUMERO_POSICOES_DISPONIVEL")).asFloat() < 1)
-        return recusa(QStringLiteral("Operação não permitida! O Endereço ") + DQ + mostrado + DQ + QStringLiteral(" é do tipo Coletivo com Capacidade para ")
-                      + q.fieldByName(QStringLiteral("NUMERO_POSICOES")).asString() + QStringLiteral(" Peças, e já existem ")
-                      + q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asString() + QStringLiteral(" Peças endereçadas!"));
+        return recusa(QCoreApplication::translate("U_QuarteioDetalhe",
+                                                  "Operação não permitida! O Endereço \"%1\" é do tipo Coletivo com Capacidade para %2 Peças, e já existem %3 Peças endereçadas!")
+                          .arg(mostrado, q.fieldByName(QStringLiteral("NUMERO_POSICOES")).asString(),
+                               q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asString()));
 
     q.close();
     q.sql() = SqlEstacao::outrosProdutosNoEndereco();
@@ -420,10 +420,10 @@ bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double se
     q.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO_LEITURA")).setAsFloat(sequencialProduto);
     q.open();
     if (!q.isEmpty())
-        return recusa(QStringLiteral("Já existem ") + q.fieldByName(QStringLiteral("QTDE_PECAS")).asString() + QStringLiteral(" Peças do Produto ")
-                      + q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString() + QStringLiteral(" - ")
-                      + q.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString()
-                      + QStringLiteral(" endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!"));
+        return recusa(QCoreApplication::translate("U_QuarteioDetalhe",
+                                                  "Já existem %1 Peças do Produto %2 - %3 endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!")
+                          .arg(q.fieldByName(QStringLiteral("QTDE_PECAS")).asString(), q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(),
+                               q.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString()));
     return true;
 }
 
@@ -444,8 +444,8 @@ void TF_QuarteioDetalhe::VerificaQuantidadePlano()
         return;
     erro = true;
     try {
-        MensagemLinhaPlano(CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto ") + DQ + edtProduto->text() + DQ + CR
-                           + QStringLiteral(" na OP ") + QString::number(m_contexto.idTabelaPcp) + QStringLiteral(" foi esgotada!"));
+        MensagemLinhaPlano(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A quantidade a produzir do produto \"%1\"\r na OP %2 foi esgotada!")
+                                    .arg(edtProduto->text(), QString::number(m_contexto.idTabelaPcp)));
     } catch (...) {
     }
 }
@@ -498,21 +498,21 @@ void TF_QuarteioDetalhe::LerEtiqueta()
     if (!carcacaPermitidaParaOProduto()) // 7-8
         return;
     if (RegistroAbateLido(id_registro_abate, CodBarra.mid(14, 2))) { // 9
-        MensagemPainel(QStringLiteral("Esta Etiqueta já foi lida!"), 28);
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
         recusaLeitura(true);
         return;
     }
     if (carcacaAbatidaHaMuitosDias() || composicaoJaLida()) // 10-11
         return;
     if (banda != 1 && banda != 2) { // 12
-        MensagemPainel(QStringLiteral("Código de Barras Inválido!"), 28);
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Código de Barras Inválido!"), 28);
         recusaLeitura(false);
         return;
     }
     tipo_peca = digitoDaEtiqueta(CodBarra.mid(15, 1));
     const QList<ConsultasEstacao::PesagemCarcaca> pesagem = m_consultas->pesagemDaCarcaca(id_registro_abate); // 13
     if (pesagem.isEmpty()) {
-        MensagemPainel(QStringLiteral("Não foi encontrada a pesagem da carcaça para esta etiqueta lida!"), 18);
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Não foi encontrada a pesagem da carcaça para esta etiqueta lida!"), 18);
         recusaLeitura(false);
         return;
     }
@@ -562,7 +562,7 @@ bool TF_QuarteioDetalhe::formaDeLeituraValida()
     }
     if (valida)
         return true;
-    MensagemPainel(QStringLiteral("Código de Barras Inválido!"), 24);
+    MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Código de Barras Inválido!"), 24);
     edtManualID->clear();
     edtManualID->setFocus();
     erro = true;
@@ -583,16 +583,16 @@ bool TF_QuarteioDetalhe::carcacaPermitidaParaOProduto()
 {
     const qint32 produto = m_consultas->produto(edtProduto->text().trimmed()).sequencial;
     if (id_linha_abate != 0 && !m_consultas->linhaPermitida(produto, id_linha_abate)) {
-        MensagemLinha(CR + QStringLiteral("Operação não permitida! ") + CR + QStringLiteral("A carcaça lida pertence a linha  ") + DQ + descricao_linha + DQ
-                          + QStringLiteral(", ") + QStringLiteral(" que não é permitida para esse produto."),
+        MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida pertence a linha  \"%1\",  que não é permitida para esse produto.")
+                               .arg(descricao_linha),
                       0);
         edtManualID->setFocus();
         erro = true;
         return false;
     }
     if (!m_consultas->especieDaCarcacaPermitida(produto, id_especie)) {
-        MensagemLinha(CR + QStringLiteral("Operação não permitida! ") + CR + QStringLiteral("A carcaça lida é da espécie ") + DQ + descricao_especie + DQ
-                          + QStringLiteral(" que não é permitida para esse produto."),
+        MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida é da espécie \"%1\" que não é permitida para esse produto.")
+                               .arg(descricao_especie),
                       0);
         edtManualID->setFocus();
         erro = true;
@@ -610,9 +610,8 @@ bool TF_QuarteioDetalhe::carcacaAbatidaHaMuitosDias()
     const qint64 diasLimite = limite.isNull() ? 0 : limite.asInteger();
     if (dias <= diasLimite)
         return false;
-    ExibeMensagemPadrao(QStringLiteral("Essa carcaça foi abatida a (") + QString::number(dias)
-                            + QStringLiteral(") dias! Não é permitido quartear carcaças com mais de (") + (limite.isNull() ? QString() : limite.asString())
-                            + QStringLiteral(" ) dias de abate!"),
+    ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Essa carcaça foi abatida a (%1) dias! Não é permitido quartear carcaças com mais de (%2 ) dias de abate!")
+                            .arg(QString::number(dias), limite.isNull() ? QString() : limite.asString()),
                         18, false);
     recusaLeitura(true);
     Pesando = false;
@@ -629,7 +628,7 @@ bool TF_QuarteioDetalhe::composicaoJaLida()
     for (Q_VerificaComposicao->first(); !Q_VerificaComposicao->eof(); Q_VerificaComposicao->next()) {
         const QString outra = CodBarra.mid(14, 1) + Q_VerificaComposicao->fieldByName(QStringLiteral("referencia_rastreabilidade")).asString();
         if (RegistroAbateLido(id_registro_abate, outra)) {
-            MensagemPainel(QStringLiteral("Esta Etiqueta já foi lida!"), 28);
+            MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
             recusaLeitura(true);
             return true;
         }
@@ -644,8 +643,8 @@ void TF_QuarteioDetalhe::verificaMotivosDeDesclassificacao(const QList<Consultas
         for (const ConsultasEstacao::PesagemCarcaca &linha : pesagem) {
             if (linha.motivo.isEmpty() || Q_ParametroQuarteioProdutoMotivo->locate(QStringLiteral("SIGLA"), linha.motivo))
                 continue;
-            ExibeMensagemPadrao(QStringLiteral("Operação não Permitida! Etiqueta lida Desclassificada com o Motivo ") + linha.motivo
-                                    + QStringLiteral(", Motivo Desclassificação não permitido para este Produto, verifique os Parâmetros do Quarteio."),
+            ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo %1, Motivo Desclassificação não permitido para este Produto, verifique os Parâmetros do Quarteio.")
+                                    .arg(linha.motivo),
                                 24, true);
             recusaLeitura(false);
             return;
@@ -657,8 +656,8 @@ void TF_QuarteioDetalhe::verificaMotivosDeDesclassificacao(const QList<Consultas
             if (Q_MotivoDesclassificacaoProduto->isActive() && Q_MotivoDesclassificacaoProduto->locate(QStringLiteral("SIGLA"), linha.motivo))
                 return;
         }
-        ExibeMensagemPadrao(QStringLiteral("Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: ") + motivos.join(QStringLiteral(", "))
-                                + QStringLiteral(". Verifique o Cadastro de Motivo Desclassificação"),
+        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: %1. Verifique o Cadastro de Motivo Desclassificação")
+                                .arg(motivos.join(QStringLiteral(", "))),
                             16, true);
         recusaLeitura(false);
     }
@@ -673,7 +672,7 @@ void TF_QuarteioDetalhe::registraLeitura(const ConsultasEstacao::PesagemCarcaca 
     Q_VerificaRastreabilidade->paramByName(QStringLiteral("BANDA")).setAsInteger(banda);
     Q_VerificaRastreabilidade->open();
     if (!Q_VerificaRastreabilidade->isEmpty()) {
-        MensagemPainel(QStringLiteral("Esta Etiqueta já foi lida!"), 28);
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
         recusaLeitura(true);
         return;
     }
@@ -691,12 +690,12 @@ bool TF_QuarteioDetalhe::ValidaQuartoTraseiroPA(int tipoPeca, int bandaNumero, d
     if (tipoPeca == 2 || tipoPeca == 9) {
         if (!m_consultas->traseiroProduzido(idRegistro, bandaNumero))
             return true;
-        ExibeMensagemPadrao(QStringLiteral("Operação não permitida! Etiqueta de P.A. já baixada, foi produzido o quarto traseiro dessa carcaça."), 15, true);
+        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! Etiqueta de P.A. já baixada, foi produzido o quarto traseiro dessa carcaça."), 15, true);
         return false;
     }
     if (!m_consultas->quartoTraseiro(produto) || !m_consultas->pontaDeAgulhaProduzida(idRegistro, bandaNumero))
         return true;
-    ExibeMensagemPadrao(QStringLiteral("Operação não permitida! Não é possivel produzir quarto traseiro dessa carcaça pois a etiqueta de P.A já foi baixada"),
+    ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! Não é possivel produzir quarto traseiro dessa carcaça pois a etiqueta de P.A já foi baixada"),
                         15, true);
     return false;
 }
@@ -710,15 +709,15 @@ void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
     const QString codigo = edtProduto->text().trimmed();
     if (SequencialProduto(codigo) < 1) {
         if (Q_Produto->isActive() && !Q_Produto->isEmpty())
-            ExibeMensagemPadrao(QStringLiteral("Produto sem permissão nos Parâmetros de Quarteio para produzir na operação!"), 24, true);
+            ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto sem permissão nos Parâmetros de Quarteio para produzir na operação!"), 24, true);
         else
-            ExibeMensagemPadrao(QStringLiteral("Produto não Encontrado!!"), 26, true);
+            ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto não Encontrado!!"), 26, true);
         erro = true;
     }
 
     if (!erro && !edtManualID->text().trimmed().isEmpty() && etiqueta_lida) {
         if (!Q_Produto->isActive() || Q_Produto->isEmpty()) {
-            MensagemPainel(QStringLiteral("Produto não Encontrado!"), 24);
+            MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Produto não Encontrado!"), 24);
             edtManualID->clear();
             edtProduto->setFocus();
             txtProduto->clear();
@@ -732,13 +731,13 @@ void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
         if (Q_ParametroRendimento->isEmpty()) {
             QString texto;
             if (tipo_peca == 1)
-                texto = QStringLiteral("Produto não pertence a família do Traseiro!. Verifique no Parâmetros de Rendimento!!");
+                texto = QCoreApplication::translate("U_QuarteioDetalhe", "Produto não pertence a família do Traseiro!. Verifique no Parâmetros de Rendimento!!");
             else if (tipo_peca == 2 || tipo_peca == 9)
-                texto = QStringLiteral("Produto não pertence a família do PA!. Verifique no Parâmetros de Rendimento!!");
+                texto = QCoreApplication::translate("U_QuarteioDetalhe", "Produto não pertence a família do PA!. Verifique no Parâmetros de Rendimento!!");
             else if (tipo_peca == 3)
-                texto = QStringLiteral("Produto não pertence a família do Dianteiro!. Verifique no Parâmetros de Rendimento!!");
+                texto = QCoreApplication::translate("U_QuarteioDetalhe", "Produto não pertence a família do Dianteiro!. Verifique no Parâmetros de Rendimento!!");
             else
-                texto = QStringLiteral("Produto não pertence a família da peça lida!. Verifique no Parâmetros de Rendimento!!");
+                texto = QCoreApplication::translate("U_QuarteioDetalhe", "Produto não pertence a família da peça lida!. Verifique no Parâmetros de Rendimento!!");
             MensagemPainel(texto, 13);
             edtManualID->clear();
             edtProduto->setFocus();
@@ -747,7 +746,7 @@ void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
         }
         const bool regraSexo = m_consultas->validaSexo(id_registro_abate);
         if (regraSexo && !sexo_carcaca.isEmpty() && sexo_carcaca != Q_Produto->fieldByName(QStringLiteral("SEXO")).asString()) {
-            MensagemPainel(QStringLiteral("O Sexo do produto informado não confere com o sexo da carcaça!"), 15);
+            MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "O Sexo do produto informado não confere com o sexo da carcaça!"), 15);
             edtManualID->clear();
             edtProduto->setFocus();
             txtProduto->clear();
@@ -756,7 +755,7 @@ void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
         return;
     }
     if (!erro && (edtManualID->text().trimmed().isEmpty() || !etiqueta_lida) && edtManualID->text().trimmed().isEmpty()) {
-        MensagemPainel(QStringLiteral("É necessário informar o Código de Barras da Carcaça!"), 20);
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Código de Barras da Carcaça!"), 20);
         edtManualID->clear();
         edtManualID->setFocus();
         erro = true;

@@ -11,10 +11,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QCoreApplication>
 
 namespace {
 
-const QString kNaoCombinam = QStringLiteral("Senha e usuário não combinam !");
+QString kNaoCombinam() { return QCoreApplication::translate("U_VerificaSenha", "Senha e usuário não combinam !"); }
 
 // The edit keeps its letters in one case as they are typed, the caret where it was.
 void mantemCaixa(QLineEdit *edit, bool maiusculas)
@@ -34,13 +35,13 @@ void mantemCaixa(QLineEdit *edit, bool maiusculas)
 TF_VerificaSenha::TF_VerificaSenha(QWidget *parent) : TFilter5(parent)
 {
     setObjectName(QStringLiteral("F_VerificaSenha"));
-    setWindowTitle(QStringLiteral("Login"));
+    setWindowTitle(QCoreApplication::translate("U_VerificaSenha", "Login"));
 
-    Label1 = new QLabel(QStringLiteral("Digite o nome do usuário e a senha"), clientArea());
+    Label1 = new QLabel(QCoreApplication::translate("U_VerificaSenha", "Digite o nome do usuário e a senha"), clientArea());
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("Usuário"), clientArea());
+    Label2 = new QLabel(QCoreApplication::translate("U_VerificaSenha", "Usuário"), clientArea());
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label3 = new QLabel(QStringLiteral("Senha"), clientArea());
+    Label3 = new QLabel(QCoreApplication::translate("U_VerificaSenha", "Senha"), clientArea());
     Label3->setObjectName(QStringLiteral("Label3"));
     Usuario = new QLineEdit(clientArea());
     Usuario->setObjectName(QStringLiteral("Usuario"));
@@ -103,7 +104,7 @@ void TF_VerificaSenha::SpeedButton2Click()
         done(QDialog::Accepted);
         return;
     }
-    ModalRunner::error(this, QStringLiteral("Erro"), kNaoCombinam);
+    ModalRunner::error(this, QCoreApplication::translate("U_VerificaSenha", "Erro"), kNaoCombinam());
     Senha->setFocus();
 }
 

@@ -3,6 +3,7 @@
 // direct-port workers, a message dialog that blocks only the worker, and the module closing while a
 // worker runs.
 
+#include "LanguageDispatcher.h"
 #include "U_GeraEtiquetaProducao.h"
 
 #include "PedidoEtiqueta.h"
@@ -338,6 +339,7 @@ private slots:
         QTest::addColumn<double>("layout");
         QTest::addColumn<QStringList>("mensagens");
         QTest::addColumn<QString>("motivo");
+        QTest::addColumn<int>("idioma");
         const QString erro = QStringLiteral("Erro ao Imprimir Etiqueta. Verifique Lay-Out de Impressão !\r97 - TESTE!\r\rOperation aborted");
         const QString vazia = QStringLiteral("Etiqueta não impressa, faça a pesagem novamente.Layout (96) ! Parametros: "
                                              "NUMERO_CAIXA = ISENTO\rCRACHA = R0001\rTotal parametros: 2");
@@ -346,8 +348,18 @@ private slots:
                 continue;
             QTest::addRow("%s inactive", nome)
                 << int(engine) << 97.0
-                << QStringList{"20|1|O Layout Informado(97) encontra-se inativo! Por favor, verifique!", "9|1|" + erro} << "03-" + erro;
-            QTest::addRow("%s no row", nome) << int(engine) << 96.0 << QStringList{"20|1|" + vazia} << "02-" + vazia;
+                << QStringList{"20|1|O Layout Informado(97) encontra-se inativo! Por favor, verifique!", "9|1|" + erro} << "03-" + erro << 1;
+            QTest::addRow("%s no row", nome) << int(engine) << 96.0 << QStringList{"20|1|" + vazia} << "02-" + vazia << 1;
+            // The operator reads English; the reason stored with the cancelled label stays Portuguese.
+            QTest::addRow("%s inactive, English", nome)
+                << int(engine) << 97.0
+                << QStringList{"20|1|The given Layout(97) is inactive! Please check!",
+                               "9|1|Error printing the label. Check the Print Layout!\r97 - TESTE!\r\rOperation aborted"}
+                << "03-" + erro << 3;
+            QTest::addRow("%s no row, English", nome)
+                << int(engine) << 96.0
+                << QStringList{"20|1|Label not printed, weigh again.Layout (96) ! Parameters: NUMERO_CAIXA = ISENTO\rCRACHA = R0001\rTotal parameters: 2"}
+                << "02-" + vazia << 3;
         }
     }
     void failedOldStyleLabelIsCancelledOnce()
@@ -357,6 +369,9 @@ private slots:
         QFETCH(double, layout);
         QFETCH(QStringList, mensagens);
         QFETCH(QString, motivo);
+        QFETCH(int, idioma);
+        LanguageDispatcher idiomas;
+        idiomas.setActiveLanguage(idioma);
         TGeraEtiquetaTesteira::CriarEtq(pedido(layout, QStringLiteral("LPT2"), 2), false);
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         QCOMPARE(m_mensagens, mensagens + mensagens);
