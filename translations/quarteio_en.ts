@@ -1554,6 +1554,256 @@
         <source>Operação não permitida! <byte value="xd"/>A carcaça lida é da espécie &quot;%1&quot; que não é permitida para esse produto.</source>
         <translation>Operation not allowed! <byte value="xd"/>The carcass read is of species &quot;%1&quot; which is not allowed for this product.</translation>
     </message>
+    <message>
+        <source>Atenção</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.<byte value="xd"/>A mesma ultrapassou o limite de %1 segundos parametrizados. Data Produção Etiqueta: %2!</source>
+        <translation>ATTENTION: The last label produced could not be reversed.<byte value="xd"/>It is past the limit of %1 seconds set up. Label Production Date: %2!</translation>
+    </message>
+    <message>
+        <source>Etiqueta Inexistente !</source>
+        <translation>Label does not exist!</translation>
+    </message>
+    <message>
+        <source>Erro ao Imprimir a Última Etiqueta : %1. Tente Novamente!</source>
+        <translation>Error printing the Last Label : %1. Try Again!</translation>
+    </message>
+</context>
+<context>
+    <name>U_QuarteioDetalheEstorno</name>
+    <message>
+        <source>Atenção</source>
+        <translation>Attention</translation>
+    </message>
+    <message>
+        <source>Estorno Pesagem</source>
+        <translation>Weighing Reversal</translation>
+    </message>
+    <message>
+        <source>&lt;F5&gt; &amp;OK</source>
+        <translation>&lt;F5&gt; &amp;OK</translation>
+    </message>
+    <message>
+        <source>&lt;F4&gt; &amp;Cancel</source>
+        <translation>&lt;F4&gt; &amp;Cancel</translation>
+    </message>
+    <message>
+        <source>&lt;F8&gt; Con&amp;figurar</source>
+        <translation>&lt;F8&gt; Con&amp;figure</translation>
+    </message>
+    <message>
+        <source>Forma de Entrada</source>
+        <translation>Input Mode</translation>
+    </message>
+    <message>
+        <source>Leitor</source>
+        <translation>Reader</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>&lt;F2&gt; Última Pesagem</source>
+        <translation>&lt;F2&gt; Last Weighing</translation>
+    </message>
+    <message>
+        <source>&lt;F3&gt; Etiqueta</source>
+        <translation>&lt;F3&gt; Label</translation>
+    </message>
+    <message>
+        <source>Detalhes da Etiqueta</source>
+        <translation>Label Details</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Data de Produção</source>
+        <translation>Production Date</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Número de Série</source>
+        <translation>Serial Number</translation>
+    </message>
+    <message>
+        <source>Peso Bruto</source>
+        <translation>Gross Weight</translation>
+    </message>
+    <message>
+        <source>Tara</source>
+        <translation>Tare</translation>
+    </message>
+    <message>
+        <source>Peso Líquido</source>
+        <translation>Net Weight</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Número de Etiqueta inexistente ou já expedida!</source>
+        <translation>Label Number does not exist or was already shipped!</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Usuário sem Permissão para Estornar Etiquetas! Verificar Permissões no cadastro de Parâmetros Módulo Produção -&gt; Aba Permissões -&gt; Aba Estorno Produção.</source>
+        <translation>ATTENTION: User not allowed to Reverse Labels! Check the Rights in the Production Module Parameters register -&gt; Rights Tab -&gt; Production Reversal Tab.</translation>
+    </message>
+    <message>
+        <source>ATENÇÃO: Usuário sem Permissão para Estornar Última Etiqueta! Verificar Permissões no cadastro de Parâmetros Módulo Produção -&gt; Aba Permissões -&gt; Aba Estorno Produção.</source>
+        <translation>ATTENTION: User not allowed to Reverse the Last Label! Check the Rights in the Production Module Parameters register -&gt; Rights Tab -&gt; Production Reversal Tab.</translation>
+    </message>
+    <message>
+        <source>Confirma o estorno da Última Pesagem?</source>
+        <translation>Confirm the reversal of the Last Weighing?</translation>
+    </message>
+    <message>
+        <source>Confirma o estorno da Etiqueta Informada?</source>
+        <translation>Confirm the reversal of the Label given?</translation>
+    </message>
+    <message>
+        <source>Estorno de Etiqueta realizado com sucesso!</source>
+        <translation>Label reversed successfully!</translation>
+    </message>
+    <message>
+        <source>Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!</source>
+        <translation>Label generated by Shipping. Reverse it in Shipping!!</translation>
+    </message>
+    <message>
+        <source>Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!</source>
+        <translation>Label generated by Product Receiving. Reverse it in Receiving!!</translation>
+    </message>
+    <message>
+        <source>Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!</source>
+        <translation>Label generated at the Hook Station. Reverse it in the Hook Weighing Screen!</translation>
+    </message>
+    <message>
+        <source>Esta etiqueta está cancelada no sistema!</source>
+        <translation>This label is cancelled in the system!</translation>
+    </message>
+    <message>
+        <source>Não é possível estornar! Etiqueta não foi produzida na OP %1, pertence a OP %2 do dia %3</source>
+        <translation>Cannot reverse! Label was not produced in PO %1, it belongs to PO %2 of %3</translation>
+    </message>
+</context>
+<context>
+    <name>U_QuarteioDetalheEtiqueta</name>
+    <message>
+        <source>Informe o Número da Etiqueta....</source>
+        <translation>Enter the Label Number....</translation>
+    </message>
+    <message>
+        <source>&lt;F5&gt; &amp;OK</source>
+        <translation>&lt;F5&gt; &amp;OK</translation>
+    </message>
+    <message>
+        <source>&lt;F4&gt; &amp;Cancel</source>
+        <translation>&lt;F4&gt; &amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>Ok</translation>
+    </message>
+    <message>
+        <source>Cancela</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Forma de Entrada</source>
+        <translation>Input Mode</translation>
+    </message>
+    <message>
+        <source>Leitor</source>
+        <translation>Reader</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>Manual</translation>
+    </message>
+    <message>
+        <source>Etiqueta</source>
+        <translation>Label</translation>
+    </message>
+    <message>
+        <source>Motivo</source>
+        <translation>Reason</translation>
+    </message>
+    <message>
+        <source>Detalhes da Etiqueta</source>
+        <translation>Label Details</translation>
+    </message>
+    <message>
+        <source>Produto</source>
+        <translation>Product</translation>
+    </message>
+    <message>
+        <source>Lote</source>
+        <translation>Lot</translation>
+    </message>
+    <message>
+        <source>Data de Produção</source>
+        <translation>Production Date</translation>
+    </message>
+    <message>
+        <source>Quantidade</source>
+        <translation>Quantity</translation>
+    </message>
+    <message>
+        <source>Número de Série</source>
+        <translation>Serial Number</translation>
+    </message>
+    <message>
+        <source>Peso Bruto</source>
+        <translation>Gross Weight</translation>
+    </message>
+    <message>
+        <source>Tara</source>
+        <translation>Tare</translation>
+    </message>
+    <message>
+        <source>Peso Líquido</source>
+        <translation>Net Weight</translation>
+    </message>
+    <message>
+        <source>Usuário</source>
+        <translation>User</translation>
+    </message>
+    <message>
+        <source>Número de Etiqueta inexistente !</source>
+        <translation>Label Number does not exist!</translation>
+    </message>
+    <message>
+        <source>Número de Etiqueta inexistente ou já expedida!</source>
+        <translation>Label Number does not exist or was already shipped!</translation>
+    </message>
+    <message>
+        <source>Motivo Impressão 2ª Via não Localizado!</source>
+        <translation>Label Copy Reason not Found!</translation>
+    </message>
+    <message>
+        <source>Motivo Impressão 2ª Via não informado!</source>
+        <translation>Label Copy Reason not given!</translation>
+    </message>
+    <message>
+        <source>Erro ao imprimir Segunda Via da Etiqueta!</source>
+        <translation>Error printing the Label Copy!</translation>
+    </message>
+    <message>
+        <source>Operação não Permitida! <byte value="xd"/>Essa etiqueta não foi gerada neste quarteio!</source>
+        <translation>Operation not Allowed! <byte value="xd"/>This label was not generated in this quartering!</translation>
+    </message>
 </context>
 <context>
     <name>U_QuarteioImpressora</name>

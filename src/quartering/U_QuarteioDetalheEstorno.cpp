@@ -16,6 +16,7 @@
 #include "U_QuarteioDetalhe.h"
 #include "U_QuarteioDetalheSql.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,7 +31,10 @@ using ExceptionHook::guarded;
 
 namespace {
 
-const QString kAtencao = QStringLiteral("Atenção");
+QString atencao()
+{
+    return QCoreApplication::translate("U_QuarteioDetalheEstorno", "Atenção");
+}
 // The widest box number the plant stores.
 constexpr int kTamanhoNumeroCaixa = 40;
 
@@ -65,7 +69,7 @@ TF_QuarteioDetalheEstorno::TF_QuarteioDetalheEstorno(TF_QuarteioDetalhe *estacao
     , m_estacao(estacao)
 {
     setObjectName(QStringLiteral("F_QuarteioDetalheEstorno"));
-    setWindowTitle(QStringLiteral("Estorno Pesagem"));
+    setWindowTitle(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Estorno Pesagem"));
     montaTela();
     Q_Etiqueta = std::make_unique<Query>(QStringLiteral("Data_Base"));
     Q_Etiqueta->sql() = SqlEstacao::etiquetaEstorno();
@@ -89,15 +93,15 @@ TF_QuarteioDetalheEstorno::~TF_QuarteioDetalheEstorno()
 
 void TF_QuarteioDetalheEstorno::montaTela()
 {
-    SpeedButton2->setText(QStringLiteral("<F5> &OK"));
-    SpeedButton1->setText(QStringLiteral("<F4> &Cancel"));
-    btnConfigurar = addSpeedButton(ToolBar1, QStringLiteral("btnConfigurar"), QStringLiteral("<F8> Con&figurar"), QString(),
+    SpeedButton2->setText(QCoreApplication::translate("U_QuarteioDetalheEstorno", "<F5> &OK"));
+    SpeedButton1->setText(QCoreApplication::translate("U_QuarteioDetalheEstorno", "<F4> &Cancel"));
+    btnConfigurar = addSpeedButton(ToolBar1, QStringLiteral("btnConfigurar"), QCoreApplication::translate("U_QuarteioDetalheEstorno", "<F8> Con&figurar"), QString(),
                                    QStyle::SP_FileDialogDetailedView, 90);
-    grpFormaEntrada = new QGroupBox(QStringLiteral("Forma de Entrada"), clientArea());
+    grpFormaEntrada = new QGroupBox(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Forma de Entrada"), clientArea());
     grpFormaEntrada->setObjectName(QStringLiteral("grpFormaEntrada"));
     auto *forma = new QHBoxLayout(grpFormaEntrada);
-    rdbEntradaLeitor = radio(grpFormaEntrada, "rdbEntradaLeitor", QStringLiteral("Leitor"));
-    rdbEntradaManual = radio(grpFormaEntrada, "rdbEntradaManual", QStringLiteral("Manual"));
+    rdbEntradaLeitor = radio(grpFormaEntrada, "rdbEntradaLeitor", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Leitor"));
+    rdbEntradaManual = radio(grpFormaEntrada, "rdbEntradaManual", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Manual"));
     forma->addWidget(rdbEntradaLeitor);
     forma->addWidget(rdbEntradaManual);
     // The input form being chosen shows in red.
@@ -114,8 +118,8 @@ QWidget *TF_QuarteioDetalheEstorno::montaEscolha()
 {
     auto *escolha = new QWidget(clientArea());
     auto *grade = new QGridLayout(escolha);
-    rdbUltimaPesagem = radio(escolha, "rdbUltimaPesagem", QStringLiteral("<F2> Última Pesagem"));
-    rdbEtiqueta = radio(escolha, "rdbEtiqueta", QStringLiteral("<F3> Etiqueta"));
+    rdbUltimaPesagem = radio(escolha, "rdbUltimaPesagem", QCoreApplication::translate("U_QuarteioDetalheEstorno", "<F2> Última Pesagem"));
+    rdbEtiqueta = radio(escolha, "rdbEtiqueta", QCoreApplication::translate("U_QuarteioDetalheEstorno", "<F3> Etiqueta"));
     edtEtiqueta = new QLineEdit(escolha);
     edtEtiqueta->setObjectName(QStringLiteral("edtEtiqueta"));
     edtEtiqueta->setMaxLength(kTamanhoNumeroCaixa);
@@ -131,19 +135,19 @@ QWidget *TF_QuarteioDetalheEstorno::montaEscolha()
 
 void TF_QuarteioDetalheEstorno::montaDetalhes()
 {
-    grpDetalhes = new QGroupBox(QStringLiteral("Detalhes da Etiqueta"), clientArea());
+    grpDetalhes = new QGroupBox(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Detalhes da Etiqueta"), clientArea());
     grpDetalhes->setObjectName(QStringLiteral("grpDetalhes"));
     auto *grade = new QGridLayout(grpDetalhes);
     const QList<QPair<QLabel **, QPair<const char *, QString>>> campos = {
-        {&lblProduto, {"lblProduto", QStringLiteral("Produto")}},
-        {&lblDataProducao, {"lblDataProducao", QStringLiteral("Data de Produção")}},
-        {&lblQuantidade, {"lblQuantidade", QStringLiteral("Quantidade")}},
-        {&lblSerie, {"lblSerie", QStringLiteral("Número de Série")}},
-        {&lblPesoBruto, {"lblPesoBruto", QStringLiteral("Peso Bruto")}},
-        {&lblTara, {"lblTara", QStringLiteral("Tara")}},
-        {&lblPesoLiquido, {"lblPesoLiquido", QStringLiteral("Peso Líquido")}},
-        {&lblLote, {"lblLote", QStringLiteral("Lote")}},
-        {&lblUsuario, {"lblUsuario", QStringLiteral("Usuário")}},
+        {&lblProduto, {"lblProduto", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Produto")}},
+        {&lblDataProducao, {"lblDataProducao", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Data de Produção")}},
+        {&lblQuantidade, {"lblQuantidade", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Quantidade")}},
+        {&lblSerie, {"lblSerie", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Número de Série")}},
+        {&lblPesoBruto, {"lblPesoBruto", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Peso Bruto")}},
+        {&lblTara, {"lblTara", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Tara")}},
+        {&lblPesoLiquido, {"lblPesoLiquido", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Peso Líquido")}},
+        {&lblLote, {"lblLote", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Lote")}},
+        {&lblUsuario, {"lblUsuario", QCoreApplication::translate("U_QuarteioDetalheEstorno", "Usuário")}},
     };
     int linha = 0;
     for (const auto &[campo, rotulo] : campos) {
@@ -316,7 +320,7 @@ bool TF_QuarteioDetalheEstorno::mostraLote(const QString &numeroCaixa, double id
 
 void TF_QuarteioDetalheEstorno::naoEncontrada()
 {
-    mensagem->Panel1->setCaption(QStringLiteral("Número de Etiqueta inexistente ou já expedida!"));
+    mensagem->Panel1->setCaption(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Número de Etiqueta inexistente ou já expedida!"));
     mensagem->SpeedButton2->hide();
     mensagem->SpeedButton3->hide();
     mensagem->SpeedButton1->show();
@@ -345,14 +349,14 @@ void TF_QuarteioDetalheEstorno::ComDataPacketLeitorPacket(const QString &Str)
 
 QString TF_QuarteioDetalheEstorno::semPermissaoEtiqueta()
 {
-    return QStringLiteral("ATENÇÃO: Usuário sem Permissão para Estornar Etiquetas! Verificar Permissões no cadastro de Parâmetros "
-                          "Módulo Produção -> Aba Permissões -> Aba Estorno Produção.");
+    return QCoreApplication::translate("U_QuarteioDetalheEstorno", "ATENÇÃO: Usuário sem Permissão para Estornar Etiquetas! Verificar Permissões no cadastro de "
+                                                                   "Parâmetros Módulo Produção -> Aba Permissões -> Aba Estorno Produção.");
 }
 
 QString TF_QuarteioDetalheEstorno::semPermissaoUltima()
 {
-    return QStringLiteral("ATENÇÃO: Usuário sem Permissão para Estornar Última Etiqueta! Verificar Permissões no cadastro de "
-                          "Parâmetros Módulo Produção -> Aba Permissões -> Aba Estorno Produção.");
+    return QCoreApplication::translate("U_QuarteioDetalheEstorno", "ATENÇÃO: Usuário sem Permissão para Estornar Última Etiqueta! Verificar Permissões no "
+                                                                   "cadastro de Parâmetros Módulo Produção -> Aba Permissões -> Aba Estorno Produção.");
 }
 
 void TF_QuarteioDetalheEstorno::SpeedButton2Click()
@@ -362,18 +366,18 @@ void TF_QuarteioDetalheEstorno::SpeedButton2Click()
     const bool ultima = rdbUltimaPesagem->isChecked();
     const QString permissao = m_estacao->PermissaoEstorno();
     if (ultima && permissao.isEmpty()) {
-        ModalRunner::warning(this, kAtencao, semPermissaoUltima());
+        ModalRunner::warning(this, atencao(), semPermissaoUltima());
         return;
     }
     if (!ultima && permissao != QLatin1String("T")) {
-        ModalRunner::warning(this, kAtencao, semPermissaoEtiqueta());
+        ModalRunner::warning(this, atencao(), semPermissaoEtiqueta());
         return;
     }
     m_estacao->Estorno = true;
     m_estacao->Pesando = false;
-    const QString pergunta = QStringLiteral("Confirma o estorno da ")
-                             + (ultima ? QStringLiteral("Última Pesagem") : QStringLiteral("Etiqueta Informada")) + QStringLiteral("?");
-    if (ModalRunner::message(this, QMessageBox::Question, kAtencao, pergunta, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+    const QString pergunta = ultima ? QCoreApplication::translate("U_QuarteioDetalheEstorno", "Confirma o estorno da Última Pesagem?")
+                                    : QCoreApplication::translate("U_QuarteioDetalheEstorno", "Confirma o estorno da Etiqueta Informada?");
+    if (ModalRunner::message(this, QMessageBox::Question, atencao(), pergunta, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes
         && !estorna())
         return;
@@ -400,14 +404,14 @@ bool TF_QuarteioDetalheEstorno::estorna()
     }
     const double limite = m_estacao->LimiteTempoEstorno();
     if (rdbUltimaPesagem->isChecked() && lote.fieldByName(QStringLiteral("LIMITE_SEGUNDOS_ETIQUETA")).asFloat() > limite) {
-        ModalRunner::warning(this, kAtencao,
+        ModalRunner::warning(this, atencao(),
                              TF_QuarteioDetalhe::MensagemLimiteTempo(limite, lote.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
         return false;
     }
     if (recusadaPelaOrigem() || recusadaPelaOrdem())
         return true;
     gravaEstorno(peso.fieldByName(QStringLiteral("ID_QUARTEIO")).asFloat());
-    m_estacao->MensagemPainel(QStringLiteral("Estorno de Etiqueta realizado com sucesso!"), 20);
+    m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Estorno de Etiqueta realizado com sucesso!"), 20);
     m_estacao->Atualiza_Grids();
     return true;
 }
@@ -417,13 +421,13 @@ bool TF_QuarteioDetalheEstorno::recusadaPelaOrigem()
     const QString origem = m_estacao->Q_UltimoPeso->fieldByName(QStringLiteral("ORIGEM")).asString();
     Query &lote = *m_estacao->Q_VerificaEtiqueta;
     if (origem == QLatin1String("E"))
-        m_estacao->MensagemPainel(QStringLiteral("Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!"), 20);
+        m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!"), 20);
     else if (origem == QLatin1String("R"))
-        m_estacao->MensagemPainel(QStringLiteral("Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!"), 14);
+        m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!"), 14);
     else if (lote.fieldByName(QStringLiteral("ORIGEM_QUARTEIO")).asString() == QLatin1String("G"))
-        m_estacao->MensagemPainel(QStringLiteral("Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!"), 14);
+        m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!"), 14);
     else if (lote.fieldByName(QStringLiteral("CANCELADO")).asFloat() == 1)
-        m_estacao->MensagemPainel(QStringLiteral("Esta etiqueta está cancelada no sistema!"), 24);
+        m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Esta etiqueta está cancelada no sistema!"), 24);
     else
         return false;
     return true;
@@ -436,9 +440,9 @@ bool TF_QuarteioDetalheEstorno::recusadaPelaOrdem()
     // Products moved without lots are reversed whatever order they were weighed for.
     if (ordem.asFloat() == m_estacao->OrdemAtiva() || Q_Etiqueta->fieldByName(QStringLiteral("forma_movimentacao")).asString() == QLatin1String("S"))
         return false;
-    m_estacao->MensagemLinha(QStringLiteral("Não é possível estornar! Etiqueta não foi produzida na OP ") + QString::number(m_estacao->OrdemAtiva())
-                                 + QStringLiteral(", pertence a OP ") + ordem.asString() + QStringLiteral(" do dia ")
-                                 + lote.fieldByName(QStringLiteral("DATA_PRODUCAO")).asString(),
+    m_estacao->MensagemLinha(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Não é possível estornar! Etiqueta não foi produzida na OP %1, pertence a OP %2 do dia %3")
+                                 .arg(QString::number(m_estacao->OrdemAtiva()), ordem.asString(),
+                                      lote.fieldByName(QStringLiteral("DATA_PRODUCAO")).asString()),
                              18);
     return true;
 }

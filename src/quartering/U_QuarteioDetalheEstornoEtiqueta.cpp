@@ -11,10 +11,14 @@
 #include "U_QuarteioDetalheEstorno.h"
 #include "U_QuarteioDetalheSql.h"
 
+#include <QCoreApplication>
 #include <QToolButton>
 
 namespace {
-const QString kAtencao = QStringLiteral("Atenção");
+QString atencao()
+{
+    return QCoreApplication::translate("U_QuarteioDetalhe", "Atenção");
+}
 } // namespace
 
 QString TF_QuarteioDetalhe::PermissaoEstorno()
@@ -43,10 +47,9 @@ double TF_QuarteioDetalhe::LimiteTempoEstorno()
 
 QString TF_QuarteioDetalhe::MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta)
 {
-    return QStringLiteral("ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.") + QChar(13)
-           + QStringLiteral("A mesma ultrapassou o limite de ") + Field(QString(), limite).asString()
-           + QStringLiteral(" segundos parametrizados. Data Produção Etiqueta: ") + Field(QString(), dataEtiqueta).asString()
-           + QStringLiteral("!");
+    return QCoreApplication::translate("U_QuarteioDetalhe", "ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.\r"
+                                                                 "A mesma ultrapassou o limite de %1 segundos parametrizados. Data Produção Etiqueta: %2!")
+        .arg(Field(QString(), limite).asString(), Field(QString(), dataEtiqueta).asString());
 }
 
 void TF_QuarteioDetalhe::btnEstornoClick()
@@ -54,7 +57,7 @@ void TF_QuarteioDetalhe::btnEstornoClick()
     if (!btnEstorno->isEnabled())
         return;
     if (PermissaoEstorno().isEmpty()) {
-        ModalRunner::warning(this, kAtencao, TF_QuarteioDetalheEstorno::semPermissaoEtiqueta());
+        ModalRunner::warning(this, atencao(), TF_QuarteioDetalheEstorno::semPermissaoEtiqueta());
         return;
     }
     // One reader port at a time: the dialog takes the reader over while it is open. Nothing is recorded
@@ -82,7 +85,7 @@ void TF_QuarteioDetalhe::btnUltimaEtiquetaClick()
     if (!btnUltimaEtiqueta->isEnabled())
         return;
     if (PermissaoEstorno().isEmpty()) {
-        ModalRunner::warning(this, kAtencao, TF_QuarteioDetalheEstorno::semPermissaoUltima());
+        ModalRunner::warning(this, atencao(), TF_QuarteioDetalheEstorno::semPermissaoUltima());
         return;
     }
     if (!Q_UltimaEtiqueta) {
@@ -98,11 +101,11 @@ void TF_QuarteioDetalhe::btnUltimaEtiquetaClick()
     q.open();
     const double limite = LimiteTempoEstorno();
     if (q.isEmpty()) {
-        MensagemPainel(QStringLiteral("Etiqueta Inexistente !"), 24);
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Etiqueta Inexistente !"), 24);
         return;
     }
     if (q.fieldByName(QStringLiteral("LIMITE_SEGUNDOS_ETIQUETA")).asFloat() > limite) {
-        ModalRunner::warning(this, kAtencao, MensagemLimiteTempo(limite, q.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
+        ModalRunner::warning(this, atencao(), MensagemLimiteTempo(limite, q.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
         return;
     }
     try {
@@ -110,8 +113,8 @@ void TF_QuarteioDetalhe::btnUltimaEtiquetaClick()
     } catch (const ExceptionHook::Abort &) {
         throw;
     } catch (const std::exception &) {
-        MensagemPainel(QStringLiteral("Erro ao Imprimir a Última Etiqueta : ") + q.fieldByName(QStringLiteral("numero_caixa")).asString()
-                           + QStringLiteral(". Tente Novamente!"),
+        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Erro ao Imprimir a Última Etiqueta : %1. Tente Novamente!")
+                           .arg(q.fieldByName(QStringLiteral("numero_caixa")).asString()),
                        20);
         ReiniciaPesagem(true);
     }

@@ -18,6 +18,7 @@
 #include "U_QuarteioDetalhe.h"
 #include "U_QuarteioDetalheSql.h"
 
+#include <QCoreApplication>
 #include <QAction>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -125,7 +126,7 @@ QString textoProduto(const Field &f)
 TF_QuarteioDetalheEtiqueta::TF_QuarteioDetalheEtiqueta(TF_QuarteioDetalhe *estacao) : TFilter5(estacao), m_estacao(estacao)
 {
     setObjectName(QStringLiteral("F_QuarteioDetalheEtiqueta"));
-    setWindowTitle(QStringLiteral("Informe o Número da Etiqueta...."));
+    setWindowTitle(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Informe o Número da Etiqueta...."));
     Q_Etiqueta = new Query();
     Q_Etiqueta->sql() = SqlSegundaVia::etiqueta();
     Q_ParametoCodigoBarras = new Query();
@@ -143,17 +144,17 @@ TF_QuarteioDetalheEtiqueta::~TF_QuarteioDetalheEtiqueta()
 
 void TF_QuarteioDetalheEtiqueta::montaTela()
 {
-    SpeedButton2->setText(QStringLiteral("<F5> &OK"));
-    SpeedButton1->setText(QStringLiteral("<F4> &Cancel"));
+    SpeedButton2->setText(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "<F5> &OK"));
+    SpeedButton1->setText(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "<F4> &Cancel"));
     clientLayout()->addWidget(montaEntrada());
     clientLayout()->addWidget(montaMotivo());
     montaDetalhes();
     clientLayout()->addWidget(grpDetalhes, 1);
 
-    Ok1 = new QAction(QStringLiteral("Ok"), this);
+    Ok1 = new QAction(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Ok"), this);
     Ok1->setObjectName(QStringLiteral("Ok1"));
     Ok1->setShortcut(QKeySequence(Qt::Key_F5));
-    Cancela1 = new QAction(QStringLiteral("Cancela"), this);
+    Cancela1 = new QAction(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Cancela"), this);
     Cancela1->setObjectName(QStringLiteral("Cancela1"));
     Cancela1->setShortcut(QKeySequence(Qt::Key_F4));
     addAction(Ok1); // no visible menu carries them: the keys work all the same
@@ -176,11 +177,11 @@ QWidget *TF_QuarteioDetalheEtiqueta::montaEntrada()
     auto *linha = new QWidget(clientArea());
     auto *h = new QHBoxLayout(linha);
     h->setContentsMargins(0, 0, 0, 0);
-    auto *forma = new QGroupBox(QStringLiteral("Forma de Entrada"), linha);
+    auto *forma = new QGroupBox(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Forma de Entrada"), linha);
     auto *fh = new QHBoxLayout(forma);
-    AdrockRadioButton1 = new QRadioButton(QStringLiteral("Leitor"), forma);
+    AdrockRadioButton1 = new QRadioButton(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Leitor"), forma);
     AdrockRadioButton1->setObjectName(QStringLiteral("AdrockRadioButton1"));
-    AdrockRadioButton2 = new QRadioButton(QStringLiteral("Manual"), forma);
+    AdrockRadioButton2 = new QRadioButton(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Manual"), forma);
     AdrockRadioButton2->setObjectName(QStringLiteral("AdrockRadioButton2"));
     ComLed3 = new TLedSwitch(forma);
     ComLed3->setObjectName(QStringLiteral("ComLed3"));
@@ -189,7 +190,7 @@ QWidget *TF_QuarteioDetalheEtiqueta::montaEntrada()
     fh->addWidget(ComLed3);
     h->addWidget(forma);
 
-    auto *etiqueta = new QGroupBox(QStringLiteral("Etiqueta"), linha);
+    auto *etiqueta = new QGroupBox(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Etiqueta"), linha);
     auto *eh = new QHBoxLayout(etiqueta);
     Edit1 = new QLineEdit(etiqueta);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -209,7 +210,7 @@ QWidget *TF_QuarteioDetalheEtiqueta::montaEntrada()
 
 QWidget *TF_QuarteioDetalheEtiqueta::montaMotivo()
 {
-    auto *motivo = new QGroupBox(QStringLiteral("Motivo"), clientArea());
+    auto *motivo = new QGroupBox(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Motivo"), clientArea());
     auto *mh = new QHBoxLayout(motivo);
     edtMotivo = new QLineEdit(motivo);
     edtMotivo->setObjectName(QStringLiteral("edtMotivo"));
@@ -228,19 +229,19 @@ QWidget *TF_QuarteioDetalheEtiqueta::montaMotivo()
 
 void TF_QuarteioDetalheEtiqueta::montaDetalhes()
 {
-    grpDetalhes = new QGroupBox(QStringLiteral("Detalhes da Etiqueta"), clientArea());
+    grpDetalhes = new QGroupBox(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Detalhes da Etiqueta"), clientArea());
     grpDetalhes->setObjectName(QStringLiteral("grpDetalhes"));
     auto *g = new QGridLayout(grpDetalhes);
     const QList<std::tuple<QString, QString, QLabel **>> campos = {
-        {QStringLiteral("Produto"), QStringLiteral("Label4"), &Label4},
-        {QStringLiteral("Lote"), QStringLiteral("Label18"), &Label18},
-        {QStringLiteral("Data de Produção"), QStringLiteral("Label6"), &Label6},
-        {QStringLiteral("Quantidade"), QStringLiteral("Label8"), &Label8},
-        {QStringLiteral("Número de Série"), QStringLiteral("Label10"), &Label10},
-        {QStringLiteral("Peso Bruto"), QStringLiteral("Label14"), &Label14},
-        {QStringLiteral("Tara"), QStringLiteral("Label15"), &Label15},
-        {QStringLiteral("Peso Líquido"), QStringLiteral("Label16"), &Label16},
-        {QStringLiteral("Usuário"), QStringLiteral("Label20"), &Label20},
+        {QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Produto"), QStringLiteral("Label4"), &Label4},
+        {QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Lote"), QStringLiteral("Label18"), &Label18},
+        {QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Data de Produção"), QStringLiteral("Label6"), &Label6},
+        {QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Quantidade"), QStringLiteral("Label8"), &Label8},
+        {QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Número de Série"), QStringLiteral("Label10"), &Label10},
+        {QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Peso Bruto"), QStringLiteral("Label14"), &Label14},
+        {QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Tara"), QStringLiteral("Label15"), &Label15},
+        {QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Peso Líquido"), QStringLiteral("Label16"), &Label16},
+        {QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Usuário"), QStringLiteral("Label20"), &Label20},
     };
     int linha = 0;
     for (const auto &[titulo, nome, rotulo] : campos) {
@@ -421,7 +422,7 @@ void TF_QuarteioDetalheEtiqueta::decodificaLido(const QString &codigo)
         return;
     if (!abreEtiqueta(numero)) {
         SpeedButton2->setEnabled(false);
-        mensagem(QStringLiteral("Número de Etiqueta inexistente !"));
+        mensagem(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Número de Etiqueta inexistente !"));
         return;
     }
     Edit1->setText(numero);
@@ -443,7 +444,7 @@ void TF_QuarteioDetalheEtiqueta::Edit1Exit()
     const QString numero = Edit1->text().trimmed();
     if (numero.isEmpty() || !abreEtiqueta(numero)) {
         SpeedButton2->setEnabled(false);
-        mensagem(QStringLiteral("Número de Etiqueta inexistente ou já expedida!"));
+        mensagem(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Número de Etiqueta inexistente ou já expedida!"));
         return;
     }
     mostraDetalhes(true);
@@ -505,7 +506,7 @@ void TF_QuarteioDetalheEtiqueta::edtMotivoExit()
                                                 QStringLiteral("ID_MOTIVO_SEGUNDA_VIA"), QString(), motivo)
                                    : QVariant();
     if (descricao.isNull()) {
-        mensagem(QStringLiteral("Motivo Impressão 2ª Via não Localizado!"));
+        mensagem(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Motivo Impressão 2ª Via não Localizado!"));
         throw ExceptionHook::Abort();
     }
     txtMotivo->setText(descricao.toString());
@@ -536,7 +537,7 @@ void TF_QuarteioDetalheEtiqueta::SpeedButton2Click()
         return;
     edtMotivoExit();
     if (!motivoInformado()) {
-        mensagem(QStringLiteral("Motivo Impressão 2ª Via não informado!"));
+        mensagem(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Motivo Impressão 2ª Via não informado!"));
         throw ExceptionHook::Abort();
     }
     const auto proxima = qScopeGuard([this] { limpaParaProxima(); });
@@ -557,7 +558,7 @@ void TF_QuarteioDetalheEtiqueta::imprimeSegundaVia()
     } catch (const ExceptionHook::Abort &) {
         throw;
     } catch (const std::exception &) {
-        mensagem(QStringLiteral("Erro ao imprimir Segunda Via da Etiqueta!"));
+        mensagem(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Erro ao imprimir Segunda Via da Etiqueta!"));
     }
 }
 
@@ -596,8 +597,8 @@ void TF_QuarteioDetalheEtiqueta::mensagem(const QString &texto)
 void TF_QuarteioDetalheEtiqueta::mensagemNaoPermitida()
 {
     F_Mensagem->Panel1->setCaption(QString());
-    F_Mensagem->Label1->setCaption(QStringLiteral("Operação não Permitida! ") + QChar(13)
-                                   + QStringLiteral("Essa etiqueta não foi gerada neste quarteio!"));
+    F_Mensagem->Label1->setCaption(
+        QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Operação não Permitida! \rEssa etiqueta não foi gerada neste quarteio!"));
     F_Mensagem->SpeedButton2->hide();
     F_Mensagem->SpeedButton3->hide();
     F_Mensagem->SpeedButton1->show();
