@@ -15,13 +15,22 @@
 class KeyPreviewDispatcher : public QObject
 {
 public:
+    // One filter while any form previews keys. It goes with the last of them, so that no object of the
+    // module is left on the application once the host unloads the module's code.
     static void instala()
     {
-        static QPointer<KeyPreviewDispatcher> unico;
-        if (unico || !qApp)
+        ++s_formas;
+        if (unico() || !qApp)
             return;
-        unico = new KeyPreviewDispatcher(qApp);
-        qApp->installEventFilter(unico);
+        unico() = new KeyPreviewDispatcher(qApp);
+        qApp->installEventFilter(unico());
+    }
+
+    static void libera()
+    {
+        if (--s_formas > 0 || !unico())
+            return;
+        delete unico();
     }
 
 protected:
@@ -48,6 +57,12 @@ protected:
 
 private:
     using QObject::QObject;
+    static QPointer<KeyPreviewDispatcher> &unico()
+    {
+        static QPointer<KeyPreviewDispatcher> filtro;
+        return filtro;
+    }
+    static inline int s_formas = 0;
     const QEvent *m_ultimo = nullptr;
     quint64 m_tempo = 0;
     QPointer<QWidget> m_alvo;
@@ -79,6 +94,8 @@ Form::~Form()
     // The controls go after this part of the form: they must not reach back into it.
     for (const QMetaObject::Connection &c : std::as_const(m_exitWatch))
         disconnect(c);
+    if (m_keyPreview)
+        KeyPreviewDispatcher::libera();
 }
 
 void Form::setKeyPreview(bool on)
@@ -89,6 +106,8 @@ void Form::setKeyPreview(bool on)
     // Key preview sees the key at the application level, before the focused control gets it.
     if (on)
         KeyPreviewDispatcher::instala();
+    else
+        KeyPreviewDispatcher::libera();
 }
 
 void Form::setExitHandler(QWidget *control, std::function<void()> handler)
