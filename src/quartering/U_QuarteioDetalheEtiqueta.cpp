@@ -66,15 +66,6 @@ QString motivos()
     return QStringLiteral("SELECT M.ID_MOTIVO_SEGUNDA_VIA \"Código\", M.DESCRICAO \"Descrição\" FROM KELDA_PCP.MOTIVO_SEGUNDA_VIA M");
 }
 
-QStringList permiteSegundaVia()
-{
-    return {
-        QStringLiteral("SELECT /*PRG #6312*/ PERMITE_IMPRESSAO_2_VIA"),
-        QStringLiteral("  FROM KELDA_RH.FUNCIONARIO"),
-        QStringLiteral(" WHERE USERNAME = :USUARIO"),
-    };
-}
-
 } // namespace SqlSegundaVia
 
 namespace {

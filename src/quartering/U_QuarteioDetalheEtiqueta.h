@@ -26,7 +26,6 @@ namespace SqlSegundaVia {
 QStringList etiqueta();
 QStringList imprimeEmpresa();
 QString motivos();
-QStringList permiteSegundaVia();
 } // namespace SqlSegundaVia
 
 // The second copy of a stock label: the operator names the label by its box number (typed, or read from

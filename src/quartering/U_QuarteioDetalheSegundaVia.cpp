@@ -1,6 +1,7 @@
 // Second copies at the station: the stock label dialog, opened on the box number of the grid's current
 // row, and the right to print second copies.
 #include "U_QuarteioDetalhe.h"
+#include "U_PesagemGancheiraSegundaViaGarrao.h"
 
 #include "ExceptionHook.h"
 #include "Query.h"
@@ -30,9 +31,6 @@ void TF_QuarteioDetalhe::btnSegundaViaClick()
 
 bool TF_QuarteioDetalhe::PermiteSegundaVia(const QString &usuario)
 {
-    Query q;
-    q.sql() = SqlSegundaVia::permiteSegundaVia();
-    q.paramByName(QStringLiteral("USUARIO")).setAsString(usuario);
-    q.open();
-    return !q.isEmpty() && q.fieldByName(QStringLiteral("PERMITE_IMPRESSAO_2_VIA")).asInteger() == 1;
+    // The same right the classification copies check after a supervisor's login.
+    return ::PermiteSegundaVia(usuario);
 }
