@@ -647,7 +647,8 @@ TColunasDados ColunasDados(Query &dados)
     const int posicao = dados.recNo();
     for (int i = 0; i < dados.fieldCount(); ++i) {
         TipoColunaLayout tipo = TipoColunaLayout::Outro;
-        for (dados.first(); !dados.eof() && tipo == TipoColunaLayout::Outro; dados.next()) {
+        // A plain date is no date-time: its field is left out, as is a column of any other type.
+        for (dados.first(); !dados.fieldIsPlainDate(i) && !dados.eof() && tipo == TipoColunaLayout::Outro; dados.next()) {
             if (!dados.field(i).isNull())
                 tipo = tipoDoValor(dados.field(i).value());
         }

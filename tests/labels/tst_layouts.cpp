@@ -856,6 +856,24 @@ private slots:
                  qPrintable(QStringLiteral("ink at %1,%2 %3x%4").arg(texto.x()).arg(texto.y()).arg(texto.width()).arg(texto.height())));
     }
 
+    // A column the engine types as a plain date, not a date-time, gives its field no expression.
+    void oldStylePlainDateLeavesItsFieldOut()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("QUARTEIO_TEST_PG is not set (the plant's SQLite engine has no plain date type)");
+        QVERIFY(m_env.open(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Demo));
+        layoutEmLinhas(92, "SELECT CAST(data_producao AS DATE) AS DIA, data_producao AS QUANDO FROM kelda_pcp.lote_entrada "
+                           "WHERE id_lote_entrada = :ID_LOTE_ENTRADA",
+                       {"1|C|dia:", "1|V|DIA", "1|C| quando:", "1|V|QUANDO"});
+        executa("UPDATE kelda_ven.layout_exp_campo SET formato = 'DD/MM/YYYY' WHERE id_layout_exp_campo IN (9201, 9203)");
+        executa("UPDATE kelda_pcp.lote_entrada SET data_producao = '2026-03-05 14:30:00' WHERE id_lote_entrada = 901");
+        TEtiqueta etq;
+        etq.idLoteEntrada = 901;
+        const TEtiquetaAntiga r = MontaEtiquetaAntiga(etq, valor("SELECT sql FROM kelda_ven.layout_exp WHERE id_layout_exp = 92"), 92,
+                                                      "Data_Base");
+        QCOMPARE(r.linhas, QStringList{"dia: quando:05/03/2026"});
+    }
+
     void printFileLines()
     {
         QTemporaryDir dir;
