@@ -460,10 +460,13 @@ private slots:
         ImprimeEtiquetaZPL(lista, "P", QString(), "4", 51, envio.funcao());      // no template: an empty text
         executa("UPDATE kelda_pcp.parametro_balanca SET resolucao_impressora_zebra = '3'");
         ImprimeEtiquetaZPL(lista, "P", QString(), QString(), 51, envio.funcao());
+        qputenv("ClientName", QByteArray("ESTACAO09")); // another station's row is not this one's
+        ImprimeEtiquetaZPL(lista, "P", QString(), QString(), 51, envio.funcao());
+        qputenv("ClientName", QByteArray("ESTACAO01"));
         executa("DELETE FROM kelda_pcp.parametro_balanca_item");
         executa("DELETE FROM kelda_pcp.parametro_balanca");
         ImprimeEtiquetaZPL(lista, "P", QString(), QString(), 51, envio.funcao()); // no station row: 203 dpi
-        QCOMPARE(envio.textos, (QStringList{"203:x", "300:x", "600:x", "", "600:x", "203:x"}));
+        QCOMPARE(envio.textos, (QStringList{"203:x", "300:x", "600:x", "", "600:x", "203:x", "203:x"}));
     }
 
     void messages_data()
