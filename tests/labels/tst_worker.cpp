@@ -904,6 +904,91 @@ private slots:
         QCOMPARE(m_printer.jobCount(), m_jobsAntes);
     }
 
+    // Requests that validate, record lots, take shelf places and return raw material, end to end: what
+    // reaches the printer, the lots and their shelf places, the messages, which labels count as printed.
+    // A refused label records and prints nothing and the request goes on, except a raw-material return
+    // label, whose refusal stops the request; a failed new-style label is reported and not cancelled.
+    void requestSteps_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("etiquetas");
+        QTest::addColumn<QStringList>("prateleiras"); // the shelf item of each recorded lot
+        QTest::addColumn<QStringList>("mensagens");   // how each message begins
+        QTest::addColumn<QList<bool>>("impressas");
+        const QString vencida = QStringLiteral("20|1|Data de Validade(");
+        const QString parada = QStringLiteral("25|1|Ordem de Produção não Iniciada pelo Controle de Produção!");
+        for (TestPlant::Engine engine : TestPlant::engines()) {
+            const char *nome = TestPlant::engineName(engine);
+            QTest::addRow("%s valid labels record lots on shelves", nome)
+                << int(engine) << "valida" << 2 << QStringList{"101", "102"} << QStringList() << QList<bool>{true, true};
+            QTest::addRow("%s refused labels record nothing", nome)
+                << int(engine) << "vencida" << 2 << QStringList() << QStringList{vencida, vencida} << QList<bool>{false, false};
+            QTest::addRow("%s refused return label stops the request", nome)
+                << int(engine) << "retorno" << 5 << QStringList{"101", "102"} << QStringList{parada} << QList<bool>{true, true};
+            QTest::addRow("%s failed new-style label", nome)
+                << int(engine) << "novo" << 2 << QStringList() << QStringList{"20|1|", "20|1|"} << QList<bool>{false, false};
+        }
+    }
+    void requestSteps()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(QString, caso);
+        QFETCH(int, etiquetas);
+        QFETCH(QStringList, prateleiras);
+        QFETCH(QStringList, mensagens);
+        QFETCH(QList<bool>, impressas);
+        TEtiqueta e = pedidoComLote(95, etiquetas);
+        e.validaTesteira = true;
+        e.origemProcessoLinha = QStringLiteral("T");
+        e.idTabelaPcp = 1001;
+        QWidget painel;
+        painel.installEventFilter(this);
+        e.pnlConfirmaPesagem = &painel;
+        int paineis = 0;
+        if (caso == QLatin1String("vencida"))
+            e.dataValidade = QDateTime::currentDateTime().addDays(-1);
+        if (caso == QLatin1String("retorno")) {
+            e.etiquetaRetornoMateriaPrima = true;
+            e.qtdeEtiquetaRetorno = etiquetas;
+            // The order is paused while the second label's panel shows: the third label is refused.
+            m_aoMostrarPainel = [&] {
+                if (++paineis == 2)
+                    executa(QStringLiteral("UPDATE kelda_pcp.historico_horas_tabela_pcp SET situacao = 'P' WHERE id_tabela_pcp = 1001"));
+            };
+        }
+        if (caso == QLatin1String("novo")) {
+            e.geraLoteEntrada = e.atualizaPrateleira = e.validaTesteira = false;
+            e.idLayoutImpressao = 1;
+            e.sqlFixaImpressao = QStringLiteral("SELECT * FROM kelda_ven.tabela_que_nao_existe");
+        }
+        QMutex mutex;
+        QList<bool> concluidas;
+        TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        connect(worker, &TGeraEtiquetaTesteira::etiquetaConcluida, this, [&](int, bool impressa) {
+            QMutexLocker lock(&mutex);
+            concluidas << impressa;
+        }, Qt::DirectConnection);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        m_aoMostrarPainel = nullptr;
+        QCOMPARE(concluidas, impressas);
+        const int jobs = int(impressas.count(true));
+        QStringList caixas;
+        for (const QString &job : jobsNovos(jobs))
+            caixas << job.mid(6).section(QLatin1Char('|'), 0, 0);
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + jobs);
+        QStringList lotes;
+        for (int i = 0; i < prateleiras.size(); ++i)
+            lotes << caixas.value(i) + QLatin1Char(':') + prateleiras.at(i);
+        QCOMPARE(lotesGravados(), lotes);
+        QCOMPARE(m_mensagens.size(), mensagens.size());
+        for (int i = 0; i < mensagens.size(); ++i)
+            QVERIFY2(m_mensagens.at(i).startsWith(mensagens.at(i)) && m_mensagens.at(i).size() > 5, qPrintable(m_mensagens.at(i)));
+        QCOMPARE(cancelamentos(), QStringList());
+    }
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
     {
