@@ -216,6 +216,14 @@ private:
                           .arg(schema, tabela));
     }
 
+    // PostgreSQL: the first update of a layout ends this session on the server, as a lost connection does.
+    void cortaConexao()
+    {
+        m_plant->exec(QStringLiteral("CREATE OR REPLACE FUNCTION public.fn_corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                     "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$"));
+        m_plant->exec(QStringLiteral("CREATE TRIGGER tr_corta BEFORE UPDATE ON kelda_ven.layout_exp FOR EACH ROW EXECUTE FUNCTION public.fn_corta()"));
+    }
+
     // Another station holds a write transaction on the SQLite plant (or, with sequencia, on its sequence
     // file): this station's writes fail after their busy wait. Closed with liberaTrava.
     void travaSqlite(bool sequencia)
@@ -809,6 +817,11 @@ private slots:
         // Another station holds the plant's write lock: both steps fail after their busy wait.
         QTest::addRow("sqlite old style, plant locked") << int(TestPlant::Engine::SQLite) << 95.0 << QString() << 1
                                                         << QStringList{uso.arg(95), abate};
+        // The server ends the session in the middle of marking the layout used: the connection is lost
+        // (and opened again by the next statement).
+        if (TestPlant::postgresAvailable())
+            QTest::addRow("postgresql old style, connection cut") << int(TestPlant::Engine::PostgreSQL) << 95.0 << "corta" << 2
+                                                                  << QStringList{uso.arg(95)};
     }
     void bookkeepingFailureKeepsTheLabel()
     {
@@ -820,6 +833,8 @@ private slots:
         QFETCH(QStringList, mensagens);
         if (tabela.isEmpty())
             travaSqlite(false);
+        else if (tabela == QLatin1String("corta"))
+            cortaConexao();
         else
             recusaAtualizacao(tabela.section(QLatin1Char('.'), 0, 0), tabela.section(QLatin1Char('.'), 1));
         TEtiqueta e = pedido(layout, QStringLiteral("LPT2"), etiquetas);
