@@ -505,8 +505,8 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
         MarcaLayoutUtilizado(dataBaseNameThread, idLayout);
     if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
         Registra([this] { PassosEtiqueta::MarcaRegistroAbate(etiqueta, m_contexto); },
-                 QCoreApplication::translate("U_GeraEtiquetaProducao", "Não foi possível marcar o registro de abate do crachá %1 como impresso!")
-                     .arg(etiqueta.cracha.trimmed()));
+                 QT_TRANSLATE_NOOP("U_GeraEtiquetaProducao", "Não foi possível marcar o registro de abate do crachá %1 como impresso!\r\r%2"),
+                 etiqueta.cracha.trimmed());
     if (!Impressaodll)
         impressa = EnviaArquivo(arquivo);
     Impressaodll = false;
@@ -534,13 +534,14 @@ bool TGeraEtiquetaTesteira::EnviaArquivo(const QString &arquivo)
 bool TGeraEtiquetaTesteira::MarcaLayoutUtilizado(const QString &base, double idLayout)
 {
     return Registra([&] { SetaDataUtilizacaoLayout(base, idLayout); },
-                    QCoreApplication::translate("U_GeraEtiquetaProducao", "Não foi possível registrar a utilização do Layout (%1)!")
-                        .arg(TextoIdLayout(idLayout)));
+                    QT_TRANSLATE_NOOP("U_GeraEtiquetaProducao", "Não foi possível registrar a utilização do Layout (%1)!\r\r%2"),
+                    TextoIdLayout(idLayout));
 }
 
 // Runs a bookkeeping step of a label (a lost connection or a locked plant makes it fail): the failure is
-// shown with its cause and the label goes on. False when it failed.
-bool TGeraEtiquetaTesteira::Registra(const std::function<void()> &passo, const QString &falha)
+// shown with its cause (the message's %1 is the step's subject, %2 the cause) and the label goes on. False
+// when it failed.
+bool TGeraEtiquetaTesteira::Registra(const std::function<void()> &passo, const char *mensagem, const QString &assunto)
 {
     try {
         sincroniza(passo);
@@ -550,7 +551,7 @@ bool TGeraEtiquetaTesteira::Registra(const std::function<void()> &passo, const Q
         if (g_encerrada.loadAcquire())
             std::rethrow_exception(erro);
         qCWarning(lcWorker).noquote() << "label bookkeeping failed:" << textoDoErro(erro);
-        Mensagem(falha + QStringLiteral("\r\r") + textoDoErro(erro), 20, true);
+        Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", mensagem).arg(assunto, textoDoErro(erro)), 20, true);
     }
     return false;
 }

@@ -61,7 +61,7 @@ private:
     bool ImprimeLayoutAntigo(double idLayout, const QString &descricao, const QString &sqlLayout, bool ativo);
     bool EnviaArquivo(const QString &arquivo);
     bool MarcaLayoutUtilizado(const QString &base, double idLayout);
-    bool Registra(const std::function<void()> &passo, const QString &falha);
+    bool Registra(const std::function<void()> &passo, const char *mensagem, const QString &assunto);
     void FalhaInesperada(std::exception_ptr erro);
     void CancelaEtiquetaUmaVez(const QString &motivo);
     void Mensagem(const QString &texto, int tamanhoFonte, bool somErro);
