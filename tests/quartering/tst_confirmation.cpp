@@ -13,8 +13,14 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QSqlError>
+#include <QSerialPort>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace U_QuarteioDetalhe;
 
@@ -691,6 +697,67 @@ private slots:
         QTest::qWait(impressa ? 0 : 300);
         QCOMPARE(m_printer.jobCount(), jobs + (impressa ? 1 : 0));
         QCOMPARE(msg.texts(), QStringList());
+    }
+
+    // With the scale on a serial port, what it sent while the piece was written is dropped before the label
+    // is asked for: the next weight read is one the scale sends afterwards.
+    void scaleInputDroppedBeforeTheLabel()
+    {
+        const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(mestre >= 0);
+        const auto fecha = qScopeGuard([mestre] { ::close(mestre); });
+        QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
+        {
+            // The plant names the port COM7; this machine's settings map it to the pseudo-terminal.
+            QSettings ini(qEnvironmentVariable("QUARTEIO_SETTINGS"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("devices/COM7"), QString::fromLocal8Bit(ptsname(mestre)));
+        }
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET porta = 'COM7'"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        QVERIFY(st->ComPortBalanca->isOpen());
+        const int porta = int(st->ComPortBalanca->handle());
+        auto pendente = [porta] {
+            int n = 0;
+            return ::ioctl(porta, FIONREAD, &n) == 0 ? n : -1;
+        };
+        auto envia = [mestre](double kg) {
+            const QByteArray f = quadroBalanca(kg, true);
+            return ::write(mestre, f.constData(), size_t(f.size())) == f.size();
+        };
+        st->btnAbrirPesagem->click();
+        st->ComDataPacketLeitorPacket(kPeca);
+        for (double kg : {0.0, 0.0, 58.4, 58.4}) {
+            QVERIFY(envia(kg));
+            QTest::qWait(60);
+        }
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+
+        Database *db = Session::find(QStringLiteral("Data_Base"));
+        bool enviou = false;
+        int naPorta = 0;
+        db->beforeStatement = [&](const QString &sql) {
+            if (enviou || !sql.contains(QLatin1String("insert into kelda_pcp.lote_entrada")))
+                return;
+            enviou = envia(58.4) && envia(58.4);
+            // In the port, unread while the station is busy (no events are handled here).
+            for (int i = 0; i < 500 && naPorta <= 0; ++i) {
+                naPorta = pendente();
+                if (naPorta <= 0)
+                    QThread::msleep(2);
+            }
+        };
+        const auto solta = qScopeGuard([db] { db->beforeStatement = nullptr; });
+        confirma();
+        QVERIFY(enviou);
+        QVERIFY(naPorta > 0);
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(pendente(), 0);
+        QCOMPARE(st->ComPortBalanca->bytesAvailable(), 0);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101")), 1);
+        QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        st->close();
     }
 
     // A write the database refuses: rolled back whole, its message worded, no label, the product cleared,
