@@ -385,24 +385,29 @@ private slots:
         QTest::addColumn<int>("abatidaHa");      // days since the carcass's slaughter
         QTest::addColumn<QString>("proprietario"); // the slaughter order's type and owner entity, when set
         QTest::addColumn<int>("almoxarifado");
+        QTest::addColumn<int>("tipoNaGravacao"); // the piece type the write finds, when not the label's
         QTest::newRow("hindquarter A") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 1 << 30
                                        << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso")
-                                       << 0 << QString() << 10;
+                                       << 0 << QString() << 10 << 0;
         QTest::newRow("plate B") << QStringLiteral("R0000000000101B2") << 20.2 << 2 << 2 << -1
                                  << QStringLiteral("Etiqueta : R0000000000101B2. Banda: B - PA. Peso Liquido: %1, Gravada com Sucesso") << 0
-                                 << QString() << 10;
+                                 << QString() << 10 << 0;
         QTest::newRow("forequarter A") << QStringLiteral("R0000000000101A3") << 60.0 << 1 << 3 << -1
                                        << QStringLiteral("Etiqueta : R0000000000101A3. Banda: A - Dianteiro. Peso Liquido: %1, Gravada com Sucesso")
-                                       << 0 << QString() << 10;
+                                       << 0 << QString() << 10 << 0;
+        // The plate's own code ("PA") leaves piece type 9 for the write.
+        QTest::newRow("piece type 9") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 2 << 30
+                                      << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro Capote. Peso Liquido: 55.80, Gravada com Sucesso")
+                                      << 0 << QString() << 10 << 9;
         QTest::newRow("slaughtered two days before") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 1 << 30
                                                      << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso")
-                                                     << 2 << QString() << 10;
+                                                     << 2 << QString() << 10 << 0;
         QTest::newRow("slaughtered for its owner") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 1 << 30
                                                    << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso")
-                                                   << 0 << QStringLiteral("tipo_abate = 'T', id_entidade_proprietario = 77") << 20;
+                                                   << 0 << QStringLiteral("tipo_abate = 'T', id_entidade_proprietario = 77") << 20 << 0;
         QTest::newRow("an owner without the owner's slaughter") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 1 << 30
                                                                 << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso")
-                                                                << 0 << QStringLiteral("id_entidade_proprietario = 77") << 10;
+                                                                << 0 << QStringLiteral("id_entidade_proprietario = 77") << 10 << 0;
     }
 
     // Half and piece type as the label gave them, the validity from the slaughter date and the product's
@@ -417,6 +422,7 @@ private slots:
         QFETCH(int, abatidaHa);
         QFETCH(QString, proprietario);
         QFETCH(int, almoxarifado);
+        QFETCH(int, tipoNaGravacao);
         b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametros SET imprime_etiq_estoque_quartos = 0"));
         const QDate abate = QDate::currentDate().addDays(-abatidaHa);
         // The carcass and the slaughter day the order takes.
@@ -432,6 +438,13 @@ private slots:
         QVERIFY2(b.preparaPeca(etiqueta, bruto), qPrintable(msg.texts().join(QLatin1Char('|'))));
         const double liquido = peso_liquido;
         const int dias = dias_validade;
+        Database *db = Session::find(QStringLiteral("Data_Base"));
+        if (tipoNaGravacao != 0)
+            db->beforeStatement = [tipoNaGravacao](const QString &sql) {
+                if (sql.contains(QLatin1String("pcp_peso_min"))) // after the label is read again, before the write
+                    tipo_peca = tipoNaGravacao;
+            };
+        const auto solta = qScopeGuard([db] { db->beforeStatement = nullptr; });
         confirma();
         QCOMPARE(msg.texts(), QStringList());
         const QString onde = QStringLiteral(" FROM kelda_pcp.quarteio q JOIN kelda_pcp.lote_entrada l ON l.id_lote_entrada = q.id_lote_entrada "
