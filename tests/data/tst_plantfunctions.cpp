@@ -1,6 +1,7 @@
 // The plant's stored routines answer the same on SQLite (registered on the connection) and on
 // PostgreSQL (created by the schema script), on the demo plant.
 #include "DataError.h"
+#include "DemoSupervisor.h"
 #include "PasswordHash.h"
 #include "Query.h"
 #include "TestPlant.h"
@@ -228,6 +229,21 @@ private slots:
         plant.exec(QStringLiteral("RESET ROLE"));
         QVERIFY(!ran);
         QVERIFY2(error.contains(QStringLiteral("permission denied")), qPrintable(error));
+    }
+
+    // The demo supervisor's role password is a SCRAM verifier even where the server would still make MD5.
+    void demoSupervisorIsScram()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
+        TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("DROP ROLE IF EXISTS supervisor"));
+        plant.exec(QStringLiteral("SET password_encryption = 'md5'"));
+        QSqlDatabase db = plant.connection();
+        QVERIFY(!DemoSupervisor::create(db).isEmpty());
+        const QString verifier = plant.scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = 'supervisor'")).toString();
+        plant.exec(QStringLiteral("DROP ROLE supervisor"));
+        QVERIFY2(verifier.startsWith(QStringLiteral("SCRAM-SHA-256$")), qPrintable(verifier));
     }
 
     // A station that took the suite's role still answers with its login as the current user, and cannot
