@@ -107,6 +107,11 @@ private slots:
     void silentTcpPrinterEndsAfterTheWait();
     void spoolerWithoutSchedulerEndsInItsMessage();
     void spoolerRoutes();
+    void printFileThatCannotBeReadEndsInItsMessage_data();
+    void printFileThatCannotBeReadEndsInItsMessage();
+    void silentSchedulerEndsAfterTheWait();
+    void routesGiveUpWhenTheModuleCloses_data();
+    void routesGiveUpWhenTheModuleCloses();
 
 private:
     void writeSettings();
@@ -561,6 +566,86 @@ void tst_Output::spoolerRoutes()
     SpoolerCups::DefineImpressoraAtual(QString());
     QVERIFY(!ImprimeRawSpooler(QStringLiteral("Sem_Fila"), "x"));
     QCOMPARE(m_printer.jobCount(), m_jobs);
+}
+
+void tst_Output::printFileThatCannotBeReadEndsInItsMessage_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("a folder in place of the file: not accessed") << QStringLiteral("@folder")
+                                                                 << QStringLiteral("Problemas ao acessar o arquivo de impressão \"%1\"!");
+    QTest::newRow("a file whose reading fails") << QStringLiteral("/proc/self/mem")
+                                                << QStringLiteral("Problemas ao ler o arquivo de impressão \"%1\"!");
+}
+
+void tst_Output::printFileThatCannotBeReadEndsInItsMessage()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QString, mensagem);
+    arquivo.replace(QStringLiteral("@folder"), m_allowed);
+    const int jobs = m_printer.jobCount();
+    const RetornoEnvioPorta r = EnviaArquivoPorta(arquivo, QStringLiteral("LPT2"));
+    QCOMPARE(descreve(r.mensagens), QStringList{QStringLiteral("20|1|") + mensagem.arg(arquivo)});
+    QVERIFY(r.falhou);
+    QTest::qWait(200);
+    QCOMPARE(m_printer.jobCount(), jobs);
+}
+
+// A scheduler that takes the connection and never answers: the spool job gives up after the station's
+// wait instead of waiting for an answer for ever.
+void tst_Output::silentSchedulerEndsAfterTheWait()
+{
+    const QByteArray antes = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(m_silent.serverPort()));
+    SpoolerCups::DefineImpressoraAtual(QStringLiteral("Zebra_Generic_Raw"));
+    const QString arquivo = novoArquivo(kArquivoTresLinhas);
+    RetornoEnvioSpooler s;
+    QScopedPointer<QThread> rota(QThread::create([&] { s = EnviaArquivoSpooler(arquivo, QString()); }));
+    rota->start();
+    const bool terminou = rota->wait(30000);
+    antes.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", antes);
+    SpoolerCups::DefineImpressoraAtual(QString());
+    if (!terminou) {
+        // The route is still stuck in the scheduler: the process cannot go on cleanly.
+        rota.take();
+        QFAIL("the spool job did not give up on a scheduler that never answers");
+    }
+    QCOMPARE(descreve(s.mensagens), QStringList{QStringLiteral("9|1|") + kPadrao});
+    QVERIFY(s.codigo != 0);
+}
+
+void tst_Output::routesGiveUpWhenTheModuleCloses_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<int>("tamanho");
+    QTest::newRow("takes the connection, never reads") << QStringLiteral("LPT4") << 24 * 1024 * 1024;
+    QTest::newRow("never answers the connection") << QStringLiteral("LPT5") << 100;
+}
+
+// With the longest wait a station may set, a route on a printer that does not take the label ends as
+// soon as the module closes, and then fails like any other.
+void tst_Output::routesGiveUpWhenTheModuleCloses()
+{
+    QFETCH(QString, porta);
+    QFETCH(int, tamanho);
+    QSettings ini(QString::fromLocal8Bit(qgetenv("QUARTEIO_SETTINGS")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("printing/wait_ms"), 600000);
+    ini.sync();
+    const auto restaura = qScopeGuard([&ini] {
+        EncerraRotasImpressao(false);
+        ini.setValue(QStringLiteral("printing/wait_ms"), 500);
+        ini.sync();
+    });
+    QString erro;
+    QScopedPointer<QThread> rota(QThread::create([&] { erro = erroDe(QString(tamanho, QLatin1Char('A')), porta); }));
+    rota->start();
+    QVERIFY(!rota->wait(500));
+    EncerraRotasImpressao(true);
+    if (!rota->wait(5000)) {
+        rota.take();
+        QFAIL("the route did not give up when the module closed");
+    }
+    QCOMPARE(erro, conexao(porta));
 }
 
 int main(int argc, char **argv)
