@@ -4,15 +4,18 @@
 #include "DeviceMap.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHostAddress>
+#include <QHostInfo>
 #include <QSettings>
 #include <QTcpSocket>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
@@ -26,8 +29,48 @@ ConfiguracaoImpressao ConfiguracaoImpressao::carrega()
     const QString pastas = ini.value(QStringLiteral("file_folders")).toStringList().join(QLatin1Char(':'));
     for (const QString &p : pastas.split(QLatin1Char(':'), Qt::SkipEmptyParts))
         c.pastasArquivo << p.trimmed();
-    c.esperaMs = qBound(100, ini.value(QStringLiteral("wait_ms"), c.esperaMs).toInt(), 600000);
+    c.esperaMs = qBound(100, ini.value(QStringLiteral("wait_ms"), c.esperaMs).toInt(), kEsperaMaximaRotaMs);
     return c;
+}
+
+namespace {
+// A wait is cut into slices this long, so a route sees the module's end within one.
+constexpr int kFatiaMs = 100;
+QAtomicInteger<bool> g_rotasEncerradas = false;
+thread_local const PrazoRota *t_prazoAtual = nullptr;
+} // namespace
+
+void EncerraRotasImpressao(bool encerradas)
+{
+    g_rotasEncerradas.storeRelease(encerradas);
+}
+
+bool RotasImpressaoEncerradas()
+{
+    return g_rotasEncerradas.loadAcquire();
+}
+
+PrazoRota::PrazoRota(int esperaMs) : m_prazo(qMax(esperaMs, 0)), m_anterior(t_prazoAtual)
+{
+    // A route inside a route (a spooler call of a port) ends when the outer one does, at the latest.
+    if (m_anterior && m_anterior->m_prazo < m_prazo)
+        m_prazo = m_anterior->m_prazo;
+    t_prazoAtual = this;
+}
+
+PrazoRota::~PrazoRota()
+{
+    t_prazoAtual = m_anterior;
+}
+
+int PrazoRota::restaMs() const
+{
+    return RotasImpressaoEncerradas() ? 0 : int(m_prazo.remainingTime());
+}
+
+int PrazoRota::fatiaMs() const
+{
+    return qMin(restaMs(), kFatiaMs);
 }
 
 namespace {
@@ -92,7 +135,7 @@ DestinoPorta ResolvePorta(const QString &porta, const ConfiguracaoImpressao &con
     return d;
 }
 
-SaidaPorta::SaidaPorta(int esperaMs) : m_esperaMs(esperaMs) {}
+SaidaPorta::SaidaPorta(int esperaMs) : m_prazo(esperaMs) {}
 
 SaidaPorta::~SaidaPorta()
 {
@@ -153,13 +196,81 @@ bool SaidaPorta::abreArquivo(const DestinoPorta &destino)
 
 bool SaidaPorta::abreTcp(const DestinoPorta &destino)
 {
-    m_tcp = std::make_unique<QTcpSocket>();
-    m_tcp->connectToHost(destino.host, destino.porta);
-    if (m_tcp->waitForConnected(m_esperaMs))
-        return true;
-    m_erro = m_tcp->errorString();
-    m_tcp.reset();
+    const QHostAddress literal(destino.host);
+    const QList<QHostAddress> enderecos = literal.isNull() ? QHostInfo::fromName(destino.host).addresses() : QList<QHostAddress>{literal};
+    m_erro = QStringLiteral("no address for the printer's host");
+    for (const QHostAddress &endereco : enderecos) {
+        const int fd = conectaNoPrazo(endereco, destino.porta);
+        if (fd < 0) {
+            if (m_prazo.esgotado())
+                break;
+            continue;
+        }
+        m_tcp = std::make_unique<QTcpSocket>();
+        if (m_tcp->setSocketDescriptor(fd))
+            return true;
+        m_erro = m_tcp->errorString();
+        m_tcp.reset();
+        ::close(fd);
+    }
     return false;
+}
+
+// The connection is made here rather than by the socket, which gives up a connection whose wait ran
+// out: the slices watch it, so the module's end is seen while a printer does not answer.
+int SaidaPorta::conectaNoPrazo(const QHostAddress &endereco, quint16 porta)
+{
+    sockaddr_storage alvo{};
+    socklen_t tamanho = 0;
+    if (endereco.protocol() == QAbstractSocket::IPv6Protocol) {
+        auto *a = reinterpret_cast<sockaddr_in6 *>(&alvo);
+        a->sin6_family = AF_INET6;
+        a->sin6_port = htons(porta);
+        const Q_IPV6ADDR bytes = endereco.toIPv6Address();
+        std::memcpy(&a->sin6_addr, &bytes, sizeof bytes);
+        tamanho = sizeof *a;
+    } else {
+        auto *a = reinterpret_cast<sockaddr_in *>(&alvo);
+        a->sin_family = AF_INET;
+        a->sin_port = htons(porta);
+        a->sin_addr.s_addr = htonl(endereco.toIPv4Address());
+        tamanho = sizeof *a;
+    }
+    const int fd = ::socket(alvo.ss_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        m_erro = erroSistema();
+        return -1;
+    }
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&alvo), tamanho) != 0 && errno != EINPROGRESS) {
+        m_erro = erroSistema();
+        ::close(fd);
+        return -1;
+    }
+    for (;;) {
+        const int fatia = m_prazo.fatiaMs();
+        if (fatia <= 0) {
+            m_erro = QStringLiteral("the printer did not answer in time");
+            ::close(fd);
+            return -1;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        const int n = ::poll(&p, 1, fatia);
+        if (n > 0)
+            break;
+        if (n < 0 && errno != EINTR) {
+            m_erro = erroSistema();
+            ::close(fd);
+            return -1;
+        }
+    }
+    int falha = 0;
+    socklen_t tamanhoFalha = sizeof falha;
+    if (::getsockopt(fd, SOL_SOCKET, SO_ERROR, &falha, &tamanhoFalha) != 0 || falha != 0) {
+        m_erro = QString::fromLocal8Bit(std::strerror(falha ? falha : errno));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 bool SaidaPorta::escreve(const QByteArray &dados)
@@ -170,14 +281,13 @@ bool SaidaPorta::escreve(const QByteArray &dados)
         return false;
     if (m_tcp->write(dados) != dados.size())
         return false;
-    QElapsedTimer espera;
-    espera.start();
     while (m_tcp->bytesToWrite() > 0) {
-        const int resta = m_esperaMs - int(espera.elapsed());
-        if (resta <= 0 || !m_tcp->waitForBytesWritten(resta)) {
+        const int fatia = m_prazo.fatiaMs();
+        if (fatia <= 0 || m_tcp->state() != QAbstractSocket::ConnectedState) {
             m_erro = QStringLiteral("the printer did not take the bytes in time");
             return false;
         }
+        m_tcp->waitForBytesWritten(fatia);
     }
     return true;
 }
@@ -185,8 +295,6 @@ bool SaidaPorta::escreve(const QByteArray &dados)
 // A device that takes nothing (a serial line nobody reads, a printer off line) fails after the wait.
 bool SaidaPorta::escreveDescritor(const QByteArray &dados)
 {
-    QElapsedTimer espera;
-    espera.start();
     qsizetype feito = 0;
     while (feito < dados.size()) {
         const ssize_t n = ::write(m_fd, dados.constData() + feito, size_t(dados.size() - feito));
@@ -199,8 +307,8 @@ bool SaidaPorta::escreveDescritor(const QByteArray &dados)
             return false;
         }
         pollfd p{m_fd, POLLOUT, 0};
-        const int resta = m_esperaMs - int(espera.elapsed());
-        if (resta <= 0 || (::poll(&p, 1, resta) <= 0 && errno != EINTR)) {
+        const int fatia = m_prazo.fatiaMs();
+        if (fatia <= 0 || (::poll(&p, 1, fatia) < 0 && errno != EINTR)) {
             m_erro = QStringLiteral("the device did not take the bytes in time");
             return false;
         }
@@ -212,6 +320,9 @@ bool SaidaPorta::fecha()
 {
     bool ok = true;
     if (m_fd >= 0) {
+        // What a device never took is dropped, so closing it does not wait for the device to drain.
+        if (m_prazo.esgotado() && ::isatty(m_fd))
+            ::tcflush(m_fd, TCOFLUSH);
         ok = ::close(m_fd) == 0;
         if (!ok)
             m_erro = erroSistema();
@@ -219,9 +330,15 @@ bool SaidaPorta::fecha()
     }
     if (m_tcp) {
         m_tcp->disconnectFromHost();
-        if (m_tcp->state() != QAbstractSocket::UnconnectedState && !m_tcp->waitForDisconnected(m_esperaMs)) {
-            m_erro = QStringLiteral("the printer did not close the connection in time");
-            ok = false;
+        while (m_tcp->state() != QAbstractSocket::UnconnectedState) {
+            const int fatia = m_prazo.fatiaMs();
+            if (fatia <= 0) {
+                m_erro = QStringLiteral("the printer did not close the connection in time");
+                m_tcp->abort();
+                ok = false;
+                break;
+            }
+            m_tcp->waitForDisconnected(fatia);
         }
         m_tcp.reset();
     }

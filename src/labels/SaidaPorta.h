@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDeadlineTimer>
 #include <QString>
 #include <QStringList>
 #include <memory>
 
+class QHostAddress;
 class QTcpSocket;
 
 // Where a printer port name leads on this machine, and the writing to it. A name of the station's
@@ -23,7 +25,8 @@ struct DestinoPorta
 // The station's printing settings, from the [printing] section of its settings file:
 //   ansi_codepage = windows-1252       code page of print files and port output
 //   file_folders = /srv/labels:/tmp/x  folders where a typed port may name a file
-//   wait_ms = 5000                     longest wait for a device or TCP printer to take the bytes
+//   wait_ms = 5000                     longest a route may take, from opening the printer to closing it
+//                                      (at most kEsperaMaximaRotaMs)
 struct ConfiguracaoImpressao
 {
     QString paginaCodigoAnsi = QStringLiteral("windows-1252");
@@ -33,10 +36,42 @@ struct ConfiguracaoImpressao
     static ConfiguracaoImpressao carrega();
 };
 
+// The longest wait a station may set: a label's two layouts fit well inside the time the module gives
+// its label workers when it closes.
+constexpr int kEsperaMaximaRotaMs = 20000;
+
+// The module's end: every printer route gives up at its next look at the clock, whatever is left of its
+// wait, so no label worker is kept on a printer that does not take the bytes. False opens them again.
+void EncerraRotasImpressao(bool encerradas);
+bool RotasImpressaoEncerradas();
+
+// The time one route may take, open to close. Every wait of the route takes its share of it in short
+// slices, so the module's end is seen at once. While one lives on a thread, the routes and spooler
+// calls made on that thread keep within it too.
+class PrazoRota
+{
+public:
+    explicit PrazoRota(int esperaMs);
+    ~PrazoRota();
+    PrazoRota(const PrazoRota &) = delete;
+    PrazoRota &operator=(const PrazoRota &) = delete;
+
+    // How long the next wait may be: a slice of what is left, 0 when the time is up or the module closed.
+    int fatiaMs() const;
+    bool esgotado() const { return fatiaMs() <= 0; }
+    // All that is left, 0 when the time is up or the module closed.
+    int restaMs() const;
+
+private:
+    QDeadlineTimer m_prazo;
+    const PrazoRota *m_anterior;
+};
+
 DestinoPorta ResolvePorta(const QString &porta, const ConfiguracaoImpressao &configuracao);
 
 // One opened port: open, write, close, each reporting whether it worked (the route turns that into
-// its message); closing is attempted by the destructor when the caller did not.
+// its message); closing is attempted by the destructor when the caller did not. The three share one
+// wait of esperaMs.
 class SaidaPorta
 {
 public:
@@ -53,9 +88,10 @@ public:
 private:
     bool abreArquivo(const DestinoPorta &destino);
     bool abreTcp(const DestinoPorta &destino);
+    int conectaNoPrazo(const QHostAddress &endereco, quint16 porta);
     bool escreveDescritor(const QByteArray &dados);
 
-    int m_esperaMs;
+    PrazoRota m_prazo;
     int m_fd = -1;
     std::unique_ptr<QTcpSocket> m_tcp;
     QString m_erro;

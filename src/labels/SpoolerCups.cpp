@@ -1,5 +1,7 @@
 #include "SpoolerCups.h"
 
+#include "SaidaPorta.h"
+
 #include <QMutex>
 #include <QMutexLocker>
 #include <cups/cups.h>
@@ -9,8 +11,11 @@ namespace SpoolerCups {
 
 namespace {
 
-// A scheduler that does not answer must not hold a label worker for long.
+// A scheduler that does not answer must not hold a label worker for long: connecting takes at most
+// this, and every call keeps within the station's printer wait (and within the route it serves).
 constexpr int kEsperaConexaoMs = 5000;
+// Each wait for the scheduler is cut into slices this long, at whose end the time left is looked at.
+constexpr double kFatiaSegundos = 0.1;
 
 QMutex g_mutex;
 QString g_atual;
@@ -22,11 +27,28 @@ struct FechaHttp
 };
 using Conexao = std::unique_ptr<http_t, FechaHttp>;
 
-Conexao conecta()
+// Asked by libcups at every slice a read or write of the scheduler waits: go on while there is time.
+int continuaEsperando(http_t *, void *prazo)
 {
+    return static_cast<const PrazoRota *>(prazo)->esgotado() ? 0 : 1;
+}
+
+Conexao conecta(const PrazoRota &prazo)
+{
+    const int espera = qMin(kEsperaConexaoMs, prazo.restaMs());
+    if (espera <= 0)
+        return nullptr;
     // The scheduler is taken from the environment each time, so a changed CUPS_SERVER is honoured.
     cupsSetServer(nullptr);
-    return Conexao(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, kEsperaConexaoMs, nullptr));
+    Conexao http(httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1, espera, nullptr));
+    if (http)
+        httpSetTimeout(http.get(), kFatiaSegundos, continuaEsperando, const_cast<PrazoRota *>(&prazo));
+    return http;
+}
+
+int esperaDaEstacao()
+{
+    return ConfiguracaoImpressao::carrega().esperaMs;
 }
 
 struct Destinos
@@ -38,7 +60,8 @@ struct Destinos
 
 void leDestinos(Destinos &d)
 {
-    Conexao http = conecta();
+    const PrazoRota prazo(esperaDaEstacao());
+    Conexao http = conecta(prazo);
     if (http)
         d.quantidade = cupsGetDests2(http.get(), &d.lista);
 }
@@ -90,7 +113,8 @@ bool ImpressoraExiste(const QString &nome)
 
 Resultado EnviaTrabalho(const QString &impressora, const QString &titulo, const QByteArray &dados, const char *formato)
 {
-    Conexao http = conecta();
+    const PrazoRota prazo(esperaDaEstacao());
+    Conexao http = conecta(prazo);
     if (!http || !ImpressoraExiste(impressora))
         return {Resultado::Abrir, codigoAtual()};
     const QByteArray fila = impressora.toUtf8();

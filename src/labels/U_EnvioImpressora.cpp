@@ -179,13 +179,15 @@ void EnviaTextoImpressora(const QString &texto, const QString &porta)
 {
     if (aparaControles(texto).isEmpty())
         return;
+    const ConfiguracaoImpressao configuracao = ConfiguracaoImpressao::carrega();
+    const PrazoRota prazo(configuracao.esperaMs);
     if (ehGenerico(porta)) {
         if (!ImprimeRawSpooler(QStringLiteral("Generic"), texto.toUtf8()))
             throw ErroImpressao(falhaConexao(porta));
         return;
     }
     // Each level's message gives way to the one around it: the caller receives the outermost.
-    SaidaImpressora saida(porta, porta == QLatin1String("TSPRN"), ConfiguracaoImpressao::carrega());
+    SaidaImpressora saida(porta, porta == QLatin1String("TSPRN"), configuracao);
     const auto falha = [&saida, &porta](const QString &interna) {
         qCWarning(lcImpressao) << "port" << porta << interna << saida.erro();
         return ErroImpressao(falhaConexao(porta), interna);
@@ -202,6 +204,7 @@ void EnviaTextoImpressora(const QString &texto, const QString &porta)
 
 bool ImprimeRawSpooler(const QString &fragmento, const QByteArray &dados)
 {
+    const PrazoRota prazo(ConfiguracaoImpressao::carrega().esperaMs);
     const QString procura = fragmento.toUpper();
     const QStringList filas = SpoolerCups::Impressoras();
     for (const QString &fila : filas) {
@@ -255,6 +258,8 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
     const QString texto = leArquivoUmaLinha(arquivo, r);
     if (texto.isEmpty())
         return r;
+    const ConfiguracaoImpressao configuracao = ConfiguracaoImpressao::carrega();
+    const PrazoRota prazo(configuracao.esperaMs);
     if (ehGenerico(porta)) {
         if (!ImprimeRawSpooler(porta, texto.toUtf8())) {
             avisa(r.mensagens, falhaConexao(porta));
@@ -263,7 +268,7 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
         return r;
     }
     const bool dispositivoTexto = porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN");
-    SaidaImpressora saida(porta, dispositivoTexto, ConfiguracaoImpressao::carrega());
+    SaidaImpressora saida(porta, dispositivoTexto, configuracao);
     if (!saida.abre()) {
         qCWarning(lcImpressao) << "port" << porta << saida.erro();
         avisa(r.mensagens, falhaAbrir(porta));
@@ -287,6 +292,7 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
 RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &impressora)
 {
     RetornoEnvioSpooler r;
+    const PrazoRota prazo(ConfiguracaoImpressao::carrega().esperaMs);
     const QString nome = impressora.isEmpty() ? SpoolerCups::ImpressoraAtual() : impressora;
     if (!SpoolerCups::ImpressoraExiste(nome)) {
         r.codigo = quint32(IPP_STATUS_ERROR_NOT_FOUND);

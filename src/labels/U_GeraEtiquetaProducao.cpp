@@ -29,6 +29,8 @@ Q_LOGGING_CATEGORY(lcWorker, "quarteio.labels.worker")
 namespace {
 
 const QString kAbortada = QStringLiteral("Operation aborted");
+// How long the module's end gives workers it stopped waiting for to leave their routes and end.
+constexpr int kEsperaAposEncerrarMs = 3000;
 
 // The workers alive now, and the turn of those that write straight to a port: first created, first
 // served, so two labels confirmed one after the other reach the printer in that order.
@@ -205,8 +207,10 @@ TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInter
     Registro &r = registro();
     QMutexLocker lock(&r.mutex);
     // A new session may print again once every worker of the closed one is gone.
-    if (r.vivos.isEmpty())
+    if (r.vivos.isEmpty()) {
         g_encerrada.storeRelease(false);
+        EncerraRotasImpressao(false);
+    }
     r.vivos.insert(this);
     if (!etiqueta.usaSpoolImpressora) {
         m_vez = ++r.proximaVez;
@@ -255,12 +259,20 @@ bool TGeraEtiquetaTesteira::EncerraTrabalhos(int limiteMs)
 {
     if (AguardaTermino(limiteMs))
         return true;
+    // Workers left now run no further step, their printer routes give up at their next slice and those
+    // waiting for their turn leave the queue: they end in a moment.
     g_encerrada.storeRelease(true);
+    EncerraRotasImpressao(true);
     registro().mudou.wakeAll();
     qCCritical(lcWorker).noquote() << QStringLiteral("%1 label worker(s) still running after %2 ms (a printer that does not take "
                                                      "the bytes?); the module closes without them and they run no further step")
                                           .arg(emExecucao())
                                           .arg(limiteMs);
+    if (AguardaTermino(kEsperaAposEncerrarMs)) {
+        EncerraRotasImpressao(false);
+        return false;
+    }
+    qCCritical(lcWorker).noquote() << QStringLiteral("%1 label worker(s) did not end when the module closed").arg(emExecucao());
     return false;
 }
 
@@ -271,18 +283,29 @@ void TGeraEtiquetaTesteira::setApresentador(Apresentador a)
 
 void TGeraEtiquetaTesteira::sincroniza(const std::function<void()> &f)
 {
+    const auto recusa = [] {
+        qCWarning(lcWorker) << "label worker step refused: the module has closed its connection";
+        return ExceptionHook::Abort{};
+    };
+    if (g_encerrada.loadAcquire())
+        throw recusa();
     QCoreApplication *app = QCoreApplication::instance();
-    if (!app || QThread::currentThread() == app->thread()) {
+    if (app && QThread::currentThread() == app->thread()) {
         f();
         return;
     }
+    // Without the application object there is no GUI thread to run the step on, and the step must not
+    // run here: the connection and the screens are not this thread's.
+    if (!app)
+        throw recusa();
     std::exception_ptr erro;
+    bool executado = false;
     QMetaObject::invokeMethod(
         app,
         [&] {
+            executado = true;
             if (g_encerrada.loadAcquire()) {
-                qCWarning(lcWorker) << "label worker step refused: the module has closed its connection";
-                erro = std::make_exception_ptr(ExceptionHook::Abort{});
+                erro = std::make_exception_ptr(recusa());
                 return;
             }
             try {
@@ -294,6 +317,9 @@ void TGeraEtiquetaTesteira::sincroniza(const std::function<void()> &f)
         Qt::BlockingQueuedConnection);
     if (erro)
         std::rethrow_exception(erro);
+    // The application object went before it ran the step (the call is dropped with it).
+    if (!executado)
+        throw recusa();
 }
 
 // ---------------------------------------------------------------------------

@@ -32,7 +32,8 @@ public:
     // is left. For a screen that closes while its labels are printing.
     static bool AguardaTermino(int limiteMs);
     // The module's end: waits as above; workers still running at the limit run no further database or
-    // screen step (they end at their next one) and the reason is logged. True when none was left.
+    // screen step, their printer routes give up, and they get a short while more to end; the reason is
+    // logged. True when none was left at the limit.
     static bool EncerraTrabalhos(int limiteMs);
 
     // Shows one of the worker's messages on the GUI thread and returns when the operator closed it.

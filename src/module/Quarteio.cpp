@@ -7,6 +7,7 @@
 #include "ExceptionHook.h"
 #include "ModalRunner.h"
 #include "RotinasBD.h"
+#include "SaidaPorta.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
 #include "U_GeraEtiquetaProducao.h"
@@ -15,8 +16,10 @@
 #include <QApplication>
 #include <QList>
 #include <QLocale>
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QSqlDatabase>
+#include <dlfcn.h>
 #include <exception>
 #include <utility>
 
@@ -24,9 +27,12 @@ namespace Quarteio {
 
 std::function<QDateTime()> localClock = [] { return QDateTime::currentDateTime(); };
 
+Q_LOGGING_CATEGORY(lcModule, "quarteio.module")
+
 namespace {
 // Every printer route gives up after its own wait, so a worker normally ends well within this.
 constexpr int kEsperaTrabalhosEtiquetaMs = 60000;
+static_assert(kEsperaTrabalhosEtiquetaMs >= 2 * kEsperaMaximaRotaMs, "a label's two layouts must fit in the module's wait for its workers");
 State g_state = State::Released;
 bool g_started = false;
 // A start-up that failed while the library was being loaded, kept for the first export to raise.
@@ -55,6 +61,19 @@ void setShortDateFormat()
 {
     QLocale locale(QLocale::Portuguese, QLocale::Brazil);
     QLocale::setDefault(locale);
+}
+
+// A label worker that did not end runs the library's code when it wakes: the library stays in the
+// process until it exits, whatever the host unloads.
+void mantemBibliotecaCarregada()
+{
+    Dl_info info{};
+    if (!dladdr(reinterpret_cast<void *>(&mantemBibliotecaCarregada), &info) || !info.dli_fname) {
+        qCCritical(lcModule) << "cannot find the module's library to keep it loaded for its label workers";
+        return;
+    }
+    if (!dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+        qCCritical(lcModule) << "cannot keep the module's library loaded for its label workers:" << dlerror();
 }
 } // namespace
 
@@ -157,7 +176,8 @@ void LibExit()
 {
     // Label workers run their statements on the connection and their code is in the library: both
     // must outlive every worker.
-    TGeraEtiquetaTesteira::EncerraTrabalhos(kEsperaTrabalhosEtiquetaMs);
+    if (!TGeraEtiquetaTesteira::EncerraTrabalhos(kEsperaTrabalhosEtiquetaMs) && TGeraEtiquetaTesteira::emExecucao() > 0)
+        mantemBibliotecaCarregada();
     // Also after a failed start-up: what it did create goes.
     destroy(F_PesquisaGlobal);
     destroy(F_PesquisaGlobal2);

@@ -778,6 +778,36 @@ private slots:
             QVERIFY2(tinta > 0, qPrintable(QStringLiteral("no graphic at %1,%2").arg(p.x()).arg(p.y())));
         }
     }
+
+    // The printer took B, but its log row is refused: B was sent and stays unticked, yet it counts as
+    // failed, with the database's reason in the log, and the summary says so.
+    void failedLogOfASentFileCountsAsFailed_data() { QUARTEIO_ENGINE_ROWS(); }
+    void failedLogOfASentFileCountsAsFailed()
+    {
+        QVERIFY(planta());
+        doisArquivos();
+        if (m_plant->connection().driverName() == QLatin1String("QPSQL")) {
+            exec(QStringLiteral("CREATE FUNCTION public.fn_recusa_log() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                "IF NEW.nome_arquivo = 'B.GRF' THEN RAISE EXCEPTION 'registro recusado'; END IF; RETURN NEW; END $$"));
+            exec(QStringLiteral("CREATE TRIGGER tr_recusa_log BEFORE INSERT ON kelda_pcp.arquivos_grf_impressao FOR EACH ROW "
+                                "EXECUTE FUNCTION public.fn_recusa_log()"));
+        } else {
+            exec(QStringLiteral("CREATE TRIGGER kelda_pcp.tr_recusa_log BEFORE INSERT ON arquivos_grf_impressao "
+                                "WHEN NEW.nome_arquivo = 'B.GRF' BEGIN SELECT RAISE(ABORT, 'registro recusado'); END"));
+        }
+        const QList<Rodada> r = enviaPara(QStringLiteral("LPT2"), {nullptr});
+        QCOMPARE(jobsAte(kA.size() + kB.size()), kA + kB);
+        QCOMPARE(r.at(0).memo.mid(0, 2), QStringList({"SUCESSO: Arquivo A.GRF OK!", "SUCESSO: Arquivo B.GRF OK!"}));
+        // The database's text may run over several lines.
+        const QString falha = r.at(0).memo.mid(2).join(QLatin1Char('\n'));
+        QVERIFY2(falha.startsWith(QStringLiteral("FALHA: ")) && falha.contains(QStringLiteral("registro recusado"))
+                     && falha.endsWith(QStringLiteral(". Arquivo B.GRF")),
+                 qPrintable(falha));
+        QCOMPARE(r.at(0).status, QStringList({kEnviado, "Falhou"}));
+        QCOMPARE(r.at(0).marcados, QList<int>({0, 0}));
+        QCOMPARE(r.at(0).dialogos, QStringList({QStringLiteral("Aviso|") + kComFalhas}));
+        QCOMPARE(registros().size(), 1);
+    }
 };
 
 int main(int argc, char **argv)

@@ -682,6 +682,64 @@ private slots:
         }
         QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.lote_entrada WHERE numero_caixa = '00000777002'")), 0.0);
     }
+
+    // The badge's records of another company or another slaughter date are not the label's: a first
+    // print and a second copy leave them as they were.
+    void slaughterRecordMarksOnlyItsDateAndCompany_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("segundaVia");
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            const QString n = QString::fromLatin1(TestPlant::engineName(e));
+            QTest::newRow(qPrintable(n + QStringLiteral(": first print"))) << int(e) << false;
+            QTest::newRow(qPrintable(n + QStringLiteral(": second copy"))) << int(e) << true;
+        }
+    }
+    void slaughterRecordMarksOnlyItsDateAndCompany()
+    {
+        QFETCH(bool, segundaVia);
+        QVERIFY(attach());
+        const int imprimiu = segundaVia ? 1 : 0;
+        run(QStringLiteral("UPDATE kelda_pec.registro_abate SET imprimiu = %1, segunda_via = 0").arg(imprimiu));
+        const QString ontem = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        const QString hoje = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00"));
+        run(QStringLiteral("INSERT INTO kelda_pec.registro_abate (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, "
+                           "imprimiu, segunda_via) VALUES (201, 2, '%1', 1, '1001', %2, 0)").arg(hoje).arg(imprimiu));
+        run(QStringLiteral("INSERT INTO kelda_pec.registro_abate (id_registro_abate, codigo_empresa, data_abate, sequencia_abate, cracha, "
+                           "imprimiu, segunda_via) VALUES (202, 1, '%1', 1, '1001', %2, 0)").arg(ontem).arg(imprimiu));
+        TEtiqueta e;
+        e.cracha = QStringLiteral("1001AB");
+        e.dataAbate = QDate::currentDate();
+        e.codigoEmpresa = 1;
+        e.seta2ViaImpressa = segundaVia;
+        MarcaRegistroAbate(e, m_ctx);
+        const QString reg = QStringLiteral("SELECT COALESCE(%1, 0) FROM kelda_pec.registro_abate WHERE id_registro_abate = %2");
+        // The label's own record is marked...
+        QCOMPARE(num(reg.arg(segundaVia ? QStringLiteral("segunda_via") : QStringLiteral("imprimiu")).arg(101)), 1.0);
+        // ...the same badge of another company and of another day are not.
+        for (int id : {201, 202}) {
+            QCOMPARE(num(reg.arg(QStringLiteral("imprimiu")).arg(id)), double(imprimiu));
+            QCOMPARE(num(reg.arg(QStringLiteral("segunda_via")).arg(id)), 0.0);
+        }
+    }
+
+    // Every slaughter lot of the list draws its row id, also the one that adds to a row already there.
+    void slaughterLotIdIsDrawnForEveryItem_data() { QUARTEIO_ENGINE_ROWS(); }
+    void slaughterLotIdIsDrawnForEveryItem()
+    {
+        QVERIFY(attach());
+        const QString sequencia = QStringLiteral("SELECT nextval('kelda_pcp.sq_lote_entrada_lote_abate') FROM dual");
+        m_etq.atualizaLoteAbate = 1;
+        m_etq.listaLoteAbate = {{1, 2}, {2, 5}, {1, 3}};
+        GeraLoteEntrada(m_etq, m_ctx);
+        const double antes = num(sequencia);
+        GravaLoteAbate(m_etq, m_ctx);
+        QCOMPARE(num(sequencia), antes + 4);
+        const QString id = QStringLiteral("SELECT id_lote_entrada_lote_abate FROM kelda_pcp.lote_entrada_lote_abate "
+                                          "WHERE id_lote_entrada = %1 AND id_lote_abate = %2");
+        QCOMPARE(num(id.arg(m_etq.idLoteEntradaGerado.toString()).arg(1)), antes + 1);
+        QCOMPARE(num(id.arg(m_etq.idLoteEntradaGerado.toString()).arg(2)), antes + 2);
+    }
 };
 
 QTEST_GUILESS_MAIN(TstLots)

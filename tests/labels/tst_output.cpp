@@ -17,7 +17,12 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <thread>
+#include <vector>
+#include <cups/cups.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -75,6 +80,127 @@ void gravaBytes(const QString &caminho, const QByteArray &bytes)
 const QByteArray kArquivoTresLinhas = QByteArray("^XA^FO10,10^FDA\xE7\xE3o^FS\r\n^FO10,60^FD12,5 kg^FS\r\n^XZ\r\n");
 const QByteArray kArquivoUmaLinha = QByteArray("^XA^FO10,10^FDA\xE7\xE3o^FS^FO10,60^FD12,5 kg^FS^XZ");
 
+// A print scheduler of its own for the spool route: it knows one queue, "Falsa", and refuses the job at
+// the step it is told (adding the job, taking its data, or scheduling it once the data arrived).
+class EscalonadorFalso : public QThread
+{
+public:
+    enum Recusa { Nenhuma, AoAdicionar, AoTransferir, AoEscalonar };
+
+    quint16 abre()
+    {
+        m_escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in endereco{};
+        endereco.sin_family = AF_INET;
+        endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t tamanho = sizeof endereco;
+        if (m_escuta < 0 || ::bind(m_escuta, reinterpret_cast<sockaddr *>(&endereco), tamanho) != 0 || ::listen(m_escuta, 8) != 0
+            || ::getsockname(m_escuta, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+            return 0;
+        start();
+        return ntohs(endereco.sin_port);
+    }
+    void fecha()
+    {
+        m_parar = true;
+        wait();
+        ::close(m_escuta);
+    }
+    std::atomic<int> recusa = Nenhuma;
+
+protected:
+    void run() override
+    {
+        while (!m_parar) {
+            pollfd p{m_escuta, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            http_t *http = httpAcceptConnection(m_escuta, 1);
+            if (!http)
+                continue;
+            // The spooler may open a second connection while its first waits: each has its own thread.
+            m_conexoes.emplace_back([this, http] {
+                while (atende(http)) {
+                }
+                httpClose(http);
+            });
+        }
+        for (std::thread &t : m_conexoes)
+            t.join();
+    }
+
+private:
+    // One request of the connection; false when the connection is over.
+    bool atende(http_t *http)
+    {
+        char uri[1024];
+        if (httpReadRequest(http, uri, sizeof uri) != HTTP_STATE_POST)
+            return false;
+        http_status_t estado;
+        while ((estado = httpUpdate(http)) == HTTP_STATUS_CONTINUE) {
+        }
+        if (estado != HTTP_STATUS_OK)
+            return false;
+        const bool recusaDados = recusa == AoTransferir;
+        if (httpGetExpect(http) == HTTP_STATUS_CONTINUE && !recusaDados)
+            httpWriteResponse(http, HTTP_STATUS_CONTINUE);
+        ipp_t *pedido = ippNew();
+        if (ippRead(http, pedido) != IPP_STATE_DATA) {
+            ippDelete(pedido);
+            return false;
+        }
+        const ipp_op_t operacao = ippGetOperation(pedido);
+        if (operacao == IPP_OP_SEND_DOCUMENT && recusaDados) {
+            ippDelete(pedido);
+            httpClearFields(http);
+            httpSetLength(http, 0);
+            httpWriteResponse(http, HTTP_STATUS_FORBIDDEN);
+            return false;
+        }
+        char dados[8192];
+        while (httpRead2(http, dados, sizeof dados) > 0) {
+        }
+        ipp_t *resposta = ippNewResponse(pedido);
+        ippDelete(pedido);
+        switch (operacao) {
+        case IPP_OP_CUPS_GET_PRINTERS:
+            ippAddSeparator(resposta);
+            ippAddString(resposta, IPP_TAG_PRINTER, IPP_TAG_NAME, "printer-name", nullptr, "Falsa");
+            ippAddString(resposta, IPP_TAG_PRINTER, IPP_TAG_URI, "printer-uri-supported", nullptr, "ipp://localhost/printers/Falsa");
+            ippAddInteger(resposta, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-state", IPP_PSTATE_IDLE);
+            ippAddInteger(resposta, IPP_TAG_PRINTER, IPP_TAG_ENUM, "printer-type", 0);
+            break;
+        case IPP_OP_CREATE_JOB:
+            if (recusa == AoAdicionar)
+                ippSetStatusCode(resposta, IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
+            else
+                ippAddInteger(resposta, IPP_TAG_JOB, IPP_TAG_INTEGER, "job-id", 7);
+            break;
+        case IPP_OP_SEND_DOCUMENT:
+            if (recusa == AoEscalonar)
+                ippSetStatusCode(resposta, IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED);
+            break;
+        case IPP_OP_CUPS_GET_DEFAULT:
+            ippSetStatusCode(resposta, IPP_STATUS_ERROR_NOT_FOUND);
+            break;
+        default:
+            break;
+        }
+        httpClearFields(http);
+        httpSetField(http, HTTP_FIELD_CONTENT_TYPE, "application/ipp");
+        httpSetLength(http, ippLength(resposta));
+        bool ok = httpWriteResponse(http, HTTP_STATUS_OK) == 0;
+        ippSetState(resposta, IPP_STATE_IDLE);
+        ok = ok && ippWrite(http, resposta) == IPP_STATE_DATA;
+        ippDelete(resposta);
+        return ok;
+    }
+
+    int m_escuta = -1;
+    std::atomic<bool> m_parar = false;
+    std::vector<std::thread> m_conexoes;
+};
+
 } // namespace
 
 class tst_Output : public QObject
@@ -107,6 +233,13 @@ private slots:
     void silentTcpPrinterEndsAfterTheWait();
     void spoolerWithoutSchedulerEndsInItsMessage();
     void spoolerRoutes();
+    void printFileThatCannotBeReadEndsInItsMessage_data();
+    void printFileThatCannotBeReadEndsInItsMessage();
+    void silentSchedulerEndsAfterTheWait();
+    void routesGiveUpWhenTheModuleCloses_data();
+    void routesGiveUpWhenTheModuleCloses();
+    void spoolerStepThatFailsEndsInItsMessage_data();
+    void spoolerStepThatFailsEndsInItsMessage();
 
 private:
     void writeSettings();
@@ -561,6 +694,132 @@ void tst_Output::spoolerRoutes()
     SpoolerCups::DefineImpressoraAtual(QString());
     QVERIFY(!ImprimeRawSpooler(QStringLiteral("Sem_Fila"), "x"));
     QCOMPARE(m_printer.jobCount(), m_jobs);
+}
+
+void tst_Output::printFileThatCannotBeReadEndsInItsMessage_data()
+{
+    QTest::addColumn<QString>("arquivo");
+    QTest::addColumn<QString>("mensagem");
+    QTest::newRow("a folder in place of the file: not accessed") << QStringLiteral("@folder")
+                                                                 << QStringLiteral("Problemas ao acessar o arquivo de impressão \"%1\"!");
+    QTest::newRow("a file whose reading fails") << QStringLiteral("/proc/self/mem")
+                                                << QStringLiteral("Problemas ao ler o arquivo de impressão \"%1\"!");
+}
+
+void tst_Output::printFileThatCannotBeReadEndsInItsMessage()
+{
+    QFETCH(QString, arquivo);
+    QFETCH(QString, mensagem);
+    arquivo.replace(QStringLiteral("@folder"), m_allowed);
+    const int jobs = m_printer.jobCount();
+    const RetornoEnvioPorta r = EnviaArquivoPorta(arquivo, QStringLiteral("LPT2"));
+    QCOMPARE(descreve(r.mensagens), QStringList{QStringLiteral("20|1|") + mensagem.arg(arquivo)});
+    QVERIFY(r.falhou);
+    QTest::qWait(200);
+    QCOMPARE(m_printer.jobCount(), jobs);
+}
+
+// A scheduler that takes the connection and never answers: the spool job gives up after the station's
+// wait instead of waiting for an answer for ever.
+void tst_Output::silentSchedulerEndsAfterTheWait()
+{
+    const QByteArray antes = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(m_silent.serverPort()));
+    SpoolerCups::DefineImpressoraAtual(QStringLiteral("Zebra_Generic_Raw"));
+    const QString arquivo = novoArquivo(kArquivoTresLinhas);
+    RetornoEnvioSpooler s;
+    QScopedPointer<QThread> rota(QThread::create([&] { s = EnviaArquivoSpooler(arquivo, QString()); }));
+    rota->start();
+    const bool terminou = rota->wait(30000);
+    antes.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", antes);
+    SpoolerCups::DefineImpressoraAtual(QString());
+    if (!terminou) {
+        // The route is still stuck in the scheduler: the process cannot go on cleanly.
+        rota.take();
+        QFAIL("the spool job did not give up on a scheduler that never answers");
+    }
+    QCOMPARE(descreve(s.mensagens), QStringList{QStringLiteral("9|1|") + kPadrao});
+    QVERIFY(s.codigo != 0);
+}
+
+void tst_Output::routesGiveUpWhenTheModuleCloses_data()
+{
+    QTest::addColumn<QString>("porta");
+    QTest::addColumn<int>("tamanho");
+    QTest::newRow("takes the connection, never reads") << QStringLiteral("LPT4") << 24 * 1024 * 1024;
+    QTest::newRow("never answers the connection") << QStringLiteral("LPT5") << 100;
+}
+
+// With the longest wait a station may set, a route on a printer that does not take the label ends as
+// soon as the module closes, and then fails like any other.
+void tst_Output::routesGiveUpWhenTheModuleCloses()
+{
+    QFETCH(QString, porta);
+    QFETCH(int, tamanho);
+    QSettings ini(QString::fromLocal8Bit(qgetenv("QUARTEIO_SETTINGS")), QSettings::IniFormat);
+    ini.setValue(QStringLiteral("printing/wait_ms"), 600000);
+    ini.sync();
+    const auto restaura = qScopeGuard([&ini] {
+        EncerraRotasImpressao(false);
+        ini.setValue(QStringLiteral("printing/wait_ms"), 500);
+        ini.sync();
+    });
+    QString erro;
+    QScopedPointer<QThread> rota(QThread::create([&] { erro = erroDe(QString(tamanho, QLatin1Char('A')), porta); }));
+    rota->start();
+    QVERIFY(!rota->wait(500));
+    EncerraRotasImpressao(true);
+    if (!rota->wait(5000)) {
+        rota.take();
+        QFAIL("the route did not give up when the module closed");
+    }
+    QCOMPARE(erro, conexao(porta));
+}
+
+void tst_Output::spoolerStepThatFailsEndsInItsMessage_data()
+{
+    QTest::addColumn<int>("recusa");
+    QTest::addColumn<QString>("mensagem"); // empty: queued
+    QTest::addColumn<int>("codigo");
+    QTest::newRow("queued") << int(EscalonadorFalso::Nenhuma) << QString() << 0;
+    QTest::newRow("the job is refused") << int(EscalonadorFalso::AoAdicionar)
+                                        << QStringLiteral("Problemas ao adicionar a impressão na fila de Impressão!")
+                                        << int(IPP_STATUS_ERROR_NOT_ACCEPTING_JOBS);
+    QTest::newRow("the data is refused") << int(EscalonadorFalso::AoTransferir)
+                                         << QStringLiteral("Problemas ao transferir dados da impressão para fila de Impressão!")
+                                         << int(IPP_STATUS_ERROR_INTERNAL);
+    QTest::newRow("the job is not scheduled") << int(EscalonadorFalso::AoEscalonar)
+                                              << QStringLiteral("Problemas ao escalonar impressão na fila de Impressão!")
+                                              << int(IPP_STATUS_ERROR_DOCUMENT_FORMAT_NOT_SUPPORTED);
+}
+
+// Each step of a spool job that the scheduler refuses has its own message, with the scheduler's code.
+void tst_Output::spoolerStepThatFailsEndsInItsMessage()
+{
+    QFETCH(int, recusa);
+    QFETCH(QString, mensagem);
+    QFETCH(int, codigo);
+    EscalonadorFalso escalonador;
+    escalonador.recusa = recusa;
+    const quint16 porta = escalonador.abre();
+    QVERIFY(porta != 0);
+    const QByteArray antes = qgetenv("CUPS_SERVER");
+    qputenv("CUPS_SERVER", QByteArray("127.0.0.1:") + QByteArray::number(porta));
+    const auto restaura = qScopeGuard([&] {
+        antes.isNull() ? qunsetenv("CUPS_SERVER") : qputenv("CUPS_SERVER", antes);
+        escalonador.fecha();
+    });
+    RetornoEnvioSpooler s;
+    QScopedPointer<QThread> rota(QThread::create([&] { s = EnviaArquivoSpooler(novoArquivo(kArquivoTresLinhas), QStringLiteral("Falsa")); }));
+    rota->start();
+    QVERIFY(rota->wait(30000));
+    if (mensagem.isEmpty()) {
+        QCOMPARE(descreve(s.mensagens), QStringList());
+        QCOMPARE(s.codigo, 0u);
+        return;
+    }
+    QCOMPARE(descreve(s.mensagens), QStringList{QStringLiteral("9|1|%1\r\rCódigo Técnico do Erro => %2").arg(mensagem).arg(codigo)});
+    QCOMPARE(s.codigo, quint32(codigo));
 }
 
 int main(int argc, char **argv)

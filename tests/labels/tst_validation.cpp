@@ -206,6 +206,7 @@ private slots:
             {"RP skips the order checks, not the dates", "", "operacaoProcessoTela=RP;idTabelaPcp=9999;qtdPC=0;dataValidade=-1",
              "Data de Validade({D-1}) inválida!!", 20},
             {"expiry unset", "", "dataValidade=nula", "Data de Validade(30/12/1899) inválida!!", 20},
+            {"expiry earlier today", "", "dataValidade=0", "Data de Validade({D+0}) inválida!!", 20},
             {"production date beyond the stock days", "", "validarDataValidade=1;dataProducao=6",
              "Data de Produção({D+6}) inválida!!" + cr
                  + "A maior data possível setada nos parâmetros de Materiais (parâmetro \"Dias Futuro Estoque\") é {D+5}." + cr
@@ -220,6 +221,8 @@ private slots:
              "origemProcessoLinha=D;utilizaRendimento=1;producao=1",
              "Rendimento ativado!!!" + cr + "Produto 3001 não possui \"parâmetro de rendimento\" cadastrado." + cr + "Processo abortado!", 25},
             {"yield parameter present", "", "origemProcessoLinha=D;utilizaRendimento=1;producao=1", "", 0},
+            {"invalid label: no yield check", "DELETE FROM kelda_pcp.familia_materia_prima WHERE id_familia = 10",
+             "origemProcessoLinha=D;utilizaRendimento=1;producao=1;qtdPC=0", "Informe a Quantidade de Peças!", 35},
             {"return label, order not started", "UPDATE kelda_pcp.historico_horas_tabela_pcp SET situacao = 'P'",
              "etiquetaRetornoMateriaPrima=1;pesoRetornoMateriaPrima=1", "Ordem de Produção não Iniciada pelo Controle de Produção!", 25},
             {"pieces beyond the traceable balance", "", "validaPcPrdRastreabilidade=1",

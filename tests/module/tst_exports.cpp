@@ -2,12 +2,60 @@
 // plain names and called in the host's order on a real plant database.
 #include "TestPlant.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
+#include <QElapsedTimer>
+#include <QSettings>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
 #include <dlfcn.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+// A label printer that takes the connection and never reads: the kernel accepts it in its place, and
+// with a small receive window a large label stays in the station's send buffers.
+int impressoraQueNaoLe(quint16 &porta)
+{
+    const int escuta = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int janela = 4096;
+    ::setsockopt(escuta, SOL_SOCKET, SO_RCVBUF, &janela, sizeof janela);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (escuta < 0 || ::bind(escuta, reinterpret_cast<sockaddr *>(&endereco), tamanho) != 0 || ::listen(escuta, 4) != 0
+        || ::getsockname(escuta, reinterpret_cast<sockaddr *>(&endereco), &tamanho) != 0)
+        return -1;
+    porta = ntohs(endereco.sin_port);
+    return escuta;
+}
+
+bool portaLida()
+{
+    for (QWidget *w : QApplication::allWidgets()) {
+        if (auto *porta = qobject_cast<QComboBox *>(w); porta && porta->objectName() == QLatin1String("cmbPortaImpressora"))
+            return porta->currentText() == QLatin1String("LPT1");
+    }
+    return false;
+}
+
+QWidget *janela(const QString &nome)
+{
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->objectName() == nome && w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+} // namespace
 
 class TstExports : public QObject
 {
@@ -83,6 +131,109 @@ private slots:
         // A modeless list screen outlives LibExit; it goes before the code it runs is unloaded.
         qDeleteAll(QApplication::topLevelWidgets());
         QCOMPARE(dlclose(lib), 0);
+    }
+
+    // The station reprints its last label on a printer that takes the connection and never reads, with
+    // the station's printer wait set far longer than the module waits for its label workers. Closing
+    // the station, LibExit and unloading the library end in bounded time, and nothing of the worker
+    // runs afterwards.
+    void workerOnAPrinterThatNeverReadsAtUnload()
+    {
+        quint16 porta = 0;
+        const int escuta = impressoraQueNaoLe(porta);
+        QVERIFY(escuta >= 0);
+        const auto fechaEscuta = qScopeGuard([escuta] { ::close(escuta); });
+        QTemporaryDir pasta;
+        const QString configuracao = pasta.filePath(QStringLiteral("quarteio.ini"));
+        {
+            QSettings ini(configuracao, QSettings::IniFormat);
+            ini.setValue(QStringLiteral("devices/LPT1"), QStringLiteral("tcp://127.0.0.1:%1").arg(porta));
+            ini.setValue(QStringLiteral("printing/wait_ms"), 50000);
+            QSettings estacao(pasta.filePath(QStringLiteral("PORTIMPRESSORA.INI")), QSettings::IniFormat);
+            estacao.setValue(QStringLiteral("F_QuarteioDetalhe/PORTIMPRESSORA"), QStringLiteral("LPT1"));
+        }
+        QFile::setPermissions(configuracao, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qputenv("QUARTEIO_SETTINGS", QFile::encodeName(configuracao));
+        const QString antes = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(pasta.path()));
+        const auto restaura = qScopeGuard([antes] {
+            QDir::setCurrent(antes);
+            qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
+        });
+
+        qputenv("ClientName", "ESTACAO01");
+        TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Demo);
+        plant.exec(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*USER NAME', '%1', 1)")
+                       .arg(plant.sessionUser()));
+        // Today's last label of the operator on line 1, several megabytes long.
+        plant.exec(QStringLiteral("UPDATE kelda_pcp.quarteio SET data_movimentacao = sysdate() WHERE id_lote_entrada = 906"));
+        plant.exec(QStringLiteral("UPDATE kelda_pcp.lote_entrada SET data_etiqueta = sysdate() WHERE id_lote_entrada = 906"));
+        QSqlQuery grande(plant.connection());
+        QVERIFY(grande.prepare(QStringLiteral("UPDATE kelda_ven.layout_exp SET layout_etiqueta = layout_etiqueta || ? WHERE id_layout_exp = 1")));
+        grande.addBindValue(QStringLiteral("^FX") + QString(6 * 1024 * 1024, QLatin1Char('A')) + QStringLiteral("^FS"));
+        QVERIFY(grande.exec());
+
+        void *lib = dlopen(QUARTEIO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+        QVERIFY2(lib, dlerror());
+        auto dbSync = reinterpret_cast<void (*)(void *, void *, void *)>(dlsym(lib, "DBSync"));
+        auto exQuarteio = reinterpret_cast<void (*)(void *, unsigned char)>(dlsym(lib, "Ex_F_Quarteio"));
+        auto libExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
+        QVERIFY(dbSync && exQuarteio && libExit);
+        dbSync(nullptr, &plant.connection(), nullptr);
+        plant.exec(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
+        exQuarteio(nullptr, 0);
+
+        // The operator's part, as events: open the station (modal), reprint the last label, close the
+        // station while the label is still on its way; every message box is answered.
+        bool impressa = false;
+        bool estacaoFechada = false;
+        QElapsedTimer relogio;
+        QTimer operador;
+        QObject::connect(&operador, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->objectName() != QLatin1String("F_QuarteioDetalhe")) {
+                if (auto *dialogo = qobject_cast<QDialog *>(modal))
+                    dialogo->accept();
+                else
+                    modal->close();
+                return;
+            }
+            QWidget *estacao = janela(QStringLiteral("F_QuarteioDetalhe"));
+            if (!estacao || estacaoFechada)
+                return;
+            if (!impressa) {
+                // The station has read its printer port once it is shown.
+                if (!portaLida())
+                    return;
+                auto *ultima = estacao->findChild<QAbstractButton *>(QStringLiteral("btnUltimaEtiqueta"));
+                if (!ultima || !ultima->isEnabled())
+                    return;
+                impressa = true;
+                relogio.start();
+                ultima->click();
+                return;
+            }
+            if (relogio.elapsed() > 500) {
+                estacaoFechada = true;
+                // From an event of its own: this timer answers the boxes that show while it closes.
+                QTimer::singleShot(0, estacao, &QWidget::close);
+            }
+        });
+        operador.start(50);
+        QWidget *lista = janela(QStringLiteral("F_Quarteio"));
+        QVERIFY(lista);
+        auto *pesagem = lista->findChild<QAbstractButton *>(QStringLiteral("btnPesagem"));
+        QVERIFY(pesagem);
+        QTimer::singleShot(0, pesagem, &QAbstractButton::click);
+        QTRY_VERIFY_WITH_TIMEOUT(estacaoFechada && !janela(QStringLiteral("F_QuarteioDetalhe")), 150000);
+        QVERIFY(impressa);
+        libExit();
+        operador.stop();
+        qDeleteAll(QApplication::topLevelWidgets());
+        QCOMPARE(dlclose(lib), 0);
+        // The printer's wait is bounded by what the module waits for its workers, whatever the station says.
+        QVERIFY2(relogio.elapsed() < 45000, qPrintable(QString::number(relogio.elapsed())));
+        // Nothing of the library runs any more: events and time pass without it.
+        QTest::qWait(1000);
     }
 };
 
