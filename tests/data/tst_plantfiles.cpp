@@ -392,6 +392,7 @@ private slots:
         QTest::newRow("misspelt parameter") << "?ssl_mode=require" << QString() << QStringList{"ssl_mode"};
         QTest::newRow("two unknown parameters") << "?sslmode=require&foo=1&connect_timout=5" << QString()
                                                 << QStringList{"foo", "connect_timout"};
+        QTest::newRow("port that is no number") << "?port=porta" << QString() << QStringList{"port"};
         QTest::newRow("a value the driver would cut") << "?application_name=a%3Bsslmode%3Ddisable" << QString()
                                                       << QStringList{"application_name"};
     }
@@ -400,21 +401,27 @@ private slots:
         QFETCH(QString, query);
         QFETCH(QString, applicationName);
         QFETCH(QStringList, refused);
+        if (!refused.isEmpty()) {
+            // Refused by the reading of the address: no server is asked, none needs to run.
+            const QString address = QStringLiteral("postgresql://quarteio@127.0.0.1:1/postgres") + query;
+            try {
+                PlantConnection::open(address, QStringLiteral("parameters"));
+                QFAIL("the address must be refused");
+            } catch (const DataError &e) {
+                QVERIFY2(!e.message().contains(QStringLiteral("refused the connection")), qPrintable(e.message()));
+                for (const QString &name : refused)
+                    QVERIFY2(e.message().contains(name), qPrintable(e.message()));
+            }
+            QVERIFY_THROWS_EXCEPTION(DataError, PlantConnection::parse(address));
+            return;
+        }
         const TlsServer &server = tlsServer();
         if (!server.skipReason.isEmpty())
             QSKIP(qPrintable(server.skipReason));
         QVERIFY2(server.failure.isEmpty(), qPrintable(server.failure));
-        const QString address = server.address(query);
-        try {
-            QSqlDatabase db = PlantConnection::open(address, QStringLiteral("parameters"));
-            QVERIFY2(refused.isEmpty(), qPrintable(address));
+        {
+            QSqlDatabase db = PlantConnection::open(server.address(query), QStringLiteral("parameters"));
             QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT current_setting('application_name')")).toString(), applicationName);
-        } catch (const DataError &e) {
-            QVERIFY2(!refused.isEmpty(), qPrintable(e.message()));
-            for (const QString &name : refused)
-                QVERIFY2(e.message().contains(name), qPrintable(e.message()));
-            // Refused by the reading of the address, before the server is asked.
-            QVERIFY_THROWS_EXCEPTION(DataError, PlantConnection::parse(address));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("parameters"));
     }
