@@ -14,6 +14,82 @@
 
 namespace PlantConnection {
 
+namespace {
+
+// The connection parameters of libpq that a station may set, besides the address's own parts. `replication`
+// is left out: a replication connection cannot run the module's statements.
+bool isDriverParameter(const QString &key)
+{
+    static const QStringList known = {
+        QStringLiteral("hostaddr"), QStringLiteral("passfile"), QStringLiteral("channel_binding"),
+        QStringLiteral("connect_timeout"), QStringLiteral("client_encoding"), QStringLiteral("options"),
+        QStringLiteral("application_name"), QStringLiteral("fallback_application_name"), QStringLiteral("keepalives"),
+        QStringLiteral("keepalives_idle"), QStringLiteral("keepalives_interval"), QStringLiteral("keepalives_count"),
+        QStringLiteral("tcp_user_timeout"), QStringLiteral("gssencmode"), QStringLiteral("gsslib"),
+        QStringLiteral("gssdelegation"), QStringLiteral("krbsrvname"), QStringLiteral("sslmode"),
+        QStringLiteral("requiressl"), QStringLiteral("sslcompression"), QStringLiteral("sslcert"),
+        QStringLiteral("sslkey"), QStringLiteral("sslpassword"), QStringLiteral("sslcertmode"),
+        QStringLiteral("sslrootcert"), QStringLiteral("sslcrl"), QStringLiteral("sslcrldir"), QStringLiteral("sslsni"),
+        QStringLiteral("ssl_min_protocol_version"), QStringLiteral("ssl_max_protocol_version"),
+        QStringLiteral("requirepeer"), QStringLiteral("require_auth"), QStringLiteral("service"),
+        QStringLiteral("target_session_attrs"), QStringLiteral("load_balance_hosts"),
+    };
+    return known.contains(key);
+}
+
+int portOf(const QString &value, const QString &address)
+{
+    bool ok = false;
+    const int port = value.toInt(&ok);
+    if (!ok || port < 1 || port > 65535)
+        throw DataError(QStringLiteral("The plant database address \"%1\" names no valid port.").arg(describe(address)));
+    return port;
+}
+
+// The query of a postgresql:// address, read as libpq reads it: the last of a repeated parameter counts.
+void readParameters(Address &a, const QUrlQuery &query, const QString &address)
+{
+    QStringList unknown;
+    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+        if (key == QLatin1String("host"))
+            a.host = value;
+        else if (key == QLatin1String("port"))
+            a.port = portOf(value, address);
+        else if (key == QLatin1String("dbname"))
+            a.database = value;
+        else if (key == QLatin1String("user"))
+            a.user = value;
+        else if (key == QLatin1String("password"))
+            continue; // passwords come from the address's user part or from the password file, never from here
+        else if (!isDriverParameter(key))
+            unknown.append(key);
+        else if (value.contains(QLatin1Char(';')))
+            // The driver splits its options at every ';', quoted or not: such a value would reach libpq cut.
+            throw DataError(QStringLiteral("The parameter %1 of the plant database address \"%2\" holds a ';', which the "
+                                           "PostgreSQL driver cannot pass on.").arg(key, describe(address)));
+        else {
+            a.parameters.removeIf([&key](const auto &p) { return p.first == key; });
+            a.parameters.append({key, value});
+        }
+    }
+    if (!unknown.isEmpty())
+        throw DataError(QStringLiteral("The plant database address \"%1\" has parameters that PostgreSQL does not know: %2")
+                            .arg(describe(address), unknown.join(QStringLiteral(", "))));
+}
+
+} // namespace
+
+QString driverOptions(const Address &a)
+{
+    QStringList options;
+    for (const auto &[key, value] : a.parameters) {
+        QString quoted = value;
+        quoted.replace(QLatin1Char('\\'), QLatin1String("\\\\")).replace(QLatin1Char('\''), QLatin1String("\\'"));
+        options.append(key + QLatin1String("='") + quoted + QLatin1Char('\''));
+    }
+    return options.join(QLatin1Char(';'));
+}
+
 Address parse(const QString &address)
 {
     Address a;
@@ -34,9 +110,7 @@ Address parse(const QString &address)
     a.database = url.path().mid(1);
     a.user = url.userName();
     a.password = url.password();
-    const QUrlQuery query(url);
-    if (query.hasQueryItem(QStringLiteral("host")))
-        a.host = query.queryItemValue(QStringLiteral("host"));
+    readParameters(a, QUrlQuery(url), address);
     if (a.database.isEmpty())
         throw DataError(QStringLiteral("The plant database address \"%1\" names no database.").arg(describe(address)));
     return a;
@@ -76,8 +150,9 @@ static QSqlDatabase openSqlite(const Address &a, const QString &connectionName, 
     return db;
 }
 
-static QSqlDatabase openPostgres(const Address &a, const QString &connectionName, const QString &user,
-                                 const QString &password)
+// A connection to the address's server, not yet open, that carries every parameter the address names.
+static QSqlDatabase addPostgres(const Address &a, const QString &connectionName, const QString &user,
+                                const QString &password)
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), connectionName);
     db.setHostName(a.host);
@@ -85,6 +160,14 @@ static QSqlDatabase openPostgres(const Address &a, const QString &connectionName
     db.setDatabaseName(a.database);
     db.setUserName(user);
     db.setPassword(password);
+    db.setConnectOptions(driverOptions(a));
+    return db;
+}
+
+static QSqlDatabase openPostgres(const Address &a, const QString &connectionName, const QString &user,
+                                 const QString &password)
+{
+    QSqlDatabase db = addPostgres(a, connectionName, user, password);
     if (!db.open()) {
         const QString why = db.lastError().text();
         throw DataError(QStringLiteral("The PostgreSQL server refused the connection to database \"%1\" on %2 as \"%3\": %4")
@@ -146,12 +229,7 @@ void proveOn(const Address &a, const QString &name, const QString &user, const Q
         return;
     }
     // Role names are folded to lower case, as the server folds a name written without quotes.
-    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name);
-    db.setHostName(a.host);
-    db.setPort(a.port);
-    db.setDatabaseName(a.database);
-    db.setUserName(user.trimmed().toLower());
-    db.setPassword(password);
+    QSqlDatabase db = addPostgres(a, name, user.trimmed().toLower(), password);
     if (!db.open())
         throw DataError(QStringLiteral("The PostgreSQL server refused the login of \"%1\": %2").arg(user, db.lastError().text()));
 }

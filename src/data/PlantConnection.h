@@ -1,11 +1,17 @@
 #pragma once
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
+#include <utility>
+
 // Opens a connection to a plant database from its address:
 //   sqlite:FOLDER                          the embedded plant, one file per schema in FOLDER
-//   postgresql://user:password@host:port/db  (or ?host=/socket/dir for a local socket)
+//   postgresql://user:password@host:port/db?sslmode=verify-full&sslrootcert=/path/ca.crt&...
+// A PostgreSQL address takes the connection parameters of libpq after `?` (percent-encoded values); `host`,
+// `port`, `dbname` and `user` there replace the address's own parts, the others go to the driver as they are,
+// and an address with a parameter libpq does not know is refused, naming it.
 // The connection comes back open and prepared for the module's statements.
 namespace PlantConnection {
 
@@ -18,7 +24,11 @@ struct Address
     QString database;
     QString user;
     QString password;
+    QList<std::pair<QString, QString>> parameters; // postgresql: the other libpq parameters, in address order
 };
+
+// The parameters as the PostgreSQL driver takes them: "key='value';key='value'".
+QString driverOptions(const Address &a);
 
 Address parse(const QString &address); // throws DataError on an address it cannot read
 QSqlDatabase open(const QString &address, const QString &connectionName, const QString &userOverride = {},

@@ -1,6 +1,7 @@
 // The plant's files and processes: rollback journals on every schema file, commits that stay whole when a
 // writer is killed, writers of two processes that wait for each other, files that only the station's
-// account can read, the settings file that holds passwords, and addresses whose password never shows.
+// account can read, the settings file that holds passwords, addresses whose password never shows, and the
+// parameters of an address (TLS among them) that reach the server as written.
 #include "DataError.h"
 #include "Database.h"
 #include "DeploymentSettings.h"
@@ -14,8 +15,12 @@
 #include <QRandomGenerator>
 #include <QtTest>
 
+#include <arpa/inet.h>
 #include <csignal>
+#include <netinet/in.h>
+#include <pwd.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,6 +64,125 @@ void createPairTables(TestPlant &plant)
     plant.exec(QStringLiteral("CREATE TABLE kelda_ven.par_tres (id INTEGER PRIMARY KEY, texto TEXT)"));
 }
 
+// A port of 127.0.0.1 that nobody listens on now.
+int freePort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof sa;
+    int port = 0;
+    if (::bind(fd, reinterpret_cast<sockaddr *>(&sa), len) == 0 && ::getsockname(fd, reinterpret_cast<sockaddr *>(&sa), &len) == 0)
+        port = ntohs(sa.sin_port);
+    ::close(fd);
+    return port;
+}
+
+// A private PostgreSQL server of the test's own with TLS on: a self-signed certificate for 127.0.0.1, TLS
+// connections trusted and every connection without TLS rejected. The server refuses to run as root, so a
+// test run as root runs it as the postgres account.
+class TlsServer
+{
+public:
+    QString skipReason;
+    QString failure;
+    QTemporaryDir dir;
+    int port = 0;
+
+    void start()
+    {
+        const QStringList bins = QDir(QStringLiteral("/usr/lib/postgresql")).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name);
+        for (const QString &v : bins)
+            if (QFileInfo::exists(QStringLiteral("/usr/lib/postgresql/%1/bin/initdb").arg(v)))
+                m_bin = QStringLiteral("/usr/lib/postgresql/%1/bin/").arg(v);
+        if (m_bin.isEmpty() && !QStandardPaths::findExecutable(QStringLiteral("initdb")).isEmpty())
+            m_bin = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("initdb"))).absolutePath() + QLatin1Char('/');
+        if (m_bin.isEmpty())
+            return void(skipReason = QStringLiteral("the PostgreSQL server programs (initdb, pg_ctl) are not installed"));
+        if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty())
+            return void(skipReason = QStringLiteral("openssl is not installed to make the server's certificate"));
+        if (::geteuid() == 0) {
+            const passwd *pw = ::getpwnam("postgres");
+            if (!pw)
+                return void(skipReason = QStringLiteral("run as root without a postgres account to run the server"));
+            m_owner = pw->pw_uid;
+            ::chown(QFile::encodeName(dir.path()).constData(), pw->pw_uid, pw->pw_gid);
+        }
+        const QString data = dir.filePath(QStringLiteral("data"));
+        if (!run(m_bin + QStringLiteral("initdb"), {QStringLiteral("-D"), data, QStringLiteral("-U"), QStringLiteral("quarteio"),
+                                                    QStringLiteral("--auth=trust"), QStringLiteral("-E"), QStringLiteral("UTF8"),
+                                                    QStringLiteral("--no-locale")}))
+            return;
+        if (!makeCertificate(data + QStringLiteral("/server"), true) || !makeCertificate(dir.filePath(QStringLiteral("other")), false))
+            return;
+        QFile hba(data + QStringLiteral("/pg_hba.conf"));
+        if (!hba.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return void(failure = QStringLiteral("cannot write pg_hba.conf"));
+        hba.write("local all all trust\nhostssl all all 127.0.0.1/32 trust\nhostnossl all all 127.0.0.1/32 reject\n");
+        hba.close();
+        port = freePort();
+        const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c ssl=on "
+                                               "-c ssl_cert_file=server.crt -c ssl_key_file=server.key")
+                                    .arg(port)
+                                    .arg(dir.path());
+        m_started = run(m_bin + QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data, QStringLiteral("-l"), dir.filePath(QStringLiteral("server.log")),
+                                                           QStringLiteral("-w"), QStringLiteral("-o"), options, QStringLiteral("start")});
+    }
+    ~TlsServer()
+    {
+        if (m_started)
+            run(m_bin + QStringLiteral("pg_ctl"), {QStringLiteral("-D"), dir.filePath(QStringLiteral("data")), QStringLiteral("-m"),
+                                                   QStringLiteral("immediate"), QStringLiteral("stop")});
+    }
+    QString certificate() const { return dir.filePath(QStringLiteral("data/server.crt")); }
+    QString otherCertificate() const { return dir.filePath(QStringLiteral("other.crt")); }
+    QString address(const QString &query) const
+    {
+        return QStringLiteral("postgresql://quarteio@127.0.0.1:%1/postgres%2").arg(port).arg(query);
+    }
+
+private:
+    QString m_bin;
+    uid_t m_owner = uid_t(-1);
+    bool m_started = false;
+
+    bool run(const QString &program, QStringList args)
+    {
+        QString exe = program;
+        if (m_owner != uid_t(-1)) {
+            args = QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + args;
+            exe = QStringLiteral("runuser");
+        }
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(exe, args);
+        if (p.waitForFinished(120000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0)
+            return true;
+        failure = program + QStringLiteral(" failed: ") + QString::fromLocal8Bit(p.readAll());
+        return false;
+    }
+    bool makeCertificate(const QString &base, bool serverOwned)
+    {
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(QStringLiteral("openssl"), {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("rsa:2048"),
+                                            QStringLiteral("-nodes"), QStringLiteral("-days"), QStringLiteral("2"), QStringLiteral("-subj"),
+                                            QStringLiteral("/CN=127.0.0.1"), QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"),
+                                            QStringLiteral("-keyout"), base + QStringLiteral(".key"), QStringLiteral("-out"), base + QStringLiteral(".crt")});
+        if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+            failure = QStringLiteral("openssl failed: ") + QString::fromLocal8Bit(p.readAll());
+            return false;
+        }
+        // The server takes a key that is its account's alone.
+        ::chmod(QFile::encodeName(base + QStringLiteral(".key")).constData(), 0600);
+        if (serverOwned && m_owner != uid_t(-1))
+            for (const char *ext : {".key", ".crt"})
+                ::chown(QFile::encodeName(base + QLatin1String(ext)).constData(), m_owner, gid_t(-1));
+        return true;
+    }
+};
+
 } // namespace
 
 class TstPlantFiles : public QObject
@@ -67,6 +191,21 @@ class TstPlantFiles : public QObject
 
 private slots:
     void initTestCase() { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); }
+
+private:
+    std::unique_ptr<TlsServer> m_tls;
+
+    // Started once, by the first test that needs it.
+    const TlsServer &tlsServer()
+    {
+        if (!m_tls) {
+            m_tls = std::make_unique<TlsServer>();
+            m_tls->start();
+        }
+        return *m_tls;
+    }
+
+private slots:
 
     void attachedFileInWalIsSwitchedBackToARollbackJournal()
     {
@@ -232,6 +371,105 @@ private slots:
         TDataModule_Library dm;
         QCOMPARE(dm.Database1->paramValue(QStringLiteral("SERVER NAME")).isEmpty(), !used);
         qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
+    }
+
+    // Every parameter of the address reaches the server: a value is read percent-decoded and arrives whole,
+    // and an address with a parameter that libpq does not know is refused before any connection, naming it.
+    void addressParametersReachTheServer_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QString>("applicationName"); // what the session reports, when the address is taken
+        QTest::addColumn<QStringList>("refused");     // the names the refusal gives, when it is not
+        QTest::newRow("percent-encoded value") << "?sslmode=require&application_name=linha%201%20d'um%20lado%26outro"
+                                               << QStringLiteral("linha 1 d'um lado&outro") << QStringList();
+        QTest::newRow("backslash, plus and equals") << "?application_name=a%5Cb+c%3Dd&connect_timeout=5"
+                                                    << QStringLiteral("a\\b+c=d") << QStringList();
+        QTest::newRow("the last of a repeated parameter") << "?application_name=primeiro&application_name=segundo"
+                                                          << QStringLiteral("segundo") << QStringList();
+        QTest::newRow("options and keepalives") << "?keepalives=1&keepalives_idle=30&options=-c%20application_name%3Dopcao"
+                                                << QStringLiteral("opcao") << QStringList();
+        QTest::newRow("unknown parameter") << "?sslmode=require&colour=blue" << QString() << QStringList{"colour"};
+        QTest::newRow("misspelt parameter") << "?ssl_mode=require" << QString() << QStringList{"ssl_mode"};
+        QTest::newRow("two unknown parameters") << "?sslmode=require&foo=1&connect_timout=5" << QString()
+                                                << QStringList{"foo", "connect_timout"};
+        QTest::newRow("port that is no number") << "?port=porta" << QString() << QStringList{"port"};
+        QTest::newRow("a value the driver would cut") << "?application_name=a%3Bsslmode%3Ddisable" << QString()
+                                                      << QStringList{"application_name"};
+    }
+    void addressParametersReachTheServer()
+    {
+        QFETCH(QString, query);
+        QFETCH(QString, applicationName);
+        QFETCH(QStringList, refused);
+        if (!refused.isEmpty()) {
+            // Refused by the reading of the address: no server is asked, none needs to run.
+            const QString address = QStringLiteral("postgresql://quarteio@127.0.0.1:1/postgres") + query;
+            try {
+                PlantConnection::open(address, QStringLiteral("parameters"));
+                QFAIL("the address must be refused");
+            } catch (const DataError &e) {
+                QVERIFY2(!e.message().contains(QStringLiteral("refused the connection")), qPrintable(e.message()));
+                for (const QString &name : refused)
+                    QVERIFY2(e.message().contains(name), qPrintable(e.message()));
+            }
+            QVERIFY_THROWS_EXCEPTION(DataError, PlantConnection::parse(address));
+            return;
+        }
+        const TlsServer &server = tlsServer();
+        if (!server.skipReason.isEmpty())
+            QSKIP(qPrintable(server.skipReason));
+        QVERIFY2(server.failure.isEmpty(), qPrintable(server.failure));
+        {
+            QSqlDatabase db = PlantConnection::open(server.address(query), QStringLiteral("parameters"));
+            QCOMPARE(Sql::scalar(db, QStringLiteral("SELECT current_setting('application_name')")).toString(), applicationName);
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("parameters"));
+    }
+
+    // The TLS settings of the address decide how the station talks to the server, over libpq's environment:
+    // the environment here asks for no TLS and the server rejects every connection without it, so a station
+    // that dropped the address's settings would connect (or fail) the other way.
+    void tlsSettingsOfTheAddressAreUsed_data()
+    {
+        QTest::addColumn<QString>("query"); // {root}: the server's certificate, {other}: a certificate of someone else
+        QTest::addColumn<bool>("connects");
+        QTest::addColumn<QString>("why");
+        QTest::newRow("sslmode=require") << "?sslmode=require" << true << QString();
+        QTest::newRow("verify-full with the server's root") << "?sslmode=verify-full&sslrootcert={root}" << true << QString();
+        QTest::newRow("verify-full with another root") << "?sslmode=verify-full&sslrootcert={other}" << false << "certificate verify failed";
+        QTest::newRow("verify-ca with another root") << "?sslmode=verify-ca&sslrootcert={other}&connect_timeout=10" << false
+                                                     << "certificate verify failed";
+        QTest::newRow("sslmode=disable meets the reject rule") << "?sslmode=disable" << false << "no encryption";
+        QTest::newRow("no sslmode meets the reject rule") << "?connect_timeout=10" << false << "no encryption";
+    }
+    void tlsSettingsOfTheAddressAreUsed()
+    {
+        QFETCH(QString, query);
+        QFETCH(bool, connects);
+        QFETCH(QString, why);
+        const TlsServer &server = tlsServer();
+        if (!server.skipReason.isEmpty())
+            QSKIP(qPrintable(server.skipReason));
+        QVERIFY2(server.failure.isEmpty(), qPrintable(server.failure));
+        const QString address = server.address(query.replace(QLatin1String("{root}"), QString::fromLatin1(QUrl::toPercentEncoding(server.certificate())))
+                                                    .replace(QLatin1String("{other}"), QString::fromLatin1(QUrl::toPercentEncoding(server.otherCertificate()))));
+        const QByteArray before = qgetenv("PGSSLMODE");
+        qputenv("PGSSLMODE", "disable");
+        const auto restore = qScopeGuard([&before] {
+            if (before.isNull())
+                qunsetenv("PGSSLMODE");
+            else
+                qputenv("PGSSLMODE", before);
+        });
+        try {
+            QSqlDatabase db = PlantConnection::open(address, QStringLiteral("tls"));
+            QVERIFY2(connects, "the address's TLS settings were not used");
+            QVERIFY(Sql::scalar(db, QStringLiteral("SELECT ssl FROM pg_stat_ssl WHERE pid = pg_backend_pid()")).toBool());
+        } catch (const DataError &e) {
+            QVERIFY2(!connects, qPrintable(e.message()));
+            QVERIFY2(e.message().contains(why), qPrintable(e.message()));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("tls"));
     }
 
     void addressPasswordNeverShows_data()
