@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QSqlQuery>
 #include <QSqlError>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -116,7 +117,14 @@ Address parse(const QString &address)
     return a;
 }
 
-QString describe(const QString &address)
+// A password the address's query carries (libpq's password and sslpassword) is never shown either.
+static QString hideQueryPasswords(QString text)
+{
+    static const QRegularExpression password(QStringLiteral("([?&](?:ssl)?password=)[^&#]*"));
+    return text.replace(password, QStringLiteral("\\1***"));
+}
+
+static QString hideUserPassword(const QString &address)
 {
     QUrl url(address, QUrl::StrictMode);
     if (url.isValid() && !url.host().isEmpty()) {
@@ -130,6 +138,11 @@ QString describe(const QString &address)
     // An address that cannot be read may still carry a password: nothing before its host is shown.
     const int scheme = int(address.indexOf(QLatin1String("://")));
     return (scheme < 0 ? QString() : address.left(scheme + 3)) + QStringLiteral("***@") + address.mid(address.lastIndexOf(QLatin1Char('@')) + 1);
+}
+
+QString describe(const QString &address)
+{
+    return hideQueryPasswords(hideUserPassword(address));
 }
 
 static QSqlDatabase openSqlite(const Address &a, const QString &connectionName, const QString &user)

@@ -480,6 +480,8 @@ private slots:
         QTest::newRow("bad escape") << QStringLiteral("postgresql://kelda:se%zzgredo@host/plant");
         QTest::newRow("unknown scheme") << QStringLiteral("mysql://kelda:segredo@host/plant");
         QTest::newRow("no scheme") << QStringLiteral("kelda:segredo@host/plant");
+        QTest::newRow("password parameter") << QStringLiteral("postgresql://kelda@host/plant?password=segredo&bogus=1");
+        QTest::newRow("key password parameter") << QStringLiteral("postgresql://kelda@host/plant?sslmode=require&sslpassword=segredo&bogus=1");
     }
     void addressPasswordNeverShows()
     {
