@@ -379,7 +379,7 @@ private slots:
         const QString dia = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         QCOMPARE(avisos(msg), (QStringList{kPergunta, QStringLiteral("Não é possível estornar! Etiqueta não foi produzida na OP 1001, pertence a OP "
                                                                      "999 do dia ")
-                                                          + dia + QStringLiteral(" 00:00:00")}));
+                                                          + dia}));
         QCOMPARE(msg.shown.last().fontSize, 18);
     }
 
