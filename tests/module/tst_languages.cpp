@@ -5,13 +5,16 @@
 #include "C_PesquisaGlobal.h"
 #include "C_PesquisaGlobal5.h"
 #include "DBGrid.h"
+#include "DateEdit.h"
 #include "LanguageDispatcher.h"
+#include "NumEdit.h"
 #include "Quarteio.h"
 #include "RotinasBD.h"
 #include "U_EnvioImpressora.h"
 #include "U_Erro.h"
 #include "U_ProcessarContabilizacaoInconsistencia.h"
 #include "U_ImpressaoEtiquetaInternaGRF_Enviar.h"
+#include "U_PesagemGancheiraSegundaViaGarrao.h"
 #include "U_Quarteio.h"
 #include "U_QuarteioDetalhe.h"
 #include "U_QuarteioDetalheEtiqueta.h"
@@ -409,6 +412,38 @@ private slots:
         for (const QString &texto : {textos.at(0), textos.at(1), textos.at(2), textos.at(3).arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
                                      textos.at(4).arg(1), tela.sPeriodoContabil})
             QVERIFY2(t.contains(texto), qPrintable(texto + QStringLiteral(" not in ") + t.join(u'|')));
+    }
+
+    // A message of the classification copy that names a value is one text: each language keeps its own
+    // word order and opening mark around the value.
+    void classificationCopyMessageIsOneText_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("texto");
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            const char *n = TestPlant::engineName(e);
+            QTest::addRow("%s-es", n) << int(e) << 2 << u("¡El Diseño (2) se encuentra inactivo! Por favor, verifique! ");
+            QTest::addRow("%s-en", n) << int(e) << 3 << u("The Layout (2) is inactive! Please check! ");
+        }
+    }
+    void classificationCopyMessageIsOneText()
+    {
+        QFETCH(int, engine);
+        QFETCH(int, language);
+        QFETCH(QString, texto);
+        Bancada b;
+        QVERIFY(b.prepara(TestPlant::Engine(engine)));
+        auto fim = qScopeGuard([&b] { b.encerra(); });
+        b.dm->siLangDispatcher_Main->setActiveLanguage(language);
+        b.plant->exec(QStringLiteral("UPDATE kelda_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 2"));
+        TF_PesagemGancheiraSegundaViaGarrao tela;
+        tela.show();
+        tela.edtDataAbate->setDate(QDate::currentDate());
+        tela.edtSequencia->setValue(1);
+        ModalRecorder modal;
+        tela.B_Confirmar->click();
+        QCOMPARE(modal.texts(), QStringList{texto});
     }
 
     // Without its catalogue a language shows Portuguese, and the screens still open.
