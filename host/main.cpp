@@ -60,12 +60,13 @@ QProcessEnvironment demoWindowEnvironment()
 }
 
 // The demo's scale: the simulator on the port the demo plant configures, with its window so a person
-// can place and remove pieces; it proposes a hindquarter's weight, which the demo order takes. It goes
-// when the host ends.
-void startDemoScale(QProcess &scale)
+// can place and remove pieces, in the host's language; it proposes a hindquarter's weight, which the demo
+// order takes. It goes when the host ends.
+void startDemoScale(QProcess &scale, const QString &language)
 {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quarteio-scale-sim"));
-    QStringList args{QStringLiteral("--tcp"), QStringLiteral("4001"), QStringLiteral("--piece"), QStringLiteral("55.2")};
+    QStringList args{QStringLiteral("--tcp"), QStringLiteral("4001"), QStringLiteral("--piece"), QStringLiteral("55.2"),
+                     QStringLiteral("--language"), language};
     if (qEnvironmentVariable("QT_QPA_PLATFORM") == QLatin1String("offscreen"))
         args << QStringLiteral("--no-window");
     scale.setProgram(program);
@@ -181,7 +182,7 @@ int main(int argc, char **argv)
             HostSession::DemoPassword supervisor;
             QTextStream(stdout) << HostSession::ensureDemoPlant(address, loginUser, &supervisor) << Qt::endl;
             HostSession::showSupervisorPassword(supervisor);
-            startDemoScale(scale);
+            startDemoScale(scale, parser.value(QStringLiteral("language")));
             const PlantConnection::Address plant = PlantConnection::parse(address);
             const QString jobs = sqlite ? QDir(plant.folder).filePath(QStringLiteral("printer-jobs"))
                                         : QDir::temp().filePath(QStringLiteral("quarteio-printer/jobs"));

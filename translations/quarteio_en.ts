@@ -236,13 +236,6 @@
     </message>
 </context>
 <context>
-    <name>QLineEdit</name>
-    <message>
-        <source>&amp;Paste</source>
-        <translation>&amp;Paste</translation>
-    </message>
-</context>
-<context>
     <name>Rotinas</name>
     <message>
         <source>.:: Advertência ::.</source>
@@ -762,6 +755,10 @@
         <source>SUCESSO: Arquivo %1 OK!</source>
         <translation>SUCCESS: File %1 OK!</translation>
     </message>
+    <message>
+        <source>Enviado com sucesso!</source>
+        <translation>Sent successfully!</translation>
+    </message>
 </context>
 <context>
     <name>U_ImpressaoEtiquetasMensagem</name>
@@ -895,28 +892,16 @@
         <translation>Notice</translation>
     </message>
     <message>
-        <source>O Layout (</source>
-        <translation>The Layout (</translation>
+        <source>O Layout (%1) encontra-se inativo! Por favor, verifique! </source>
+        <translation>The Layout (%1) is inactive! Please check! </translation>
     </message>
     <message>
-        <source>) encontra-se inativo! Por favor, verifique! </source>
-        <translation>) is inactive! Please check! </translation>
+        <source>Campo (%1) do Layout não existe no SQL da Etiqueta!</source>
+        <translation>Field (%1) of the Layout does not exist in the Label SQL!</translation>
     </message>
     <message>
-        <source>Campo (</source>
-        <translation>Field (</translation>
-    </message>
-    <message>
-        <source>) do Layout não existe no SQL da Etiqueta!</source>
-        <translation>) of the Layout does not exist in the Label SQL!</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir a porta </source>
-        <translation>Problems opening port </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> of the printer!</translation>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>Problems opening printer port %1 !</translation>
     </message>
 </context>
 <context>
@@ -995,6 +980,30 @@
     <message>
         <source>Imprimir</source>
         <translation>Print</translation>
+    </message>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Accounting Inconsistencies Report</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Company:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Period:</translation>
+    </message>
+    <message>
+        <source>Emissão: %1</source>
+        <translation>Issued: %1</translation>
+    </message>
+    <message>
+        <source>Pag.: %1</source>
+        <translation>Page: %1</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 to %2</translation>
     </message>
 </context>
 <context>
@@ -1803,6 +1812,49 @@
     <message>
         <source>Operação não Permitida! <byte value="xd"/>Essa etiqueta não foi gerada neste quarteio!</source>
         <translation>Operation not Allowed! <byte value="xd"/>This label was not generated in this quartering!</translation>
+    </message>
+</context>
+<context>
+    <name>U_QuarteioDetalheSql</name>
+    <message>
+        <source>Traseiro</source>
+        <translation>Hindquarter</translation>
+    </message>
+    <message>
+        <source>Ponta de Agulha</source>
+        <translation>Plate</translation>
+    </message>
+    <message>
+        <source>Dianteiro</source>
+        <translation>Forequarter</translation>
+    </message>
+    <message>
+        <source>Quarteio</source>
+        <translation>Quartering</translation>
+    </message>
+    <message>
+        <source>Expedição</source>
+        <translation>Shipping</translation>
+    </message>
+    <message>
+        <source>Gancheira</source>
+        <translation>Hook Station</translation>
+    </message>
+    <message>
+        <source>Recepção Produtos</source>
+        <translation>Product Receiving</translation>
+    </message>
+    <message>
+        <source>Cortes Menores</source>
+        <translation>Smaller Cuts</translation>
+    </message>
+    <message>
+        <source>Produção Tendal</source>
+        <translation>Hanging Production</translation>
+    </message>
+    <message>
+        <source>Reprocesso</source>
+        <translation>Reprocessing</translation>
     </message>
 </context>
 <context>

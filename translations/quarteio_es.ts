@@ -236,13 +236,6 @@
     </message>
 </context>
 <context>
-    <name>QLineEdit</name>
-    <message>
-        <source>&amp;Paste</source>
-        <translation>&amp;Pegar</translation>
-    </message>
-</context>
-<context>
     <name>Rotinas</name>
     <message>
         <source>.:: Advertência ::.</source>
@@ -762,6 +755,10 @@
         <source>SUCESSO: Arquivo %1 OK!</source>
         <translation>ÉXITO: Archivo %1 OK!</translation>
     </message>
+    <message>
+        <source>Enviado com sucesso!</source>
+        <translation>¡Enviado con éxito!</translation>
+    </message>
 </context>
 <context>
     <name>U_ImpressaoEtiquetasMensagem</name>
@@ -895,28 +892,16 @@
         <translation>Aviso</translation>
     </message>
     <message>
-        <source>O Layout (</source>
-        <translation>El Diseño (</translation>
+        <source>O Layout (%1) encontra-se inativo! Por favor, verifique! </source>
+        <translation>¡El Diseño (%1) se encuentra inactivo! Por favor, verifique! </translation>
     </message>
     <message>
-        <source>) encontra-se inativo! Por favor, verifique! </source>
-        <translation>) se encuentra inactivo! Por favor, verifique! </translation>
+        <source>Campo (%1) do Layout não existe no SQL da Etiqueta!</source>
+        <translation>¡Campo (%1) del Diseño no existe en el SQL de la Etiqueta!</translation>
     </message>
     <message>
-        <source>Campo (</source>
-        <translation>Campo (</translation>
-    </message>
-    <message>
-        <source>) do Layout não existe no SQL da Etiqueta!</source>
-        <translation>) del Diseño no existe en el SQL de la Etiqueta!</translation>
-    </message>
-    <message>
-        <source>Problemas ao abrir a porta </source>
-        <translation>Problemas al abrir el puerto </translation>
-    </message>
-    <message>
-        <source> da impressora !</source>
-        <translation> de la impresora!</translation>
+        <source>Problemas ao abrir a porta %1 da impressora !</source>
+        <translation>¡Problemas al abrir el puerto %1 de la impresora!</translation>
     </message>
 </context>
 <context>
@@ -995,6 +980,30 @@
     <message>
         <source>Imprimir</source>
         <translation>Imprimir</translation>
+    </message>
+    <message>
+        <source>Relação Inconsistências Contabilização</source>
+        <translation>Relación de Inconsistencias de Contabilización</translation>
+    </message>
+    <message>
+        <source>Empresa:</source>
+        <translation>Empresa:</translation>
+    </message>
+    <message>
+        <source>Período:</source>
+        <translation>Período:</translation>
+    </message>
+    <message>
+        <source>Emissão: %1</source>
+        <translation>Emisión: %1</translation>
+    </message>
+    <message>
+        <source>Pag.: %1</source>
+        <translation>Pág.: %1</translation>
+    </message>
+    <message>
+        <source>%1 a %2</source>
+        <translation>%1 a %2</translation>
     </message>
 </context>
 <context>
@@ -1803,6 +1812,49 @@
     <message>
         <source>Operação não Permitida! <byte value="xd"/>Essa etiqueta não foi gerada neste quarteio!</source>
         <translation>¡Operación no Permitida! <byte value="xd"/>¡Esta etiqueta no fue generada en este cuarteo!</translation>
+    </message>
+</context>
+<context>
+    <name>U_QuarteioDetalheSql</name>
+    <message>
+        <source>Traseiro</source>
+        <translation>Trasero</translation>
+    </message>
+    <message>
+        <source>Ponta de Agulha</source>
+        <translation>Punta de Aguja</translation>
+    </message>
+    <message>
+        <source>Dianteiro</source>
+        <translation>Delantero</translation>
+    </message>
+    <message>
+        <source>Quarteio</source>
+        <translation>Cuarteo</translation>
+    </message>
+    <message>
+        <source>Expedição</source>
+        <translation>Expedición</translation>
+    </message>
+    <message>
+        <source>Gancheira</source>
+        <translation>Gancheira</translation>
+    </message>
+    <message>
+        <source>Recepção Produtos</source>
+        <translation>Recepción de Productos</translation>
+    </message>
+    <message>
+        <source>Cortes Menores</source>
+        <translation>Cortes Menores</translation>
+    </message>
+    <message>
+        <source>Produção Tendal</source>
+        <translation>Producción Tendal</translation>
+    </message>
+    <message>
+        <source>Reprocesso</source>
+        <translation>Reproceso</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QContextMenuEvent>
 #include <QMimeData>
 #include <QKeyEvent>
@@ -163,8 +164,13 @@ void TNumEdit::typeText(const QString &text)
 QMenu *TNumEdit::numericContextMenu()
 {
     QMenu *menu = createStandardContextMenu();
+    // Qt's paste action is known by its text as Qt words it. The text is looked up through a variable, so
+    // that it stays out of the module's catalogue: Qt's own texts are translated by Qt's catalogues.
+    static const char *const contexto = "QLineEdit";
+    static const char *const colar = "&Paste";
+    const QString textoColar = QCoreApplication::translate(contexto, colar);
     for (QAction *action : menu->actions()) {
-        if (!action->text().startsWith(QLineEdit::tr("&Paste")))
+        if (!action->text().startsWith(textoColar))
             continue;
         action->setObjectName(QStringLiteral("edit-paste"));
         action->disconnect(SIGNAL(triggered(bool)));
@@ -284,11 +290,16 @@ void TNumEdit::focusInEvent(QFocusEvent *event)
     QLineEdit::focusInEvent(event);
     setText(fixedText(Value()));
     selectAll();
+    // A click gives the focus before its press reaches the box, and the press would put the caret where
+    // it landed: the click that brought the focus selects all once it is over.
+    if (event->reason() == Qt::MouseFocusReason)
+        m_selectOnRelease = true;
 }
 
 void TNumEdit::focusOutEvent(QFocusEvent *event)
 {
     QLineEdit::focusOutEvent(event);
+    m_selectOnRelease = false;
     const auto reason = event->reason();
     if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason || reason == Qt::MenuBarFocusReason) {
         update();
@@ -313,7 +324,8 @@ void TNumEdit::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton)
         return; // a paste of the selection, done on release
-    m_selectOnRelease = !hasFocus();
+    if (!hasFocus())
+        m_selectOnRelease = true;
     QLineEdit::mousePressEvent(event);
 }
 

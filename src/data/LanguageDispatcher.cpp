@@ -3,6 +3,7 @@
 #include "DataError.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QFile>
 #include <QTranslator>
 
@@ -31,6 +32,10 @@ void LanguageDispatcher::setActiveLanguage(int language)
         else
             qWarning("Language %d: catalogue %s not found in %s; texts stay in Portuguese", language, name, qPrintable(m_folder));
     }
+    // A catalogue that comes or goes posts a language change to every window; the module's long-lived
+    // ones (lookups, error box) write their texts again on it. Delivered now, so that no window shows the
+    // old language once the language is set.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
     emit languageChanged(language);
 }
 

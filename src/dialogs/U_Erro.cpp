@@ -27,7 +27,6 @@ TF_Erro *F_Erro = nullptr;
 TF_Erro::TF_Erro(QWidget *parent) : Form(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("F_Erro"));
-    setWindowTitle(QCoreApplication::translate("U_Erro", "Mensagem"));
     setFixedSize(479, 208);
 
     auto *layout = new QVBoxLayout(this);
@@ -67,9 +66,9 @@ TF_Erro::TF_Erro(QWidget *parent) : Form(parent, Qt::Dialog | Qt::FramelessWindo
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Copiarinformaestcnicas1 = PopupMenu1->addAction(QCoreApplication::translate("U_Erro", "Copiar informações técnicas"));
+    Copiarinformaestcnicas1 = PopupMenu1->addAction(QString());
     Copiarinformaestcnicas1->setObjectName(QStringLiteral("Copiarinformaestcnicas1"));
-    Fechar1 = PopupMenu1->addAction(QCoreApplication::translate("U_Erro", "Fechar"));
+    Fechar1 = PopupMenu1->addAction(QString());
     Fechar1->setObjectName(QStringLiteral("Fechar1"));
     Fechar1->setShortcuts({QKeySequence(Qt::Key_Return), QKeySequence(Qt::Key_Enter)});
     addAction(Fechar1);
@@ -80,6 +79,23 @@ TF_Erro::TF_Erro(QWidget *parent) : Form(parent, Qt::Dialog | Qt::FramelessWindo
     connect(SpeedButton1, &QToolButton::clicked, this, [this] { SpeedButton1Click(); });
     connect(Fechar1, &QAction::triggered, this, [this] { SpeedButton1Click(); });
     connect(Copiarinformaestcnicas1, &QAction::triggered, this, [this] { Copiarinformaestcnicas1Click(); });
+    traduz();
+}
+
+// The box is made when the library loads, before the host gives the operator's language, and kept for
+// the whole run: it is written again whenever a catalogue comes or goes.
+void TF_Erro::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        traduz();
+    Form::changeEvent(event);
+}
+
+void TF_Erro::traduz()
+{
+    setWindowTitle(QCoreApplication::translate("U_Erro", "Mensagem"));
+    Copiarinformaestcnicas1->setText(QCoreApplication::translate("U_Erro", "Copiar informações técnicas"));
+    Fechar1->setText(QCoreApplication::translate("U_Erro", "Fechar"));
 }
 
 void TF_Erro::paintEvent(QPaintEvent *event)

@@ -38,8 +38,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
+    void traduz();
     void contabilizacaoOnline();
 };
 

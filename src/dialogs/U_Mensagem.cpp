@@ -61,6 +61,11 @@ TF_Mensagem::TF_Mensagem(QWidget *parent) : Form(parent, Qt::Dialog | Qt::Framel
     lblPnlMsg->setObjectName(QStringLiteral("lblPnlMsg"));
     lblPnlMsg->setAlignment(Qt::AlignCenter);
     lblPnlMsg->setWordWrap(true);
+    // Line messages that name no size are read at arm's length on the cutting floor, like the smallest
+    // panel messages.
+    QFont linhas = lblPnlMsg->font();
+    linhas.setPointSize(kTamanhoLinhas);
+    lblPnlMsg->setFont(linhas);
     pnlMsgLinhas->layout()->addWidget(lblPnlMsg);
     btnOkMsg = messageButton(pnlMsgLinhas, QStringLiteral("btnOkMsg"), QCoreApplication::translate("U_Mensagem", "&Ok <F5>"));
     auto *okRow = new QHBoxLayout;

@@ -18,6 +18,9 @@ class TF_Mensagem : public Form
 public:
     explicit TF_Mensagem(QWidget *parent = nullptr);
 
+    // Point size of lblPnlMsg's text where the caller names none.
+    static constexpr int kTamanhoLinhas = 14;
+
     TPanel *Panel1 = nullptr;
     QToolButton *SpeedButton2 = nullptr; // &Sim
     QToolButton *SpeedButton1 = nullptr; // &Ok <F5>

@@ -40,9 +40,10 @@ struct ColunaRelatorio
     int alinhamento;
 };
 
-const QList<ColunaRelatorio> &colunasRelatorio()
+// Built at each use: the titles are in the language of the moment.
+QList<ColunaRelatorio> colunasRelatorio()
 {
-    static const QList<ColunaRelatorio> colunas{
+    return {
         {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Empresa"), QStringLiteral("CODIGO_EMPRESA"), 0.00, 0.08, Qt::AlignRight},
         {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Data"), QStringLiteral("DATA"), 0.10, 0.27, Qt::AlignLeft},
         {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Chave"), QStringLiteral("CHAVE"), 0.28, 0.40, Qt::AlignRight},
@@ -50,7 +51,6 @@ const QList<ColunaRelatorio> &colunasRelatorio()
         {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Documento"), QStringLiteral("DOCUMENTO"), 0.51, 0.62, Qt::AlignLeft},
         {QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Descrição"), QStringLiteral("DESCRICAO_ERRO"), 0.63, 1.00, Qt::AlignLeft},
     };
-    return colunas;
 }
 
 QString textoCampo(const Field &f)
@@ -103,6 +103,7 @@ QList<PaginaRelatorio> TRelatorioInconsistencias::Print(QPagedPaintDevice *devic
     const double rodape = linhaAltura * 2;
     const QString emissao = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
     auto x = [&](double share) { return area.left() + share * area.width(); };
+    const QList<ColunaRelatorio> colunas = colunasRelatorio();
 
     QList<PaginaRelatorio> paginas;
     double y = 0;
@@ -115,21 +116,23 @@ QList<PaginaRelatorio> TRelatorioInconsistencias::Print(QPagedPaintDevice *devic
         p.setFont(titulo);
         const double alturaTitulo = p.fontMetrics().height() * 1.4;
         pintor.texto(QRectF(area.left(), y, area.width(), alturaTitulo), Qt::AlignRight | Qt::AlignVCenter,
-                     QStringLiteral("Relação Inconsistências Contabilização"));
+                     QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Relação Inconsistências Contabilização"));
         y += alturaTitulo;
         p.setFont(negrito);
-        pintor.texto(QRectF(area.left(), y, x(0.10) - area.left(), linhaAltura), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Empresa:"));
+        pintor.texto(QRectF(area.left(), y, x(0.10) - area.left(), linhaAltura), Qt::AlignLeft | Qt::AlignVCenter,
+                     QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Empresa:"));
         p.setFont(normal);
         pintor.texto(QRectF(x(0.10), y, x(1.0) - x(0.10), linhaAltura), Qt::AlignLeft | Qt::AlignVCenter, pplbEmpresa);
         y += linhaAltura;
         p.setFont(negrito);
-        pintor.texto(QRectF(area.left(), y, x(0.10) - area.left(), linhaAltura), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Período:"));
+        pintor.texto(QRectF(area.left(), y, x(0.10) - area.left(), linhaAltura), Qt::AlignLeft | Qt::AlignVCenter,
+                     QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Período:"));
         p.setFont(normal);
         pintor.texto(QRectF(x(0.10), y, x(1.0) - x(0.10), linhaAltura), Qt::AlignLeft | Qt::AlignVCenter, pplbPeriodo);
         y += linhaAltura * 1.2;
         pintor.linha(area.left(), y, area.right());
         p.setFont(negrito);
-        for (const ColunaRelatorio &c : colunasRelatorio())
+        for (const ColunaRelatorio &c : colunas)
             pintor.texto(QRectF(x(c.inicio), y, x(c.fim) - x(c.inicio), linhaAltura), c.alinhamento | Qt::AlignVCenter, c.titulo);
         y += linhaAltura;
         pintor.linha(area.left(), y, area.right());
@@ -143,13 +146,15 @@ QList<PaginaRelatorio> TRelatorioInconsistencias::Print(QPagedPaintDevice *devic
         const QRectF faixa(area.left(), topo + linhaAltura * 0.3, area.width(), linhaAltura);
         p.setFont(normal);
         pintor.texto(faixa, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Kelda - Sistemas Corporativos - RB"));
-        pintor.texto(faixa, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("Emissão: ") + emissao);
-        pintor.texto(faixa, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("Pag.: ") + QString::number(paginas.size()));
+        pintor.texto(faixa, Qt::AlignHCenter | Qt::AlignVCenter,
+                     QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Emissão: %1").arg(emissao));
+        pintor.texto(faixa, Qt::AlignRight | Qt::AlignVCenter,
+                     QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "Pag.: %1").arg(paginas.size()));
     };
 
     abrePagina();
     for (m_dados->first(); !m_dados->eof(); m_dados->next()) {
-        const ColunaRelatorio &desc = colunasRelatorio().last();
+        const ColunaRelatorio &desc = colunas.last();
         const QString descricao = m_dados->fieldByName(desc.campo).asString();
         const QRectF caixa(x(desc.inicio), 0, x(desc.fim) - x(desc.inicio), area.height());
         const double altura = qMax(linhaAltura, p.boundingRect(caixa, Qt::TextWordWrap | Qt::AlignLeft, descricao).height() + linhaAltura * 0.3);
@@ -158,7 +163,7 @@ QList<PaginaRelatorio> TRelatorioInconsistencias::Print(QPagedPaintDevice *devic
             abrePagina();
         }
         Pintor pintor(p, paginas.last());
-        for (const ColunaRelatorio &c : colunasRelatorio()) {
+        for (const ColunaRelatorio &c : colunas) {
             const bool cresce = &c == &desc;
             const QString t = cresce ? descricao : textoCampo(m_dados->fieldByName(c.campo));
             const int flags = c.alinhamento | Qt::AlignTop | (cresce ? Qt::TextWordWrap : 0);
@@ -216,7 +221,7 @@ void TF_ProcessarContabilizacaoInconsistencia::FormCreate()
     TF_Single_Form5::FormCreate();
     sEmpresaContabil = NomeEmpresa(EmpresaAtual().toDouble());
     const QString hoje = DataServidor().toString(QStringLiteral("dd/MM/yyyy"));
-    sPeriodoContabil = hoje + QStringLiteral(" a ") + hoje;
+    sPeriodoContabil = QCoreApplication::translate("U_ProcessarContabilizacaoInconsistencia", "%1 a %2").arg(hoje, hoje);
     reabreInconsistencias();
 }
 

@@ -65,9 +65,9 @@ void ordena(QStringList &linhas, const QString &campo)
 
 TopoPesquisa montaTopoPesquisa(QWidget *form)
 {
-    form->setWindowTitle(QCoreApplication::translate("C_PesquisaComum", "Pesquisa "));
     form->resize(720, 460);
     TopoPesquisa topo;
+    topo.form = form;
     topo.layout = new QVBoxLayout(form);
     topo.layout->setContentsMargins(0, 0, 0, 0);
     topo.layout->setSpacing(0);
@@ -76,9 +76,23 @@ TopoPesquisa montaTopoPesquisa(QWidget *form)
     topo.Panel_ToolBar = strip.Panel_ToolBar;
     topo.ToolBar1 = strip.ToolBar1;
     topo.B_OK = addSpeedButton(topo.ToolBar1, QStringLiteral("B_OK"), QStringLiteral("&OK"), QString(), QStyle::SP_DialogOkButton);
-    topo.B_Cancela = addSpeedButton(topo.ToolBar1, QStringLiteral("B_Cancela"), QCoreApplication::translate("C_PesquisaComum", "&Cancela"), QString(),
-                                    QStyle::SP_DialogCancelButton);
+    topo.B_Cancela = addSpeedButton(topo.ToolBar1, QStringLiteral("B_Cancela"), QString(), QString(), QStyle::SP_DialogCancelButton);
+    traduzTopoPesquisa(topo);
     return topo;
+}
+
+QList<TextoFonte> comparacoesPesquisa(const char *contexto, const char *primeira, const char *segunda, const char *terceira)
+{
+    QList<TextoFonte> lista;
+    for (const char *texto : {primeira, segunda, terceira, "=", "<", "<=", ">", ">=", "<>"})
+        lista.append(TextoFonte{contexto, texto});
+    return lista;
+}
+
+void traduzTopoPesquisa(const TopoPesquisa &topo)
+{
+    topo.form->setWindowTitle(QCoreApplication::translate("C_PesquisaComum", "Pesquisa "));
+    topo.B_Cancela->setText(QCoreApplication::translate("C_PesquisaComum", "&Cancela"));
 }
 
 TF_PesquisaComum::TF_PesquisaComum(const Variante &variante, QWidget *parent)
@@ -86,16 +100,14 @@ TF_PesquisaComum::TF_PesquisaComum(const Variante &variante, QWidget *parent)
 {
     setKeyPreview(true);
     Query = new ::Query(QStringLiteral("Data_Base"));
-    const TopoPesquisa topo = montaTopoPesquisa(this);
-    auto *layout = topo.layout;
-    Panel_ToolBar = topo.Panel_ToolBar;
-    ToolBar1 = topo.ToolBar1;
-    B_OK = topo.B_OK;
-    B_Cancela = topo.B_Cancela;
-    B_Localiza = addSpeedButton(ToolBar1, variante.botaoPesquisa, variante.legendaPesquisa,
-                                QCoreApplication::translate("C_PesquisaComum", "Localiza um registro"), QStyle::SP_FileDialogContentsView);
-    B_Tabela = addSpeedButton(ToolBar1, QStringLiteral("B_Tabela"), QCoreApplication::translate("C_PesquisaComum", "&Tabela"), QString(),
-                              QStyle::SP_FileDialogListView);
+    m_topo = montaTopoPesquisa(this);
+    auto *layout = m_topo.layout;
+    Panel_ToolBar = m_topo.Panel_ToolBar;
+    ToolBar1 = m_topo.ToolBar1;
+    B_OK = m_topo.B_OK;
+    B_Cancela = m_topo.B_Cancela;
+    B_Localiza = addSpeedButton(ToolBar1, variante.botaoPesquisa, QString(), QString(), QStyle::SP_FileDialogContentsView);
+    B_Tabela = addSpeedButton(ToolBar1, QStringLiteral("B_Tabela"), QString(), QString(), QStyle::SP_FileDialogListView);
     B_Tabela->hide();
     if (variante.botaoSegueTexto)
         B_Localiza->setEnabled(false);
@@ -112,19 +124,23 @@ TF_PesquisaComum::TF_PesquisaComum(const Variante &variante, QWidget *parent)
     ComboBox2 = new QComboBox(pnlPesquisa);
     ComboBox2->setObjectName(QStringLiteral("ComboBox2"));
     ComboBox2->setEditable(false);
-    ComboBox2->addItems(variante.comparacoes);
-    RadioMaiuscula = new QRadioButton(QCoreApplication::translate("C_PesquisaComum", "&Maiúsculas"), pnlPesquisa);
+    for (const TextoFonte &comparacao : variante.comparacoes)
+        ComboBox2->addItem(QString(), comparacao.chave());
+    RadioMaiuscula = new QRadioButton(pnlPesquisa);
     RadioMaiuscula->setObjectName(QStringLiteral("RadioMaiuscula"));
-    RadioMinuscula = new QRadioButton(QCoreApplication::translate("C_PesquisaComum", "Mi&núsculas"), pnlPesquisa);
+    RadioMinuscula = new QRadioButton(pnlPesquisa);
     RadioMinuscula->setObjectName(QStringLiteral("RadioMinuscula"));
-    RadioIdentico = new QRadioButton(QCoreApplication::translate("C_PesquisaComum", "&Idêntico"), pnlPesquisa);
+    RadioIdentico = new QRadioButton(pnlPesquisa);
     RadioIdentico->setObjectName(QStringLiteral("RadioIdentico"));
     RadioMaiuscula->setChecked(true);
-    grid->addWidget(new QLabel(QCoreApplication::translate("C_PesquisaComum", "Pesquisa"), pnlPesquisa), 0, 0);
+    m_lblPesquisa = new QLabel(pnlPesquisa);
+    m_lblCampo = new QLabel(pnlPesquisa);
+    m_lblCondicao = new QLabel(pnlPesquisa);
+    grid->addWidget(m_lblPesquisa, 0, 0);
     grid->addWidget(Word_Search, 0, 1, 1, 3);
-    grid->addWidget(new QLabel(QCoreApplication::translate("C_PesquisaComum", "Campo"), pnlPesquisa), 1, 0);
+    grid->addWidget(m_lblCampo, 1, 0);
     grid->addWidget(ComboBox1, 1, 1);
-    grid->addWidget(new QLabel(QCoreApplication::translate("C_PesquisaComum", "Condição"), pnlPesquisa), 1, 2);
+    grid->addWidget(m_lblCondicao, 1, 2);
     grid->addWidget(ComboBox2, 1, 3);
     auto *radios = new QHBoxLayout;
     radios->addWidget(RadioMaiuscula);
@@ -142,12 +158,12 @@ TF_PesquisaComum::TF_PesquisaComum(const Variante &variante, QWidget *parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    Localizar1 = PopupMenu1->addAction(QCoreApplication::translate("C_PesquisaComum", "&Localizar"));
+    Localizar1 = PopupMenu1->addAction(QString());
     Localizar1->setObjectName(QStringLiteral("Localizar1"));
     Localizar1->setShortcut(QKeySequence(Qt::Key_F3));
     OK1 = PopupMenu1->addAction(QStringLiteral("OK"));
     OK1->setObjectName(QStringLiteral("OK1"));
-    Cancela1 = PopupMenu1->addAction(QCoreApplication::translate("C_PesquisaComum", "Cancela"));
+    Cancela1 = PopupMenu1->addAction(QString());
     Cancela1->setObjectName(QStringLiteral("Cancela1"));
     Cancela1->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(Localizar1);
@@ -167,6 +183,41 @@ TF_PesquisaComum::TF_PesquisaComum(const Variante &variante, QWidget *parent)
     connect(DBGrid1, &DBGrid::titleClick, this, guarded([this](int, const QString &campo) { DBGrid1TitleClick(campo); }));
     connect(DBGrid1, &DBGrid::afterOpen, this, guarded([this] { QueryAfterOpen(); }));
     connect(Word_Search, &QLineEdit::textChanged, this, guarded([this] { Word_SearchChange(); }));
+    TF_PesquisaComum::traduz();
+}
+
+// The dialogs live for the whole run and are made before the host gives the operator's language: they
+// are written again whenever a catalogue comes or goes.
+void TF_PesquisaComum::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        traduz();
+    Form::changeEvent(event);
+}
+
+void TF_PesquisaComum::traduz()
+{
+    traduzTopoPesquisa(m_topo);
+    B_Localiza->setText(m_variante.legendaPesquisa.traduzido());
+    const QString dica = QCoreApplication::translate("C_PesquisaComum", "Localiza um registro");
+    B_Localiza->setToolTip(dica);
+    B_Localiza->setStatusTip(dica);
+    B_Tabela->setText(QCoreApplication::translate("C_PesquisaComum", "&Tabela"));
+    for (int i = 0; i < m_variante.comparacoes.size(); ++i)
+        ComboBox2->setItemText(i, m_variante.comparacoes.at(i).traduzido());
+    RadioMaiuscula->setText(QCoreApplication::translate("C_PesquisaComum", "&Maiúsculas"));
+    RadioMinuscula->setText(QCoreApplication::translate("C_PesquisaComum", "Mi&núsculas"));
+    RadioIdentico->setText(QCoreApplication::translate("C_PesquisaComum", "&Idêntico"));
+    m_lblPesquisa->setText(QCoreApplication::translate("C_PesquisaComum", "Pesquisa"));
+    m_lblCampo->setText(QCoreApplication::translate("C_PesquisaComum", "Campo"));
+    m_lblCondicao->setText(QCoreApplication::translate("C_PesquisaComum", "Condição"));
+    Localizar1->setText(QCoreApplication::translate("C_PesquisaComum", "&Localizar"));
+    Cancela1->setText(QCoreApplication::translate("C_PesquisaComum", "Cancela"));
+}
+
+QString TF_PesquisaComum::operadorEscolhido() const
+{
+    return ComboBox2->currentData().toString();
 }
 
 TF_PesquisaComum::~TF_PesquisaComum()
@@ -320,7 +371,7 @@ void TF_PesquisaComum::B_LocalizaClick()
         valor = valor.toUpper();
     else if (RadioMinuscula->isChecked())
         valor = valor.toLower();
-    const QString operador = ComboBox2->currentText();
+    const QString operador = operadorEscolhido();
     PesquisaSql::insereWhere(linhas, QStringLiteral("WHERE ") + ExpressaoColuna(ComboBox1->currentText(), operador) + QLatin1Char(' ')
                                          + Predicado(operador, valor) + extra);
     Query->paramByName(PesquisaSql::kParametro).setAsString(ValorPredicado(operador, valor));

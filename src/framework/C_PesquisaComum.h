@@ -9,6 +9,7 @@ class DBGrid;
 class QAbstractButton;
 class QComboBox;
 class QFrame;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QAction;
@@ -44,6 +45,7 @@ class QVBoxLayout;
 // The top every lookup window shares: title, size, the toolbar strip and its OK and Cancel buttons.
 struct TopoPesquisa
 {
+    QWidget *form = nullptr;
     QVBoxLayout *layout = nullptr;
     QFrame *Panel_ToolBar = nullptr;
     QFrame *ToolBar1 = nullptr;
@@ -51,6 +53,20 @@ struct TopoPesquisa
     QToolButton *B_Cancela = nullptr;
 };
 TopoPesquisa montaTopoPesquisa(QWidget *form);
+// Writes the top's texts in the current language (at creation and again when the language changes).
+void traduzTopoPesquisa(const TopoPesquisa &topo);
+
+// A text of the sources with its translation context, translated when it is shown, so that a window made
+// before the operator's language was known can be written again in it.
+struct TextoFonte
+{
+    const char *contexto;
+    const char *fonte;
+    QString chave() const { return QString::fromUtf8(fonte); }
+    QString traduzido() const { return QCoreApplication::translate(contexto, fonte); }
+};
+// A member's comparisons: its three worded ones in its order, then the six operators every member offers.
+QList<TextoFonte> comparacoesPesquisa(const char *contexto, const char *primeira, const char *segunda, const char *terceira);
 
 // What the lookups of the family share: the search panel (text, column, comparison, letter case), the
 // grid on the wrapped query, OK / Cancela / search buttons and the menu keys. Each member sets its own
@@ -62,9 +78,11 @@ public:
     // How the member differs from the others.
     struct Variante
     {
-        QStringList comparacoes;
+        // The comparisons in the member's order; the Portuguese text is the comparison's key, the
+        // operator sees its translation.
+        QList<TextoFonte> comparacoes;
         QString botaoPesquisa = QStringLiteral("B_Localiza");
-        QString legendaPesquisa = QCoreApplication::translate("C_PesquisaComum", "&Localizar");
+        TextoFonte legendaPesquisa{"C_PesquisaComum", QT_TRANSLATE_NOOP("C_PesquisaComum", "&Localizar")};
         QString primeiraLinha = QStringLiteral("SELECT * FROM (");
         // PostgreSQL wants every subquery in FROM named.
         QString terceiraLinha = QStringLiteral(") PESQUISA");
@@ -106,6 +124,8 @@ public:
     static QString ValorPredicado(const QString &operador, const QString &valor);
     // The searched column as the WHERE line writes it, by the letter-case option.
     QString ExpressaoColuna(const QString &coluna, const QString &operador) const;
+    // The chosen comparison by its key (the Portuguese text), whatever the language shown.
+    QString operadorEscolhido() const;
 
     void B_OKClick();
     void B_CancelaClick();
@@ -129,9 +149,18 @@ protected:
     virtual bool condicoesExtras(QString &condicao);
     void FormShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    // Writes every text of the window in the current language; members add their own.
+    virtual void traduz();
     // Runs the handler of a button the way a click on it would, enabled or not.
     static void press(QAbstractButton *button);
 
     Variante m_variante;
     bool m_usaPesquisa = false;
+
+private:
+    TopoPesquisa m_topo;
+    QLabel *m_lblPesquisa = nullptr;
+    QLabel *m_lblCampo = nullptr;
+    QLabel *m_lblCondicao = nullptr;
 };

@@ -26,14 +26,13 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : Form(parent)
     setObjectName(QStringLiteral("F_PesquisaGlobal"));
     setKeyPreview(true);
     Query = new ::Query(QStringLiteral("Data_Base"));
-    const TopoPesquisa topo = montaTopoPesquisa(this);
-    auto *layout = topo.layout;
-    Panel_ToolBar = topo.Panel_ToolBar;
-    ToolBar1 = topo.ToolBar1;
-    B_OK = topo.B_OK;
-    B_Cancela = topo.B_Cancela;
-    B_Pesquisa = addSpeedButton(ToolBar1, QStringLiteral("B_Pesquisa"), QCoreApplication::translate("C_PesquisaGlobal", "&Pesquisar"), QString(),
-                                QStyle::SP_FileDialogContentsView);
+    m_topo = montaTopoPesquisa(this);
+    auto *layout = m_topo.layout;
+    Panel_ToolBar = m_topo.Panel_ToolBar;
+    ToolBar1 = m_topo.ToolBar1;
+    B_OK = m_topo.B_OK;
+    B_Cancela = m_topo.B_Cancela;
+    B_Pesquisa = addSpeedButton(ToolBar1, QStringLiteral("B_Pesquisa"), QString(), QString(), QStyle::SP_FileDialogContentsView);
 
     pnlPesquisa = new QFrame(this);
     pnlPesquisa->setObjectName(QStringLiteral("pnlPesquisa"));
@@ -41,14 +40,15 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : Form(parent)
     auto *row = new QHBoxLayout(pnlPesquisa);
     Word_Search = new QLineEdit(QStringLiteral("%"), pnlPesquisa);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
-    RadioButton1 = new QRadioButton(QCoreApplication::translate("C_PesquisaGlobal", "Conteúdo"), pnlPesquisa);
+    RadioButton1 = new QRadioButton(pnlPesquisa);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QCoreApplication::translate("C_PesquisaGlobal", "Iniciado por"), pnlPesquisa);
+    RadioButton2 = new QRadioButton(pnlPesquisa);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
-    RadioButton3 = new QRadioButton(QCoreApplication::translate("C_PesquisaGlobal", "Finalizado por"), pnlPesquisa);
+    RadioButton3 = new QRadioButton(pnlPesquisa);
     RadioButton3->setObjectName(QStringLiteral("RadioButton3"));
     RadioButton1->setChecked(true);
-    row->addWidget(new QLabel(QCoreApplication::translate("C_PesquisaGlobal", "Pesquisa"), pnlPesquisa));
+    m_lblPesquisa = new QLabel(pnlPesquisa);
+    row->addWidget(m_lblPesquisa);
     row->addWidget(Word_Search, 1);
     row->addWidget(RadioButton1);
     row->addWidget(RadioButton2);
@@ -59,7 +59,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : Form(parent)
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     layout->addWidget(DBGrid1, 1);
 
-    auto *cancela = new QAction(QCoreApplication::translate("C_PesquisaGlobal", "Cancela"), this);
+    auto *cancela = m_cancela = new QAction(this);
     cancela->setShortcut(QKeySequence(Qt::Key_Escape));
     addAction(cancela);
 
@@ -70,6 +70,27 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget *parent) : Form(parent)
     connect(cancela, &QAction::triggered, this, guarded([this] { B_CancelaClick(); }));
     connect(DBGrid1, &QAbstractItemView::doubleClicked, this, guarded([this] { B_OKClick(); }));
     connect(DBGrid1, &DBGrid::titleClick, this, guarded([this](int, const QString &campo) { DBGrid1TitleClick(campo); }));
+    traduz();
+}
+
+// Made before the host gives the operator's language and kept for the whole run: written again
+// whenever a catalogue comes or goes.
+void TF_PesquisaGlobal::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        traduz();
+    Form::changeEvent(event);
+}
+
+void TF_PesquisaGlobal::traduz()
+{
+    traduzTopoPesquisa(m_topo);
+    B_Pesquisa->setText(QCoreApplication::translate("C_PesquisaGlobal", "&Pesquisar"));
+    RadioButton1->setText(QCoreApplication::translate("C_PesquisaGlobal", "Conteúdo"));
+    RadioButton2->setText(QCoreApplication::translate("C_PesquisaGlobal", "Iniciado por"));
+    RadioButton3->setText(QCoreApplication::translate("C_PesquisaGlobal", "Finalizado por"));
+    m_lblPesquisa->setText(QCoreApplication::translate("C_PesquisaGlobal", "Pesquisa"));
+    m_cancela->setText(QCoreApplication::translate("C_PesquisaGlobal", "Cancela"));
 }
 
 TF_PesquisaGlobal::~TF_PesquisaGlobal()

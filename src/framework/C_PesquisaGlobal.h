@@ -1,11 +1,14 @@
 #pragma once
 
+#include "C_PesquisaComum.h"
 #include "Form.h"
 
 #include <QVariant>
 #include <QVariantList>
 
 class DBGrid;
+class QAction;
+class QLabel;
 class QFrame;
 class QLineEdit;
 class QRadioButton;
@@ -54,10 +57,15 @@ public:
 protected:
     void FormShow() override;
     bool previewKeyPress(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void vincula();
+    void traduz();
 
+    TopoPesquisa m_topo;
+    QLabel *m_lblPesquisa = nullptr;
+    QAction *m_cancela = nullptr;
     QVariantList m_resultados;
 };
 

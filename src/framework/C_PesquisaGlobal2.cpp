@@ -10,11 +10,10 @@ namespace {
 TF_PesquisaComum::Variante variante()
 {
     TF_PesquisaComum::Variante v;
-    v.comparacoes = {QCoreApplication::translate("C_PesquisaGlobal2", "Contendo"), QCoreApplication::translate("C_PesquisaGlobal2", "Iniciado"), QCoreApplication::translate("C_PesquisaGlobal2", "Finalizado"), QStringLiteral("="),
-                     QStringLiteral("<"),        QStringLiteral("<="),       QStringLiteral(">"),          QStringLiteral(">="),
-                     QStringLiteral("<>")};
+    v.comparacoes = comparacoesPesquisa("C_PesquisaGlobal2", QT_TRANSLATE_NOOP("C_PesquisaGlobal2", "Contendo"), QT_TRANSLATE_NOOP("C_PesquisaGlobal2", "Iniciado"),
+                                        QT_TRANSLATE_NOOP("C_PesquisaGlobal2", "Finalizado"));
     v.botaoPesquisa = QStringLiteral("B_Pesquisa");
-    v.legendaPesquisa = QCoreApplication::translate("C_PesquisaGlobal2", "&Pesquisar");
+    v.legendaPesquisa = {"C_PesquisaGlobal2", QT_TRANSLATE_NOOP("C_PesquisaGlobal2", "&Pesquisar")};
     v.trataRowid = false;
     v.fechaComUmaLinha = false;
     v.botaoSegueTexto = false;

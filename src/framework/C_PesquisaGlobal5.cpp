@@ -10,9 +10,8 @@ namespace {
 TF_PesquisaComum::Variante variante()
 {
     TF_PesquisaComum::Variante v;
-    v.comparacoes = {QCoreApplication::translate("C_PesquisaGlobal5", "Iniciado"), QCoreApplication::translate("C_PesquisaGlobal5", "Finalizado"), QCoreApplication::translate("C_PesquisaGlobal5", "Contendo"), QStringLiteral("="),
-                     QStringLiteral("<"),        QStringLiteral("<="),         QStringLiteral(">"),        QStringLiteral(">="),
-                     QStringLiteral("<>")};
+    v.comparacoes = comparacoesPesquisa("C_PesquisaGlobal5", QT_TRANSLATE_NOOP("C_PesquisaGlobal5", "Iniciado"), QT_TRANSLATE_NOOP("C_PesquisaGlobal5", "Finalizado"),
+                                        QT_TRANSLATE_NOOP("C_PesquisaGlobal5", "Contendo"));
     return v;
 }
 } // namespace

@@ -21,9 +21,8 @@ namespace {
 TF_PesquisaComum::Variante variante()
 {
     TF_PesquisaComum::Variante v;
-    v.comparacoes = {QCoreApplication::translate("C_PesquisaGlobal5Report", "Iniciado"), QCoreApplication::translate("C_PesquisaGlobal5Report", "Finalizado"), QCoreApplication::translate("C_PesquisaGlobal5Report", "Contendo"), QStringLiteral("="),
-                     QStringLiteral("<"),        QStringLiteral("<="),         QStringLiteral(">"),        QStringLiteral(">="),
-                     QStringLiteral("<>")};
+    v.comparacoes = comparacoesPesquisa("C_PesquisaGlobal5Report", QT_TRANSLATE_NOOP("C_PesquisaGlobal5Report", "Iniciado"), QT_TRANSLATE_NOOP("C_PesquisaGlobal5Report", "Finalizado"),
+                                        QT_TRANSLATE_NOOP("C_PesquisaGlobal5Report", "Contendo"));
     v.primeiraLinha = QStringLiteral("SELECT T.*  FROM (");
     v.terceiraLinha = QStringLiteral(") T ");
     return v;
@@ -40,11 +39,11 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : TF_Pesquis
     pnlMultiplasSelecao = new QFrame(this);
     pnlMultiplasSelecao->setObjectName(QStringLiteral("pnlMultiplasSelecao"));
     auto *sel = new QHBoxLayout(pnlMultiplasSelecao);
-    btnSelecionarTodos = new QPushButton(QCoreApplication::translate("C_PesquisaGlobal5Report", "Selecionar Todos"), pnlMultiplasSelecao);
+    btnSelecionarTodos = new QPushButton(pnlMultiplasSelecao);
     btnSelecionarTodos->setObjectName(QStringLiteral("btnSelecionarTodos"));
-    btnDesmarcarTodos = new QPushButton(QCoreApplication::translate("C_PesquisaGlobal5Report", "Desmarcar Todos"), pnlMultiplasSelecao);
+    btnDesmarcarTodos = new QPushButton(pnlMultiplasSelecao);
     btnDesmarcarTodos->setObjectName(QStringLiteral("btnDesmarcarTodos"));
-    btnInverterSelecao = new QPushButton(QCoreApplication::translate("C_PesquisaGlobal5Report", "Inverter Seleção"), pnlMultiplasSelecao);
+    btnInverterSelecao = new QPushButton(pnlMultiplasSelecao);
     btnInverterSelecao->setObjectName(QStringLiteral("btnInverterSelecao"));
     for (QPushButton *b : {btnSelecionarTodos, btnDesmarcarTodos, btnInverterSelecao}) {
         b->setAutoDefault(false);
@@ -55,9 +54,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : TF_Pesquis
     pnlAtivo = new QFrame(this);
     pnlAtivo->setObjectName(QStringLiteral("pnlAtivo"));
     auto *ativo = new QHBoxLayout(pnlAtivo);
-    chkAtivos = new QCheckBox(QCoreApplication::translate("C_PesquisaGlobal5Report", "Ativos"), pnlAtivo);
+    chkAtivos = new QCheckBox(pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
-    chkInativos = new QCheckBox(QCoreApplication::translate("C_PesquisaGlobal5Report", "Inativos"), pnlAtivo);
+    chkInativos = new QCheckBox(pnlAtivo);
     chkInativos->setObjectName(QStringLiteral("chkInativos"));
     ativo->addWidget(chkAtivos);
     ativo->addWidget(chkInativos);
@@ -96,6 +95,17 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget *parent) : TF_Pesquis
     }));
     connect(DBGrid1, &DBGrid::afterOpen, this, [this] { montaColunas(); });
     reiniciaParametros();
+    traduz();
+}
+
+void TF_PesquisaGlobal5Report::traduz()
+{
+    TF_PesquisaComum::traduz();
+    btnSelecionarTodos->setText(QCoreApplication::translate("C_PesquisaGlobal5Report", "Selecionar Todos"));
+    btnDesmarcarTodos->setText(QCoreApplication::translate("C_PesquisaGlobal5Report", "Desmarcar Todos"));
+    btnInverterSelecao->setText(QCoreApplication::translate("C_PesquisaGlobal5Report", "Inverter Seleção"));
+    chkAtivos->setText(QCoreApplication::translate("C_PesquisaGlobal5Report", "Ativos"));
+    chkInativos->setText(QCoreApplication::translate("C_PesquisaGlobal5Report", "Inativos"));
 }
 
 void TF_PesquisaGlobal5Report::reiniciaParametros()

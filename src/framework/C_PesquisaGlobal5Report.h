@@ -46,6 +46,7 @@ public:
 protected:
     bool condicoesExtras(QString &condicao) override;
     void FormShow() override;
+    void traduz() override;
 
 private:
     void reiniciaParametros();

@@ -24,8 +24,6 @@ Q_LOGGING_CATEGORY(lcImpressao, "quarteio.labels.output")
 
 namespace {
 
-const QString kFalhaEnviar = QCoreApplication::translate("U_EnvioImpressora", "Problemas ao enviar dados para a impressora !");
-const QString kFalhaFechar = QCoreApplication::translate("U_EnvioImpressora", "Problemas ao fechar a conexão com a impressora !");
 const QString kRawDocumento = QStringLiteral("Spooler Document Name");
 
 QString falhaAbrir(const QString &porta)
@@ -113,14 +111,15 @@ bool SaidaImpressora::fecha()
     return SpoolerCups::EnviaTrabalho(m_impressora, m_porta, std::exchange(m_pendente, {}), CUPS_FORMAT_TEXT).ok();
 }
 
+// Translated when used: the operator's language is known only once the host has handed over its session.
 QString MensagemFalhaEnviar()
 {
-    return kFalhaEnviar;
+    return QCoreApplication::translate("U_EnvioImpressora", "Problemas ao enviar dados para a impressora !");
 }
 
 QString MensagemFalhaFechar()
 {
-    return kFalhaFechar;
+    return QCoreApplication::translate("U_EnvioImpressora", "Problemas ao fechar a conexão com a impressora !");
 }
 
 QString PastaArquivoImpressao()
@@ -196,10 +195,10 @@ void EnviaTextoImpressora(const QString &texto, const QString &porta)
         throw falha(falhaAbrir(porta));
     if (!saida.escreve(texto.toUtf8() + "\r\n")) {
         saida.fecha();
-        throw falha(kFalhaEnviar);
+        throw falha(MensagemFalhaEnviar());
     }
     if (!saida.fecha())
-        throw falha(kFalhaFechar);
+        throw falha(MensagemFalhaFechar());
 }
 
 bool ImprimeRawSpooler(const QString &fragmento, const QByteArray &dados)
@@ -279,11 +278,11 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
     const QByteArray dados = (dispositivoTexto ? texto.toUtf8() : CodificaAnsi(texto)) + "\r\n";
     if (!saida.escreve(dados)) {
         qCWarning(lcImpressao) << "port" << porta << saida.erro();
-        avisa(r.mensagens, kFalhaEnviar);
+        avisa(r.mensagens, MensagemFalhaEnviar());
         r.falhou = true;
     }
     if (!saida.fecha()) {
-        avisa(r.mensagens, kFalhaFechar);
+        avisa(r.mensagens, MensagemFalhaFechar());
         r.falhou = true;
     }
     return r;

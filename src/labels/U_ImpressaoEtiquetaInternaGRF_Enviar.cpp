@@ -22,7 +22,6 @@ const QString kStatus = QStringLiteral("STATUS");
 const QString kNomeArquivo = QStringLiteral("NOME_ARQUIVO");
 const QString kIdArquivo = QStringLiteral("ID_ARQUIVOS_GRF");
 const QString kPacote = QStringLiteral("DESCRICAO_PACOTE");
-const QString kFalhou = QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Falhou");
 
 // The port that takes no files here: its raw spooler route is for labels only.
 class PortaInvalida : public std::runtime_error
@@ -135,10 +134,15 @@ void TF_ImpressaoEtiquetaInternaGRF_Enviar::btnConfirmarClick()
         ModalRunner::information(this, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Informação"), QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Procedimento de Envio concluído!"));
 }
 
+QString TF_ImpressaoEtiquetaInternaGRF_Enviar::StatusFalhou()
+{
+    return QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Falhou");
+}
+
 void TF_ImpressaoEtiquetaInternaGRF_Enviar::falhou(int linha, const QString &textoLog)
 {
     Memo1->appendPlainText(textoLog);
-    itens()->setValue(linha, kStatus, kFalhou);
+    itens()->setValue(linha, kStatus, StatusFalhou());
 }
 
 // The file's text goes as it is stored: no line end added, no check that it is GRF (the printer judges).
@@ -163,7 +167,7 @@ bool TF_ImpressaoEtiquetaInternaGRF_Enviar::enviaArquivo(int linha)
         throw std::runtime_error(MensagemFalhaFechar().toStdString());
     Memo1->appendPlainText(QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "SUCESSO: Arquivo %1 OK!").arg(nome));
     itens()->setValue(linha, kSelecionado, 0.0);
-    itens()->setValue(linha, kStatus, QStringLiteral("Enviado com sucesso!"));
+    itens()->setValue(linha, kStatus, QCoreApplication::translate("U_ImpressaoEtiquetaInternaGRF_Enviar", "Enviado com sucesso!"));
     return true;
 }
 

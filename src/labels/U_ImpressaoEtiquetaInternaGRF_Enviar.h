@@ -28,6 +28,9 @@ public:
 
     void btnConfirmarClick();
 
+    // The status a file whose sending failed shows, in the operator's language.
+    static QString StatusFalhou();
+
 private:
     // One ticked file to the port; false when the port could not be opened (already logged).
     bool enviaArquivo(int linha);

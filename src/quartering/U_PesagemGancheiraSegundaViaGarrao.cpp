@@ -333,7 +333,8 @@ void TF_PesagemGancheiraSegundaViaGarrao::ImprimeSegundaViaGarrao()
     }
     if (Q_ParametroGado->fieldByName(QStringLiteral("etiqueta_classificacao_ativa")).asFloat() == 0) {
         ModalRunner::error(this, QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Erro"),
-                           QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "O Layout (") + TextoIdLayout(idLayout) + QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", ") encontra-se inativo! Por favor, verifique! "));
+                           QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "O Layout (%1) encontra-se inativo! Por favor, verifique! ")
+                               .arg(TextoIdLayout(idLayout)));
         throw ExceptionHook::Abort();
     }
     const int copias = qMax(1, int(Q_ParametroGado->fieldByName(QStringLiteral("QUANTIDADE_ETIQUETAS")).asInteger()));
@@ -382,7 +383,8 @@ QString TF_PesagemGancheiraSegundaViaGarrao::MontaColunaGarrao(const TColunasDad
     if (variavel) {
         const int coluna = int(colunas.nomes.indexOf(conteudo));
         if (coluna < 0)
-            throw DataError(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Campo (") + conteudo + QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", ") do Layout não existe no SQL da Etiqueta!"));
+            throw DataError(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Campo (%1) do Layout não existe no SQL da Etiqueta!")
+                                .arg(conteudo));
         tipo = colunas.tipos.at(coluna);
     }
     const QString expressao = MontaExpressaoColuna(variavel ? QStringLiteral("V") : QStringLiteral("C"), tipo, true, false, conteudo,
@@ -402,7 +404,7 @@ void TF_PesagemGancheiraSegundaViaGarrao::imprimeLayoutAntigo(double idLayout, i
 {
     SaidaImpressora saida(porta, porta == QLatin1String("TSPRN"), ConfiguracaoImpressao::carrega());
     if (!saida.abre())
-        throw ErroImpressao(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Problemas ao abrir a porta ") + porta + QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", " da impressora !"), saida.erro());
+        throw ErroImpressao(QCoreApplication::translate("U_PesagemGancheiraSegundaViaGarrao", "Problemas ao abrir a porta %1 da impressora !").arg(porta), saida.erro());
     const TColunasDados colunas = ColunasDados(*Q_Sql);
     Q_Campos->close();
     Q_Campos->paramByName(QStringLiteral("ID_LAYOUT_EXP")).setAsFloat(idLayout);

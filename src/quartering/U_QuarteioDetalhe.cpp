@@ -905,6 +905,12 @@ void TF_QuarteioDetalhe::Q_PesagemQuarteioAfterOpen()
 {
     // The weight field's own format; the grid's weight column keeps its three decimals over it.
     grdPesagemQuarteio->queryModel()->setFieldDisplayFormat(QStringLiteral("PESO"), QStringLiteral("##,###,##0.0"));
+    // Origins and weighing kinds come named by the statement; the grid shows them in the operator's language.
+    QueryModel *linhas = grdPesagemQuarteio->queryModel();
+    for (int linha = 0; linha < linhas->rowCount(); ++linha) {
+        for (const QString campo : {QStringLiteral("DESC_ORIGEM"), QStringLiteral("DESC_PESAGEM")})
+            linhas->setValue(linha, campo, NomeDaConsulta(linhas->value(linha, campo).toString()));
+    }
 }
 
 // Messages ------------------------------------------------------------------------------------------

@@ -14,6 +14,7 @@
 #include "ToolbarStrip.h"
 #include "U_ImpressaoEtiquetasMensagem.h"
 #include "U_QuarteioDetalhe.h"
+#include "U_QuarteioDetalheEtiqueta.h"
 #include "U_QuarteioDetalheSql.h"
 
 #include <QCoreApplication>
@@ -442,7 +443,7 @@ bool TF_QuarteioDetalheEstorno::recusadaPelaOrdem()
         return false;
     m_estacao->MensagemLinha(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Não é possível estornar! Etiqueta não foi produzida na OP %1, pertence a OP %2 do dia %3")
                                  .arg(QString::number(m_estacao->OrdemAtiva()), ordem.asString(),
-                                      lote.fieldByName(QStringLiteral("DATA_PRODUCAO")).asString()),
+                                      TextoDataCampo(lote.fieldByName(QStringLiteral("DATA_PRODUCAO")))),
                              18);
     return true;
 }

@@ -9,6 +9,7 @@
 #include "RotinasBD.h"
 #include "U_Quarteio.h"
 #include "U_QuarteioDetalheEstorno.h"
+#include "U_QuarteioDetalheEtiqueta.h"
 #include "U_QuarteioDetalheSql.h"
 
 #include <QCoreApplication>
@@ -49,7 +50,7 @@ QString TF_QuarteioDetalhe::MensagemLimiteTempo(double limite, const QVariant &d
 {
     return QCoreApplication::translate("U_QuarteioDetalhe", "ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.\r"
                                                                  "A mesma ultrapassou o limite de %1 segundos parametrizados. Data Produção Etiqueta: %2!")
-        .arg(Field(QString(), limite).asString(), Field(QString(), dataEtiqueta).asString());
+        .arg(Field(QString(), limite).asString(), TextoDataCampo(Field(QString(), dataEtiqueta)));
 }
 
 void TF_QuarteioDetalhe::btnEstornoClick()

@@ -93,16 +93,6 @@ bool somenteDigitos(const QString &texto)
     return true;
 }
 
-// A date as the lot's field shows it: the day alone when it has no time of day.
-QString textoData(const Field &f)
-{
-    const QDateTime d = f.isNull() ? QDateTime() : f.asDateTime();
-    if (!d.isValid())
-        return f.asString();
-    if (d.time() == QTime(0, 0))
-        return d.toString(QStringLiteral("dd/MM/yyyy"));
-    return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
-}
 
 // The product code in five digits, as the suite writes product codes.
 QString textoProduto(const Field &f)
@@ -113,6 +103,16 @@ QString textoProduto(const Field &f)
 }
 
 } // namespace
+
+QString TextoDataCampo(const Field &f)
+{
+    const QDateTime d = f.isNull() ? QDateTime() : f.asDateTime();
+    if (!d.isValid())
+        return f.asString();
+    if (d.time() == QTime(0, 0))
+        return d.toString(QStringLiteral("dd/MM/yyyy"));
+    return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+}
 
 TF_QuarteioDetalheEtiqueta::TF_QuarteioDetalheEtiqueta(TF_QuarteioDetalhe *estacao) : TFilter5(estacao), m_estacao(estacao)
 {
@@ -463,7 +463,7 @@ void TF_QuarteioDetalheEtiqueta::mostraDetalhes(bool comUsuario)
     const auto campo = [this](const char *nome) { return Q_Etiqueta->fieldByName(QLatin1String(nome)); };
     Label4->setText(textoProduto(campo("codigo_produto")) + QStringLiteral(" - ") + campo("descricao").asString());
     Label18->setText(campo("numero_lote").asString());
-    Label6->setText(textoData(campo("data_producao")));
+    Label6->setText(TextoDataCampo(campo("data_producao")));
     Label8->setText(campo("quantidade").asString());
     Label10->setText(campo("numero_caixa").asString());
     Label14->setText(campo("peso_bruto").asString());

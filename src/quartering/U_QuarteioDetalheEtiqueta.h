@@ -21,6 +21,11 @@ class TF_QuarteioDetalhe;
 class TLedSwitch;
 class TMediaPlayer;
 
+class Field;
+
+// A date field as the station shows it as text: the day alone when it has no time of day.
+QString TextoDataCampo(const Field &f);
+
 // Statements of the second-copy dialog and of the station's second-copy right.
 namespace SqlSegundaVia {
 QStringList etiqueta();

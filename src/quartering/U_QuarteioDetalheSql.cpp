@@ -1,5 +1,25 @@
 #include "U_QuarteioDetalheSql.h"
 
+#include <QCoreApplication>
+
+namespace {
+// The names the statements below write in CASE expressions, marked for the catalogues.
+[[maybe_unused]] const char *const kNomesDasConsultas[] = {
+    QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Traseiro"),        QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Ponta de Agulha"),
+    QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Dianteiro"),       QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Quarteio"),
+    QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Expedição"),       QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Gancheira"),
+    QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Recepção Produtos"), QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Cortes Menores"),
+    QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Produção Tendal"), QT_TRANSLATE_NOOP("U_QuarteioDetalheSql", "Reprocesso"),
+};
+} // namespace
+
+QString NomeDaConsulta(const QString &nome)
+{
+    if (nome.isEmpty())
+        return nome;
+    return QCoreApplication::translate("U_QuarteioDetalheSql", nome.toUtf8().constData());
+}
+
 namespace SqlEstacao {
 
 QStringList pesagemQuarteio()

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+// A name the station's statements write as text (a piece, an origin, a weighing kind), as the operator
+// reads it: the statements keep the plant's Portuguese values, the screen shows their translation.
+QString NomeDaConsulta(const QString &nome);
+
 // The station's statements, one function each, as the screen and its data-only checks run them.
 namespace SqlEstacao {
 

@@ -135,7 +135,7 @@ void TF_QuarteioDetalhe::AbreDadosEtiqueta(double idRegistroAbate, int bandaNume
     DBText2->setText(campo("BANDA"));
     DBText3->setText(tem ? dataComoTexto(Q_DadosEtiqueta->fieldByName(QStringLiteral("DATA_ABATE")).asDateTime()) : QString());
     DBText4->setText(campo("ID_LOTE_ABATE"));
-    DBText5->setText(campo("DESCRICAO_TIPO"));
+    DBText5->setText(NomeDaConsulta(campo("DESCRICAO_TIPO")));
     DBText6->setText(campo("SEQUENCIA_ABATE"));
     txtProdutoEstoquet->setText(campo("DESCRICAO_PRODUTO_ESTOQUE"));
 }

@@ -190,7 +190,7 @@ private slots:
             std::unique_ptr<QMenu> menu(j.edit->numericContextMenu());
             QAction *paste = nullptr;
             for (QAction *a : menu->actions())
-                paste = a->text().startsWith(QLineEdit::tr("&Paste")) ? a : paste;
+                paste = a->objectName() == QLatin1String("edit-paste") ? a : paste;
             QVERIFY(paste);
             paste->trigger();
         } else {
@@ -216,6 +216,44 @@ private slots:
         j.edit->setFocus();
         QCOMPARE(j.edit->text(), QStringLiteral("1234,50"));
         QCOMPARE(j.edit->selectedText(), QStringLiteral("1234,50"));
+    }
+
+    // A click into the box that brings the focus selects all of it, wherever the click lands, so that
+    // what is typed next replaces the value; a click into the focused box only places the caret. The
+    // click goes through the application, as an operator's does: the focus arrives before the press.
+    void clickSelectsAllWhenItBringsTheFocus_data()
+    {
+        QTest::addColumn<bool>("focada");
+        QTest::addColumn<int>("onde"); // 0 left edge, 1 middle, 2 right edge
+        QTest::addColumn<QString>("depois");
+        QTest::newRow("left edge") << false << 0 << "57";
+        QTest::newRow("middle") << false << 1 << "57";
+        QTest::newRow("right edge") << false << 2 << "57";
+        QTest::newRow("already focused: caret at the left") << true << 0 << "570";
+    }
+    void clickSelectsAllWhenItBringsTheFocus()
+    {
+        QFETCH(bool, focada);
+        QFETCH(int, onde);
+        QFETCH(QString, depois);
+        useLocale(QStringLiteral("pt_BR"));
+        Janela j;
+        QVERIFY(QTest::qWaitForWindowActive(&j.w));
+        j.edit->setDecimals(0);
+        j.edit->setAlignment(TNumEdit::TAlignment::taLeftJustify);
+        j.edit->setValue(0);
+        if (focada) {
+            j.edit->setFocus();
+            j.edit->deselect();
+        } else {
+            j.outro->setFocus();
+        }
+        QVERIFY(j.edit->hasFocus() == focada);
+        const QPoint ponto(onde == 0 ? 2 : onde == 1 ? j.edit->width() / 2 : j.edit->width() - 3, j.edit->height() / 2);
+        QTest::mouseClick(j.edit, Qt::LeftButton, Qt::NoModifier, ponto);
+        QVERIFY(j.edit->hasFocus());
+        QTest::keyClicks(j.edit, QStringLiteral("57"));
+        QCOMPARE(j.edit->text(), depois);
     }
 
     void painting_data()

@@ -413,6 +413,9 @@ private slots:
         QCOMPARE(modal.shown.first().fontSize, 18);
         QVERIFY(!F_Mensagem); // released
         QCOMPARE(SystemBeepCount(), beeps + 1);
+        // A line message that names no size is read at arm's length on the cutting floor, as the
+        // smallest panel message is.
+        QCOMPARE(TF_Mensagem().lblPnlMsg->font().pointSize(), 14);
     }
 
     void errorSoundPlaysTheFileWhenThereIsOne()

@@ -2,13 +2,33 @@
 // screen and the station are built in it, Portuguese stays the module's own text, and the shipped
 // catalogues are complete and made from the current sources.
 #include "Bancada.h"
+#include "C_PesquisaGlobal.h"
+#include "C_PesquisaGlobal5.h"
 #include "DBGrid.h"
+#include "DateEdit.h"
 #include "LanguageDispatcher.h"
+#include "NumEdit.h"
 #include "Quarteio.h"
+#include "RotinasBD.h"
+#include "U_EnvioImpressora.h"
+#include "U_Erro.h"
+#include "U_ProcessarContabilizacaoInconsistencia.h"
+#include "U_ImpressaoEtiquetaInternaGRF_Enviar.h"
+#include "U_PesagemGancheiraSegundaViaGarrao.h"
 #include "U_Quarteio.h"
 #include "U_QuarteioDetalhe.h"
+#include "U_QuarteioDetalheEtiqueta.h"
+#include "VirtualPrinter.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDomDocument>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPdfWriter>
+#include <QToolButton>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -29,6 +49,7 @@ struct Textos
     const char *etiquetaInvalida; // a reading refused by the station, the code as %1
     const char *semOrdem;         // the list screen's refusal, line and description as %1 and %2
     const char *balanca;          // the device set-up refusal, the terminal as %1
+    const char *traseiro, *quarteio; // a piece, and the origin and weighing kind of a station's weighing
 };
 
 const Textos kPortugues = {
@@ -37,6 +58,7 @@ const Textos kPortugues = {
     "Operação não permitida! A Etiqueta Lida \"%1\" não é uma etiqueta de Rastreabilidade válida!",
     "Não é possível iniciar a pesagem! \rNão existe Ordem de Produção Tendal ativa  para a linha %1 - %2 !",
     "Terminal: %1. É necessário parametrizar a Balança / Leitor para esta estação!",
+    "Traseiro", "Quarteio",
 };
 const Textos kEspanhol = {
     "Pesaje del Cuarteo", "&Pesaje", "Peso Neto",
@@ -44,6 +66,7 @@ const Textos kEspanhol = {
     "¡Operación no permitida! La Etiqueta Leída \"%1\" no es una etiqueta de Trazabilidad válida!",
     "¡No es posible iniciar el pesaje! \r¡No existe Orden de Producción Tendal activa  para la línea %1 - %2 !",
     "Terminal: %1. ¡Es necesario configurar la Balanza / Lector para esta estación!",
+    "Trasero", "Cuarteo",
 };
 const Textos kIngles = {
     "Quartering Weighing", "&Weighing", "Net Weight",
@@ -51,6 +74,7 @@ const Textos kIngles = {
     "Operation not allowed! The Label Read \"%1\" is not a valid Traceability label!",
     "Cannot start weighing! \rThere is no active Hanging Production Order  for line %1 - %2 !",
     "Terminal: %1. The Scale / Reader must be set up for this station!",
+    "Hindquarter", "Quartering",
 };
 
 const Textos &textos(int language)
@@ -139,8 +163,15 @@ class TstLanguages : public QObject
 {
     Q_OBJECT
 
+    // The station's labels go to it, so that a weighing runs as at the plant.
+    VirtualPrinter m_impressora;
+
 private slots:
-    void initTestCase() { qputenv("ClientName", "ESTACAO01"); }
+    void initTestCase()
+    {
+        qputenv("ClientName", "ESTACAO01");
+        QVERIFY(m_impressora.start());
+    }
 
     void cleanup() { Quarteio::LibExit(); }
 
@@ -190,7 +221,7 @@ private slots:
         QFETCH(int, language);
         const Textos &t = textos(language);
         Bancada b;
-        QVERIFY(b.prepara(TestPlant::Engine(engine)));
+        QVERIFY(b.prepara(TestPlant::Engine(engine), &m_impressora));
         auto fim = qScopeGuard([&b] { b.encerra(); });
         b.dm->siLangDispatcher_Main->setActiveLanguage(language);
         ModalRecorder modal(QDialog::Accepted);
@@ -214,6 +245,205 @@ private slots:
         QCOMPARE(TF_Quarteio::mensagemSemOrdem(QStringLiteral("7"), QStringLiteral("DESOSSA %1")),
                  u(t.semOrdem).arg(QStringLiteral("7"), QStringLiteral("DESOSSA %1")));
         QCOMPARE(TF_Quarteio::mensagemBalanca(QStringLiteral("ESTACAO01")), u(t.balanca).arg(QStringLiteral("ESTACAO01")));
+
+        // A carcass read and weighed: its piece, and the origin and weighing kind in the day's grid, which
+        // the statements name in the plant's Portuguese.
+        QVERIFY(b.preparaPeca(QStringLiteral("R0000000000101A1"), 58.4));
+        QCOMPARE(st->DBText5->text(), u(t.traseiro));
+        st->btnConfirma->click();
+        QAbstractItemModel *grade = st->grdPesagemQuarteio->model();
+        QTRY_VERIFY(grade->rowCount() > 0);
+        QCOMPARE(grade->index(0, 5).data().toString(), u(t.quarteio));
+        QCOMPARE(grade->index(0, 7).data().toString(), u(t.quarteio));
+    }
+
+    // The lookups and the error box are made when the library loads, before the host names the
+    // operator's language: after DBSync they speak it. The second copy's reason lookup, searched
+    // through its translated comparison, still finds its row.
+    void longLivedDialogsFollowDBSync_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("busca");  // title, Cancela, search label, field, condition, chosen comparison
+        QTest::addColumn<QStringList>("erro");   // title, the two items of its menu
+        QTest::addColumn<QString>("pesquisar");  // the oldest lookup's search button
+        const QStringList buscaEs{u("Búsqueda "), u("&Cancela"), u("Búsqueda"), u("Campo"), u("Condición"), u("Conteniendo")};
+        const QStringList buscaEn{u("Search "), u("&Cancel"), u("Search"), u("Field"), u("Condition"), u("Containing")};
+        const QStringList buscaPt{u("Pesquisa "), u("&Cancela"), u("Pesquisa"), u("Campo"), u("Condição"), u("Contendo")};
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            const char *n = TestPlant::engineName(e);
+            QTest::addRow("%s-es", n) << int(e) << 2 << buscaEs << QStringList{u("Mensaje"), u("Copiar información técnica"), u("Cerrar")}
+                                      << u("&Buscar");
+            QTest::addRow("%s-en", n) << int(e) << 3 << buscaEn << QStringList{u("Message"), u("Copy technical information"), u("Close")}
+                                      << u("&Search");
+            QTest::addRow("%s-pt", n) << int(e) << 1 << buscaPt << QStringList{u("Mensagem"), u("Copiar informações técnicas"), u("Fechar")}
+                                      << u("&Pesquisar");
+        }
+    }
+    void longLivedDialogsFollowDBSync()
+    {
+        QFETCH(int, engine);
+        QFETCH(int, language);
+        QFETCH(QStringList, busca);
+        QFETCH(QStringList, erro);
+        QFETCH(QString, pesquisar);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Demo);
+        QVERIFY(plant.isAvailable());
+        Quarteio::Startup();
+        auto fim = qScopeGuard([] { Quarteio::LibExit(); }); // before the plant's connection goes
+        // A first hand-over in another language, then the operator's: the dialogs follow each change.
+        for (int idioma : {language == 2 ? 3 : 2, language}) {
+            QSqlQuery q(plant.connection());
+            q.prepare(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES (?, ?, 1)"));
+            q.addBindValue(QStringLiteral("*BDE*LANGUAGE"));
+            q.addBindValue(QString::number(idioma));
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+            Quarteio::DBSync(&plant.connection());
+        }
+
+        TF_PesquisaGlobal5 *f = F_PesquisaGlobal5;
+        auto rotulo = [f](int linha, int coluna) {
+            auto *grade = static_cast<QGridLayout *>(f->pnlPesquisa->layout());
+            return qobject_cast<QLabel *>(grade->itemAtPosition(linha, coluna)->widget())->text();
+        };
+        QStringList visto;
+        ModalRecorder modal;
+        modal.answerNext([&](QDialog *d) {
+            if (d != f)
+                return int(QDialog::Rejected);
+            visto = QStringList{f->windowTitle(), f->B_Cancela->text(), rotulo(0, 0), rotulo(1, 0), rotulo(1, 2), f->ComboBox2->currentText()};
+            f->Word_Search->setText(QStringLiteral("extraviada"));
+            f->B_Localiza->click(); // one row: chosen at once
+            return d->result();
+        });
+        // The second copy's reason lookup, as the label detail dialog opens it.
+        const QVariant motivo = f->Open(SqlSegundaVia::motivos(), 1, 2, 3, pgWordSearch);
+        QCOMPARE(visto, busca);
+        QCOMPARE(motivo.toInt(), 2);
+
+        QCOMPARE(F_PesquisaGlobal->B_Pesquisa->text(), pesquisar);
+        QCOMPARE((QStringList{F_Erro->windowTitle(), F_Erro->Copiarinformaestcnicas1->text(), F_Erro->Fechar1->text()}), erro);
+    }
+
+    // Texts held by the label output and the graphics upload are worded when they are used, in the
+    // language of that moment, not in the one of the program's start.
+    void messagesInTheLanguageOfTheMoment_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("textos");
+        QTest::newRow("es") << 2
+                            << QStringList{u("¡Problemas al enviar datos a la impresora!"), u("¡Problemas al cerrar la conexión con la impresora!"),
+                                           u("Falló")};
+        QTest::newRow("en") << 3
+                            << QStringList{u("Problems sending data to the printer!"), u("Problems closing the connection to the printer!"),
+                                           u("Failed")};
+        QTest::newRow("pt") << 1
+                            << QStringList{u("Problemas ao enviar dados para a impressora !"),
+                                           u("Problemas ao fechar a conexão com a impressora !"), u("Falhou")};
+    }
+    void messagesInTheLanguageOfTheMoment()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, textos);
+        LanguageDispatcher d;
+        d.setActiveLanguage(language);
+        auto fim = qScopeGuard([&d] { d.setActiveLanguage(1); });
+        QCOMPARE((QStringList{MensagemFalhaEnviar(), MensagemFalhaFechar(), TF_ImpressaoEtiquetaInternaGRF_Enviar::StatusFalhou()}), textos);
+    }
+
+    // The module's catalogue holds the module's texts only: Qt's own texts in the host's windows (a line
+    // edit's context menu) stay as Qt words them.
+    void qtTextsStayQts_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::newRow("es") << 2;
+        QTest::newRow("en") << 3;
+    }
+    void qtTextsStayQts()
+    {
+        QFETCH(int, language);
+        const QString antes = QLineEdit::tr("&Paste");
+        LanguageDispatcher d;
+        d.setActiveLanguage(language);
+        auto fim = qScopeGuard([&d] { d.setActiveLanguage(1); });
+        QVERIFY(d.catalogueInstalled());
+        QCOMPARE(QLineEdit::tr("&Paste"), antes);
+        QLineEdit host;
+        std::unique_ptr<QMenu> menu(host.createStandardContextMenu());
+        QStringList itens;
+        for (QAction *a : menu->actions())
+            itens << a->text();
+        QVERIFY2(itens.join(u'|').contains(antes), qPrintable(itens.join(u'|')));
+    }
+
+    // The accounting inconsistency report's own texts on every page, in the operator's language.
+    void accountingReportInEachLanguage_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("textos"); // title, company, period, issued %1, page %1, period joined %1 %2
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            const char *n = TestPlant::engineName(e);
+            QTest::addRow("%s-es", n) << int(e) << 2
+                                      << QStringList{u("Relación de Inconsistencias de Contabilización"), u("Empresa:"), u("Período:"),
+                                                     u("Emisión: %1"), u("Pág.: %1"), u("%1 a %2")};
+            QTest::addRow("%s-en", n) << int(e) << 3
+                                      << QStringList{u("Accounting Inconsistencies Report"), u("Company:"), u("Period:"), u("Issued: %1"),
+                                                     u("Page: %1"), u("%1 to %2")};
+        }
+    }
+    void accountingReportInEachLanguage()
+    {
+        QFETCH(int, engine);
+        QFETCH(int, language);
+        QFETCH(QStringList, textos);
+        Bancada b;
+        QVERIFY(b.prepara(TestPlant::Engine(engine)));
+        auto fim = qScopeGuard([&b] { b.encerra(); });
+        b.dm->siLangDispatcher_Main->setActiveLanguage(language);
+        TF_ProcessarContabilizacaoInconsistencia tela;
+        QTemporaryDir dir;
+        QPdfWriter pdf(dir.filePath(QStringLiteral("r.pdf")));
+        const QList<PaginaRelatorio> paginas = tela.Relatorio->Print(&pdf);
+        QCOMPARE(paginas.size(), 1);
+        const QString hoje = DataServidor().toString(QStringLiteral("dd/MM/yyyy"));
+        QCOMPARE(tela.sPeriodoContabil, textos.at(5).arg(hoje, hoje));
+        const QStringList t = paginas.first().textos();
+        for (const QString &texto : {textos.at(0), textos.at(1), textos.at(2), textos.at(3).arg(QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"))),
+                                     textos.at(4).arg(1), tela.sPeriodoContabil})
+            QVERIFY2(t.contains(texto), qPrintable(texto + QStringLiteral(" not in ") + t.join(u'|')));
+    }
+
+    // A message of the classification copy that names a value is one text: each language keeps its own
+    // word order and opening mark around the value.
+    void classificationCopyMessageIsOneText_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("texto");
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            const char *n = TestPlant::engineName(e);
+            QTest::addRow("%s-es", n) << int(e) << 2 << u("¡El Diseño (2) se encuentra inactivo! Por favor, verifique! ");
+            QTest::addRow("%s-en", n) << int(e) << 3 << u("The Layout (2) is inactive! Please check! ");
+        }
+    }
+    void classificationCopyMessageIsOneText()
+    {
+        QFETCH(int, engine);
+        QFETCH(int, language);
+        QFETCH(QString, texto);
+        Bancada b;
+        QVERIFY(b.prepara(TestPlant::Engine(engine)));
+        auto fim = qScopeGuard([&b] { b.encerra(); });
+        b.dm->siLangDispatcher_Main->setActiveLanguage(language);
+        b.plant->exec(QStringLiteral("UPDATE kelda_ven.layout_exp SET ativo = 0 WHERE id_layout_exp = 2"));
+        TF_PesagemGancheiraSegundaViaGarrao tela;
+        tela.show();
+        tela.edtDataAbate->setDate(QDate::currentDate());
+        tela.edtSequencia->setValue(1);
+        ModalRecorder modal;
+        tela.B_Confirmar->click();
+        QCOMPARE(modal.texts(), QStringList{texto});
     }
 
     // Without its catalogue a language shows Portuguese, and the screens still open.

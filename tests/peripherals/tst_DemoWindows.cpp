@@ -9,6 +9,7 @@
 #include "SimWindow.h"
 
 #include <QLabel>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -79,6 +80,26 @@ private slots:
         }
         QVERIFY(!scale.intersects(printer));
         QVERIFY(scale.left() > printer.right()); // the scale on the right, where the station's confirmation is
+    }
+
+    // The demo's scale window speaks the language the host was started in.
+    void scaleWindowInTheHostsLanguage_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QStringList>("texts"); // title, place, remove
+        QTest::newRow("pt") << 1 << QStringList{QStringLiteral("Simulador de balança"), QStringLiteral("&Colocar peça"), QStringLiteral("&Retirar peça")};
+        QTest::newRow("es") << 2 << QStringList{QStringLiteral("Simulador de báscula"), QStringLiteral("&Colocar pieza"), QStringLiteral("&Retirar pieza")};
+        QTest::newRow("en") << 3 << QStringList{QStringLiteral("Scale simulator"), QStringLiteral("&Place piece"), QStringLiteral("&Remove piece")};
+    }
+    void scaleWindowInTheHostsLanguage()
+    {
+        QFETCH(int, language);
+        QFETCH(QStringList, texts);
+        ScaleEmitter emitter(ScaleLayout{});
+        SimWindow window(emitter, QStringLiteral("tcp 127.0.0.1 4001"), 55.2, language);
+        QCOMPARE((QStringList{window.windowTitle(), window.findChild<QPushButton *>(QStringLiteral("place"))->text(),
+                              window.findChild<QPushButton *>(QStringLiteral("remove"))->text()}),
+                 texts);
     }
 
     void windows_data()

@@ -83,9 +83,18 @@ class TstReversal : public QObject
     // The label printed that many seconds ago by the server's clock (-1: no label date). Done early in a
     // second of the machine's clock, which both engines read, so that the check that follows at once sees
     // those seconds.
+    // A label printed today at midnight, for etiquetaHa.
+    static constexpr int kMeiaNoite = -2;
+
     void etiquetaHa(qint64 id, int segundos)
     {
         QTRY_VERIFY_WITH_TIMEOUT(QTime::currentTime().msec() < 300, 2000);
+        if (segundos == kMeiaNoite) {
+            exec(QStringLiteral("UPDATE kelda_pcp.lote_entrada SET data_etiqueta = '%1' WHERE id_lote_entrada = %2")
+                     .arg(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd 00:00:00")))
+                     .arg(lote(id)));
+            return;
+        }
         exec(segundos < 0 ? QStringLiteral("UPDATE kelda_pcp.lote_entrada SET data_etiqueta = NULL WHERE id_lote_entrada = %1").arg(lote(id))
                           : QStringLiteral("UPDATE kelda_pcp.lote_entrada SET data_etiqueta = add_days(sysdate(), -%1 / 86400.0) "
                                            "WHERE id_lote_entrada = %2")
@@ -274,6 +283,7 @@ private slots:
         QTest::newRow("unset, 6 s") << QVariant() << 6 << false;
         QTest::newRow("unset, no label date") << QVariant() << -1 << true;
         QTest::newRow("10, 6 s") << QVariant(10) << 6 << true;
+        QTest::newRow("unset, label at midnight") << QVariant() << int(kMeiaNoite) << false;
     }
 
     void timeLimitOfTheLastWeighing()
@@ -304,8 +314,14 @@ private slots:
             return;
         }
         QVERIFY2(t.last().startsWith(kLimite5), qPrintable(t.last()));
-        QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d!$")).match(t.last().mid(kLimite5.size())).hasMatch(),
-                 qPrintable(t.last()));
+        // A label date at midnight reads as the day alone.
+        const QString data = segundos == kMeiaNoite ? QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")) + QLatin1Char('!')
+                                                    : QString();
+        if (!data.isEmpty())
+            QCOMPARE(t.last().mid(kLimite5.size()), data);
+        else
+            QVERIFY2(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4} \\d\\d:\\d\\d:\\d\\d!$")).match(t.last().mid(kLimite5.size())).hasMatch(),
+                     qPrintable(t.last()));
         QCOMPARE(msg.shown.last().caption, QStringLiteral("Atenção"));
     }
 
@@ -379,7 +395,7 @@ private slots:
         const QString dia = QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy"));
         QCOMPARE(avisos(msg), (QStringList{kPergunta, QStringLiteral("Não é possível estornar! Etiqueta não foi produzida na OP 1001, pertence a OP "
                                                                      "999 do dia ")
-                                                          + dia + QStringLiteral(" 00:00:00")}));
+                                                          + dia}));
         QCOMPARE(msg.shown.last().fontSize, 18);
     }
 

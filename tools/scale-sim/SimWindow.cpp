@@ -29,9 +29,31 @@ QString printable(const QByteArray &frame)
 
 } // namespace
 
-SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, double piece, QWidget *parent) : QWidget(parent), m_emitter(emitter)
+// The window beside the station speaks the station's language: the demo's host hands its language on.
+struct SimWindow::Texts
 {
-    setWindowTitle(QStringLiteral("Simulador de balança"));
+    const char *title, *place, *remove, *noise, *overload, *split, *fps, *piece, *rate, *clients, *lastFrame;
+};
+
+namespace {
+const SimWindow::Texts &textsFor(int language)
+{
+    static const SimWindow::Texts portuguese{"Simulador de balança", "&Colocar peça", "&Retirar peça", "R&uído", "&Sobrecarga",
+                                             "&Quadro partido", " quadros/s", "Peso da peça:", "Taxa:", "Clientes TCP ligados: %1",
+                                             "Último quadro: "};
+    static const SimWindow::Texts spanish{"Simulador de báscula", "&Colocar pieza", "&Retirar pieza", "R&uido", "&Sobrecarga",
+                                          "Trama &partida", " tramas/s", "Peso de la pieza:", "Tasa:", "Clientes TCP conectados: %1",
+                                          "Última trama: "};
+    static const SimWindow::Texts english{"Scale simulator", "&Place piece", "&Remove piece", "&Noise", "&Overload", "&Split frame",
+                                          " frames/s", "Piece weight:", "Rate:", "TCP clients connected: %1", "Last frame: "};
+    return language == 2 ? spanish : language == 3 ? english : portuguese;
+}
+} // namespace
+
+SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, double piece, int language, QWidget *parent)
+    : QWidget(parent), m_texts(textsFor(language)), m_emitter(emitter)
+{
+    setWindowTitle(QString::fromUtf8(m_texts.title));
 
     m_weight = new QDoubleSpinBox(this);
     m_weight->setDecimals(emitter.layout().decimals);
@@ -39,15 +61,17 @@ SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, double pie
     m_weight->setValue(piece);
     m_weight->setSuffix(QStringLiteral(" kg"));
 
-    auto *place = new QPushButton(QStringLiteral("&Colocar peça"), this);
-    auto *remove = new QPushButton(QStringLiteral("&Retirar peça"), this);
-    auto *noise = new QPushButton(QStringLiteral("R&uído"), this);
-    auto *overload = new QPushButton(QStringLiteral("&Sobrecarga"), this);
-    auto *split = new QPushButton(QStringLiteral("&Quadro partido"), this);
+    auto *place = new QPushButton(QString::fromUtf8(m_texts.place), this);
+    place->setObjectName(QStringLiteral("place"));
+    auto *remove = new QPushButton(QString::fromUtf8(m_texts.remove), this);
+    remove->setObjectName(QStringLiteral("remove"));
+    auto *noise = new QPushButton(QString::fromUtf8(m_texts.noise), this);
+    auto *overload = new QPushButton(QString::fromUtf8(m_texts.overload), this);
+    auto *split = new QPushButton(QString::fromUtf8(m_texts.split), this);
     auto *fps = new QDoubleSpinBox(this);
     fps->setRange(0.1, 1000);
     fps->setValue(emitter.framesPerSecond());
-    fps->setSuffix(QStringLiteral(" quadros/s"));
+    fps->setSuffix(QString::fromUtf8(m_texts.fps));
 
     m_reading = new QLabel(this);
     QFont big = m_reading->font();
@@ -65,14 +89,14 @@ SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, double pie
         text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
     auto *grid = new QGridLayout;
-    grid->addWidget(new QLabel(QStringLiteral("Peso da peça:"), this), 0, 0);
+    grid->addWidget(new QLabel(QString::fromUtf8(m_texts.piece), this), 0, 0);
     grid->addWidget(m_weight, 0, 1);
     grid->addWidget(place, 0, 2);
     grid->addWidget(remove, 0, 3);
     grid->addWidget(noise, 1, 1);
     grid->addWidget(overload, 1, 2);
     grid->addWidget(split, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Taxa:"), this), 2, 0);
+    grid->addWidget(new QLabel(QString::fromUtf8(m_texts.rate), this), 2, 0);
     grid->addWidget(fps, 2, 1);
 
     auto *layout = new QVBoxLayout(this);
@@ -95,11 +119,11 @@ SimWindow::SimWindow(ScaleEmitter &emitter, const QString &endpoints, double pie
 
 void SimWindow::setClients(int count)
 {
-    m_clients->setText(QStringLiteral("Clientes TCP ligados: %1").arg(count));
+    m_clients->setText(QString::fromUtf8(m_texts.clients).arg(count));
 }
 
 void SimWindow::showFrame(const QByteArray &frame, double kg, bool stable)
 {
     m_reading->setText(QStringLiteral("%1 kg %2").arg(kg, 0, 'f', m_emitter.layout().decimals).arg(stable ? QStringLiteral("●") : QStringLiteral("~")));
-    m_frame->setText(QStringLiteral("Último quadro: ") + printable(frame));
+    m_frame->setText(QString::fromUtf8(m_texts.lastFrame) + printable(frame));
 }

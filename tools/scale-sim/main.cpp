@@ -106,6 +106,8 @@ void addSimulatorOptions(QCommandLineParser &parser)
         {QStringLiteral("weight-len"), QStringLiteral("Characters of the weight field (default 6)."), QStringLiteral("n")},
         {QStringLiteral("decimals"), QStringLiteral("Implied decimals of the weight field (default 3)."), QStringLiteral("n")},
         {QStringLiteral("no-window"), QStringLiteral("Run without a window (scripts and tests).")},
+        {QStringLiteral("language"), QStringLiteral("Language of the window: 1 Portuguese (default), 2 Spanish, 3 English."), QStringLiteral("n"),
+         QStringLiteral("1")},
         {QStringLiteral("check"), QStringLiteral("Check the station's port routines and scale parser against this simulator over TCP and a "
                                                  "pseudo-terminal, then exit (0 when every weight was read).")},
     });
@@ -215,7 +217,7 @@ int main(int argc, char **argv)
     new StdinCommands(emitter, app.get());
     std::unique_ptr<SimWindow> window;
     if (!windowless) {
-        window = std::make_unique<SimWindow>(emitter, endpoints.join(QLatin1Char('\n')), piece);
+        window = std::make_unique<SimWindow>(emitter, endpoints.join(QLatin1Char('\n')), piece, parser.value(QStringLiteral("language")).toInt());
         QObject::connect(&tcp, &TcpScaleLine::clientsChanged, window.get(), &SimWindow::setClients);
         window->show();
     }
