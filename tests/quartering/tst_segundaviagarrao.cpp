@@ -258,8 +258,10 @@ private slots:
         for (int copia = 0; copia < copias; ++copia) {
             const QString primeira = QString::fromUtf8(m_printer.waitJob(m_jobsAntes + 2 * copia + 1));
             const QString segunda = QString::fromUtf8(m_printer.waitJob(m_jobsAntes + 2 * copia + 2));
-            QVERIFY2(primeira.contains(QLatin1String("Traseiro - Banda B")) && primeira.contains(QLatin1String("R0000000000101B1")), qPrintable(primeira));
-            QVERIFY2(segunda.contains(QLatin1String("Dianteiro - Banda B")) && segunda.contains(QLatin1String("R0000000000101B3")), qPrintable(segunda));
+            QVERIFY2(primeira.contains(QLatin1String("Traseiro - Banda B")) && primeira.contains(QLatin1String("R0000000000101B1")),
+                     qPrintable(primeira));
+            QVERIFY2(segunda.contains(QLatin1String("Dianteiro - Banda B")) && segunda.contains(QLatin1String("R0000000000101B3")),
+                     qPrintable(segunda));
         }
         QCOMPARE(m_printer.jobCount(), m_jobsAntes + 2 * copias);
         QVERIFY(t->isVisible()); // the screen stays open for the next carcass

@@ -209,22 +209,24 @@ private slots:
         const QString login = QStringLiteral("TF_VerificaSenha");
         const QString tela = QStringLiteral("TF_PesagemGancheiraSegundaViaGarrao");
         const QStringList recusado{login, QStringLiteral("QMessageBox")};
+        const QStringList aceito{login, tela};
+        const QByteArrayList nada; // nothing of libpq's in the environment
         for (TestPlant::Engine e : TestPlant::engines()) {
             const char *n = TestPlant::engineName(e);
             const int id = int(e);
-            QTest::addRow("%s wrong password", n) << id << "supervisor" << "errada" << int(Tecla::Enter) << recusado << QByteArrayList();
-            QTest::addRow("%s empty password", n) << id << "supervisor" << "" << int(Tecla::Enter) << recusado << QByteArrayList();
-            QTest::addRow("%s another user with the right", n) << id << "supervisor" << "segredo" << int(Tecla::Enter) << QStringList{login, tela} << QByteArrayList();
-            QTest::addRow("%s Esc in the password tries it", n) << id << "supervisor" << "segredo" << int(Tecla::Esc) << QStringList{login, tela} << QByteArrayList();
-            QTest::addRow("%s password typed in capitals", n) << id << "SUPERVISOR" << "SEGREDO" << int(Tecla::BotaoOk) << QStringList{login, tela} << QByteArrayList();
+            QTest::addRow("%s wrong password", n) << id << "supervisor" << "errada" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s empty password", n) << id << "supervisor" << "" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s another user with the right", n) << id << "supervisor" << "segredo" << int(Tecla::Enter) << aceito << nada;
+            QTest::addRow("%s Esc in the password tries it", n) << id << "supervisor" << "segredo" << int(Tecla::Esc) << aceito << nada;
+            QTest::addRow("%s password typed in capitals", n) << id << "SUPERVISOR" << "SEGREDO" << int(Tecla::BotaoOk) << aceito << nada;
             QTest::addRow("%s user without the right", n) << id << "operador" << "operador1" << int(Tecla::Enter)
-                                                          << QStringList{login, QStringLiteral("TF_MensagemPadrao")} << QByteArrayList();
-            QTest::addRow("%s unknown user", n) << id << "ninguem" << "segredo" << int(Tecla::Enter) << recusado << QByteArrayList();
-            QTest::addRow("%s quotes in the user name", n) << id << "supervisor' or '1'='1" << "segredo" << int(Tecla::Enter) << recusado << QByteArrayList();
-            QTest::addRow("%s blank in the user name", n) << id << "super visor" << "segredo" << int(Tecla::Enter) << recusado << QByteArrayList();
-            QTest::addRow("%s Esc in the user tries it", n) << id << "supervisor" << "segredo" << int(Tecla::EscNoUsuario) << QStringList{login, tela} << QByteArrayList();
-            QTest::addRow("%s station's user, no password", n) << id << "{estacao}" << "" << int(Tecla::Enter) << recusado << QByteArrayList();
-            QTest::addRow("%s station's user, wrong password", n) << id << "{estacao}" << "errada" << int(Tecla::Enter) << recusado << QByteArrayList();
+                                                          << QStringList{login, QStringLiteral("TF_MensagemPadrao")} << nada;
+            QTest::addRow("%s unknown user", n) << id << "ninguem" << "segredo" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s quotes in the user name", n) << id << "supervisor' or '1'='1" << "segredo" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s blank in the user name", n) << id << "super visor" << "segredo" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s Esc in the user tries it", n) << id << "supervisor" << "segredo" << int(Tecla::EscNoUsuario) << aceito << nada;
+            QTest::addRow("%s station's user, no password", n) << id << "{estacao}" << "" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s station's user, wrong password", n) << id << "{estacao}" << "errada" << int(Tecla::Enter) << recusado << nada;
             QTest::addRow("%s no password, the environment has it", n)
                 << id << "supervisor" << "" << int(Tecla::Enter) << recusado << QByteArrayList{"PGPASSWORD=segredo"};
             QTest::addRow("%s no user, the environment names one", n)
