@@ -7,23 +7,68 @@
 #include "RotinasBD.h"
 
 #include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QStandardPaths>
 #include <QSqlError>
 #include <QSqlQuery>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace HostSession {
 
 namespace {
 
-// The demo's supervisor login, made with the plant: its password is shown here once and kept nowhere
-// in clear. A plant without it still works; only the supervisor's screens refuse.
-QString supervisorLogin(QSqlDatabase &db)
+// Where the demo's supervisor password is kept for the person who started the demo: next to the SQLite
+// plant, or in the host's own data folder for a server plant.
+QString supervisorPasswordFolder(const PlantConnection::Address &a)
+{
+    if (a.engine == QLatin1String("sqlite"))
+        return a.folder;
+    return QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+}
+
+// Writes the password to a file only this account may read (created so, never widened after); its path,
+// or an empty text when it could not be written.
+QString writeSupervisorPassword(const QString &folder, const QString &password)
+{
+    if (!QDir().mkpath(folder))
+        return {};
+    const QString path = QDir(folder).filePath(QStringLiteral("supervisor-password.txt"));
+    QFile::remove(path);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return {};
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    const QByteArray line = DemoSupervisor::name().toUtf8() + ' ' + password.toUtf8() + '\n';
+    if (file.write(line) != line.size()) {
+        file.close();
+        QFile::remove(path);
+        return {};
+    }
+    return path;
+}
+
+// The demo's supervisor login, made with the plant: its password goes to a private file and to the host's
+// window once (a desktop start has no terminal), never to standard output. A plant without it still works;
+// only the supervisor's screens refuse.
+QString supervisorLogin(QSqlDatabase &db, const PlantConnection::Address &a, DemoPassword *shown)
 {
     try {
         const QString password = DemoSupervisor::create(db);
         if (password.isEmpty())
             return QStringLiteral("; supervisor login %1: the server already has it, its password is unchanged").arg(DemoSupervisor::name());
-        return QStringLiteral("; supervisor login %1, password %2 (shown only now; the plant keeps no copy in clear)")
-            .arg(DemoSupervisor::name(), password);
+        const QString file = writeSupervisorPassword(supervisorPasswordFolder(a), password);
+        if (shown)
+            *shown = {DemoSupervisor::name(), password, file};
+        if (file.isEmpty())
+            return QStringLiteral("; supervisor login %1, its password shown once in the window (no file could be written)").arg(DemoSupervisor::name());
+        return QStringLiteral("; supervisor login %1, its password in %2 (readable only by this account)").arg(DemoSupervisor::name(), file);
     } catch (const std::exception &e) {
         return QStringLiteral("; the supervisor login could not be made: %1").arg(QString::fromUtf8(e.what()));
     }
@@ -31,7 +76,7 @@ QString supervisorLogin(QSqlDatabase &db)
 
 } // namespace
 
-QString ensureDemoPlant(const QString &address, const QString &user)
+QString ensureDemoPlant(const QString &address, const QString &user, DemoPassword *supervisor)
 {
     const PlantConnection::Address a = PlantConnection::parse(address);
     if (a.engine == QLatin1String("sqlite"))
@@ -45,12 +90,32 @@ QString ensureDemoPlant(const QString &address, const QString &user)
         said = PlantSchema::createOrUpgrade(db);
         if (fresh) {
             PlantSchema::seedDemo(db, NomeEstacao(), seedUser);
-            said += QStringLiteral("; demo plant seeded for work station ") + NomeEstacao() + supervisorLogin(db);
+            said += QStringLiteral("; demo plant seeded for work station ") + NomeEstacao() + supervisorLogin(db, a, supervisor);
         }
         db.close();
     }
     QSqlDatabase::removeDatabase(name);
     return QStringLiteral("quarteio-host: ") + said;
+}
+
+void showSupervisorPassword(const DemoPassword &supervisor)
+{
+    if (supervisor.password.isEmpty())
+        return;
+    QString text = QStringLiteral("The demo plant was created with a supervisor login for the classification label "
+                                  "copies (F10).\n\nUser: %1\nPassword: %2\n\nThis is the only time it is shown; the plant keeps "
+                                  "only its hash.")
+                       .arg(supervisor.user, supervisor.password);
+    if (!supervisor.file.isEmpty())
+        text += QStringLiteral(" A copy readable only by your account is in %1; delete it once you have noted the password.")
+                    .arg(supervisor.file);
+    // Not modal, so the station opens and works beside it; kept above the station, which opens after it.
+    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quarteio demo"), text);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setModal(false);
+    box->setWindowFlag(Qt::WindowStaysOnTopHint);
+    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box->show();
 }
 
 void setCompany(QSqlDatabase &db, int company)

@@ -5,8 +5,20 @@
 
 namespace HostSession {
 
-// Creates the demo plant in the address's database on first use; returns a line saying what it did.
-QString ensureDemoPlant(const QString &address, const QString &user);
+// The demo supervisor's login as made with a new demo plant: the password, and the private file that keeps
+// it (empty when none could be written). Empty when no login was made now.
+struct DemoPassword {
+    QString user;
+    QString password;
+    QString file;
+};
+
+// Creates the demo plant in the address's database on first use; returns a line saying what it did (never
+// the supervisor's password: that goes to *supervisor, to be shown in the window).
+QString ensureDemoPlant(const QString &address, const QString &user, DemoPassword *supervisor = nullptr);
+
+// Shows a new demo supervisor's password once in a window of its own (nothing when there is none).
+void showSupervisorPassword(const DemoPassword &supervisor);
 
 // Writes the connection's parameters as session rows "*BDE*" + name, value and order, as the suite's
 // host does before handing its connection over. The password is never written.

@@ -178,7 +178,9 @@ int main(int argc, char **argv)
             }
         });
         if (parser.isSet(QStringLiteral("demo"))) {
-            QTextStream(stdout) << HostSession::ensureDemoPlant(address, loginUser) << Qt::endl;
+            HostSession::DemoPassword supervisor;
+            QTextStream(stdout) << HostSession::ensureDemoPlant(address, loginUser, &supervisor) << Qt::endl;
+            HostSession::showSupervisorPassword(supervisor);
             startDemoScale(scale);
             const PlantConnection::Address plant = PlantConnection::parse(address);
             const QString jobs = sqlite ? QDir(plant.folder).filePath(QStringLiteral("printer-jobs"))

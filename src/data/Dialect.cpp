@@ -225,6 +225,8 @@ void fnSetRole(sqlite3_context *ctx, int, sqlite3_value **argv)
         const QString hash = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 1)));
         granted = PasswordHash::verify(password, hash, salt);
         legacy = PasswordHash::isLegacy(hash);
+    } else {
+        PasswordHash::refuse(password); // an unknown role costs what a wrong password does
     }
     sqlite3_finalize(st);
     if (!granted) {

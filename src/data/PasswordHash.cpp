@@ -4,8 +4,10 @@
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 
 #include <crypt.h>
+#include <atomic>
 #include <cstring>
 #include <memory>
 
@@ -15,6 +17,18 @@ namespace {
 
 const char *const kPrefix = "$2a$";
 const unsigned long kCost = 10;
+// A bcrypt hash of the same cost as new ones, of a password nobody types: checked when there is no usable
+// hash (a user not found, a hash of another method), so a refusal takes as long as a wrong password.
+const char *const kStandIn = "$2a$10$7iqO0l0O0SJmw5sJdbiBieoHToHv1ltlo1IZUdK32pjc7vFdz2eqy";
+std::atomic<int> standInChecks{0};
+
+// bcrypt only ("$2a$", "$2b$", "$2y$" and a two-digit cost): crypt(3) would also check MD5, SHA-crypt, DES
+// or yescrypt hashes, none of which the plant ever wrote, and an empty setting.
+bool isBcrypt(const QByteArray &stored)
+{
+    static const QRegularExpression form(QStringLiteral("^\\$2[aby]\\$[0-9]{2}\\$[./A-Za-z0-9]{53}$"));
+    return form.match(QString::fromLatin1(stored)).hasMatch();
+}
 
 bool sameBytes(const QByteArray &a, const QByteArray &b)
 {
@@ -53,7 +67,8 @@ QString make(const QString &password)
 
 bool isLegacy(const QString &storedHash)
 {
-    return !storedHash.trimmed().startsWith(QLatin1Char('$'));
+    static const QRegularExpression form(QStringLiteral("^[0-9A-Fa-f]{64}$"));
+    return form.match(storedHash.trimmed()).hasMatch();
 }
 
 bool verify(const QString &password, const QString &storedHash, const QString &legacySalt)
@@ -61,8 +76,23 @@ bool verify(const QString &password, const QString &storedHash, const QString &l
     if (isLegacy(storedHash))
         return matches(legacySalt, password, storedHash);
     const QByteArray stored = storedHash.trimmed().toLatin1();
+    if (!isBcrypt(stored)) {
+        refuse(password);
+        return false;
+    }
     const QByteArray again = cryptOf(password, stored);
     return !again.isEmpty() && sameBytes(again, stored);
+}
+
+void refuse(const QString &password)
+{
+    ++standInChecks;
+    cryptOf(password, kStandIn);
+}
+
+int standInCount()
+{
+    return standInChecks.load();
 }
 
 QString newSalt()

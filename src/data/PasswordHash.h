@@ -10,9 +10,15 @@
 namespace PasswordHash {
 
 QString make(const QString &password);
-// Whether the password matches a stored hash of either form (legacySalt only for the older one).
+// Whether the password matches a stored hash of either form (legacySalt only for the older one). A hash of
+// any other form, an empty one included, is refused after as much work as a bcrypt check.
 bool verify(const QString &password, const QString &storedHash, const QString &legacySalt = {});
 bool isLegacy(const QString &storedHash);
+// The work of a wrong password when there is no hash to check (a user or role not found), so that the time
+// a refusal takes does not tell whether the name exists.
+void refuse(const QString &password);
+// How many checks ran against the stand-in hash since the process started.
+int standInCount();
 
 // The older form, still read.
 QString newSalt();

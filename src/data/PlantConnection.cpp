@@ -123,8 +123,13 @@ void checkSqliteUser(QSqlDatabase &db, const QString &user, const QString &passw
     q.addBindValue(user.trimmed());
     if (!q.exec())
         throw DataError(q.lastError().text());
-    if (!q.next() || !PasswordHash::verify(password, q.value(2).toString(), q.value(1).toString()))
-        throw DataError(QStringLiteral("The plant refused the login of \"%1\".").arg(user));
+    const DataError refused(QStringLiteral("The plant refused the login of \"%1\".").arg(user));
+    if (!q.next()) {
+        PasswordHash::refuse(password); // as long as a wrong password: the time tells no one which users exist
+        throw refused;
+    }
+    if (!PasswordHash::verify(password, q.value(2).toString(), q.value(1).toString()))
+        throw refused;
     if (!PasswordHash::isLegacy(q.value(2).toString()))
         return;
     const QString stored = q.value(0).toString();

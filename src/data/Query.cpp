@@ -5,6 +5,7 @@
 
 #include <QScopeGuard>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -213,6 +214,7 @@ void Query::close()
     m_rows.clear();
     m_fieldNames.clear();
     m_fieldIndex.clear();
+    m_plainDates.clear();
     m_recNo = 0;
     m_eof = m_bof = true;
     if (m_openOn) {
@@ -305,6 +307,7 @@ void Query::run(bool wantRows)
     for (int i = 0; i < rec.count(); ++i) {
         m_fieldNames.append(rec.fieldName(i));
         m_fieldIndex.insert(rec.fieldName(i).toUpper(), i);
+        m_plainDates.append(rec.field(i).metaType().id() == QMetaType::QDate);
     }
     while (q.next()) {
         QVariantList row;

@@ -118,6 +118,9 @@ public:
     bool hasField(const QString &name) const { return fieldIndex(name) >= 0; }
     Field fieldByName(const QString &name) const;
     Field field(int index) const;
+    // The column's type as the engine declared it: a plain date stays a date here, while its values
+    // come as date-times at midnight.
+    bool fieldIsPlainDate(int index) const { return m_plainDates.value(index, false); }
 
 private:
     void run(bool wantRows);
@@ -135,6 +138,7 @@ private:
     int m_rowsAffected = 0;
     QStringList m_fieldNames;
     QHash<QString, int> m_fieldIndex;
+    QList<bool> m_plainDates;
     std::vector<QVariantList> m_rows;
     int m_recNo = 0;
     bool m_eof = true;

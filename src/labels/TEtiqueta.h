@@ -160,6 +160,10 @@ struct TContextoEtiqueta
     // The earlier lot whose reprocessing exit the current label recorded and has not reversed (Null when
     // none): a cancellation reverses only that exit, never a movement another label wrote.
     QVariant loteReprocessadoGravado;
+    // The lot the current label recorded (Null until its lot step committed). idLoteEntradaGerado still
+    // holds the previous label's lot while this label's lot step runs, so a cancellation deletes and frees
+    // only this one: never a lot an earlier label of the request recorded and printed.
+    QVariant loteEntradaGravado;
 
     // Shows mensagemSincronizada modally (font tamanhoFonteMsg, sound disparaSomErro); returns when the
     // operator has closed it.

@@ -462,6 +462,42 @@ void substituiTodos(QString &texto, const QString &marcador, const QString &valo
         de = substituiEm(texto, de, int(marcador.size()), valor);
 }
 
+// A label text put together piece by piece: the layout's own text as it stands, the data's values
+// escaped as a template's are (field data as ^FH hexadecimal, no commands outside field data) once the
+// whole text is known, so that the field around each value is found. A value without ^ or ~ goes in
+// as it is.
+class TextoRotulo
+{
+public:
+    void acrescenta(const QString &valor, bool dado)
+    {
+        if (!dado || !temComandoZPL(valor)) {
+            m_texto += valor;
+            return;
+        }
+        m_dados.append({int(m_texto.size()), valor});
+        m_texto += kLugarDado;
+    }
+
+    QString texto() const
+    {
+        QString texto = m_texto;
+        int deslocamento = 0; // how much the values put in so far lengthened the text before the next one
+        for (const auto &[posicao, valor] : m_dados) {
+            const int antes = int(texto.size());
+            substituiEm(texto, posicao + deslocamento, 1, valor);
+            deslocamento += int(texto.size()) - antes;
+        }
+        return texto;
+    }
+
+private:
+    // Stands in the text for a value that holds command characters until the whole text is known.
+    static constexpr QChar kLugarDado = QChar(0x01);
+    QString m_texto;
+    QList<QPair<int, QString>> m_dados; // where each such value goes, and the value
+};
+
 } // namespace
 
 QString PreencheModeloZPL(const QString &modelo, const QStringList &colunas, const QStringList &valores)
@@ -488,6 +524,10 @@ QString literalSql(const QString &texto)
 {
     return QLatin1Char('\'') + QString(texto).replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'');
 }
+
+// Behind the alias of a variable field: the line key (up to the first underscore) stays the record's,
+// and the lines know which values are the data's.
+const QString kMarcaVariavel = QStringLiteral("_V");
 
 const QString kNumero = QStringLiteral("TO_CHAR({D}, {F}, 'NLS_NUMERIC_CHARACTERS='',.''')");
 const QString kDataHora = QStringLiteral("TO_CHAR({D} , {F})");
@@ -525,7 +565,7 @@ QString MontaExpressaoColuna(const QString &tipoCampo, TipoColunaLayout tipoColu
         return {};
     QString modelo = corpoExpressao(!variavel, tipoColuna, fixo, eliminaEspaco) + QStringLiteral(" AS X{O}");
     if (variavel)
-        modelo += QStringLiteral("{S}");
+        modelo += QStringLiteral("{S}") + kMarcaVariavel;
     const QHash<QChar, QString> valores{
         {QLatin1Char('D'), QLatin1Char('"') + QString(conteudo).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"')},
         {QLatin1Char('Q'), literalSql(conteudo)},
@@ -581,6 +621,23 @@ QString chaveLinha(const QString &coluna)
     return sublinhado < 0 ? coluna : coluna.left(sublinhado);
 }
 
+// A column of a variable field; a suffix the database adds to a repeated name comes after the mark.
+bool colunaVariavel(const QString &coluna)
+{
+    return coluna.section(QLatin1Char('_'), 1, 1) == kMarcaVariavel.mid(1);
+}
+
+// A ZPL label: the layout's own text opens a label format. Other text layouts keep their values.
+bool rotuloZPL(Query &etiqueta, const QStringList &colunas)
+{
+    etiqueta.first();
+    for (int i = 0; i < colunas.size() && !etiqueta.eof(); ++i) {
+        if (!colunaVariavel(colunas.at(i)) && etiqueta.field(i).asString().contains(QLatin1String("^XA"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 TColunasDados ColunasDados(Query &dados)
@@ -590,7 +647,8 @@ TColunasDados ColunasDados(Query &dados)
     const int posicao = dados.recNo();
     for (int i = 0; i < dados.fieldCount(); ++i) {
         TipoColunaLayout tipo = TipoColunaLayout::Outro;
-        for (dados.first(); !dados.eof() && tipo == TipoColunaLayout::Outro; dados.next()) {
+        // A plain date is no date-time: its field is left out, as is a column of any other type.
+        for (dados.first(); !dados.fieldIsPlainDate(i) && !dados.eof() && tipo == TipoColunaLayout::Outro; dados.next()) {
             if (!dados.field(i).isNull())
                 tipo = tipoDoValor(dados.field(i).value());
         }
@@ -637,20 +695,21 @@ QString MontaSqlEtiqueta(const QStringList &expressoes, const QString &base, con
 QStringList LinhasEtiqueta(Query &etiqueta)
 {
     const QStringList colunas = OracleDialect::columnNames(etiqueta.fieldNames(), etiqueta.text());
+    const bool zpl = rotuloZPL(etiqueta, colunas);
     QStringList linhas;
     for (etiqueta.first(); !etiqueta.eof(); etiqueta.next()) {
-        QString linha;
+        TextoRotulo linha;
         QString chaveAnterior = colunas.isEmpty() ? QString() : chaveLinha(colunas.first());
         for (int i = 0; i < colunas.size(); ++i) {
             const QString chave = chaveLinha(colunas.at(i));
             if (chave != chaveAnterior) {
-                linhas << aparado(linha);
-                linha.clear();
+                linhas << aparado(linha.texto());
+                linha = TextoRotulo();
             }
-            linha += etiqueta.field(i).asString();
+            linha.acrescenta(etiqueta.field(i).asString(), zpl && colunaVariavel(colunas.at(i)));
             chaveAnterior = chave;
         }
-        linhas << aparado(linha);
+        linhas << aparado(linha.texto());
     }
     return linhas;
 }
@@ -658,14 +717,16 @@ QStringList LinhasEtiqueta(Query &etiqueta)
 QString TextoEtiquetaUnicode(Query &etiqueta)
 {
     const QStringList colunas = OracleDialect::columnNames(etiqueta.fieldNames(), etiqueta.text());
-    QString texto;
+    const bool zpl = rotuloZPL(etiqueta, colunas);
+    TextoRotulo texto;
     for (etiqueta.first(); !etiqueta.eof(); etiqueta.next()) {
         for (int i = 0; i < colunas.size(); ++i) {
             const QString valor = etiqueta.field(i).asString();
-            texto += colunas.at(i).contains(QLatin1String("UNICODE")) ? HexParaTexto(valor.toLatin1()) : valor;
+            texto.acrescenta(colunas.at(i).contains(QLatin1String("UNICODE")) ? HexParaTexto(valor.toLatin1()) : valor,
+                             zpl && colunaVariavel(colunas.at(i)));
         }
     }
-    return texto;
+    return texto.texto();
 }
 
 void GravaArquivoEtiqueta(const QString &arquivo, const QStringList &linhas, const QByteArray &codePage)

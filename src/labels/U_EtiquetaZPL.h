@@ -89,8 +89,10 @@ QString MontaColunaLayout(const Query &campos, const TColunasDados &colunas, boo
 QString MontaSqlEtiqueta(const QStringList &expressoes, const QString &base, const QStringList &colunasBase, Dialect::Engine engine);
 
 // The lines of a normal label: one or more per result row, fields of one record joined, each trimmed.
+// In a ZPL label the values of variable fields are printed as data, never as commands.
 QStringList LinhasEtiqueta(Query &etiqueta);
-// The text of a unicode label: every value of every row, in order, hexadecimal ones decoded.
+// The text of a unicode label: every value of every row, in order, hexadecimal ones decoded; variable
+// fields as in LinhasEtiqueta.
 QString TextoEtiquetaUnicode(Query &etiqueta);
 // Writes the lines, each ended by CR LF, in the given 8-bit code page. Throws when the file cannot be written.
 void GravaArquivoEtiqueta(const QString &arquivo, const QStringList &linhas, const QByteArray &codePage = "windows-1252");

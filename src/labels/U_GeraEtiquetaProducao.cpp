@@ -16,6 +16,7 @@
 #include <QLoggingCategory>
 #include <QMutex>
 #include <QProgressBar>
+#include <QScopeGuard>
 #include <QSet>
 #include <QStatusBar>
 #include <QWaitCondition>
@@ -309,7 +310,7 @@ void TGeraEtiquetaTesteira::run()
         Execute();
     } catch (const ExceptionHook::Abort &) {
     } catch (...) {
-        qCWarning(lcWorker).noquote() << "label request ended:" << textoDoErro(std::current_exception());
+        FalhaInesperada(std::current_exception());
     }
     setProcessoTerminado(true);
     if (portaDireta && temVez)
@@ -345,6 +346,7 @@ bool TGeraEtiquetaTesteira::ExecutaEtiqueta()
     TEtiqueta &e = etiqueta;
     ++e.iteracaoEtiquetas;
     m_contexto.etiquetaCancelada = false;
+    m_contexto.loteEntradaGravado = QVariant();
     etiquetaImpressa = false;
     if (PrecisaNumeroCaixa(e.numeroCaixa, e.iteracaoEtiquetas))
         sincroniza([this] { etiqueta.numeroCaixa = GeraNumeroCaixa(etiqueta, dataBaseNameThread); });
@@ -442,9 +444,12 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutNovo(double idLayout, const QString &sq
             MontaParametrosEtiqueta(lista, parametros.paramNames(), etiqueta, true, quantidadeEtiquetasInternas);
             textos = MontaEtiquetasZPL(lista, etiqueta.sqlFixaImpressao, QString(), idLayout);
         });
+        bool marcar = true;
         for (const QString &texto : std::as_const(textos)) {
             EnviaTextoImpressora(texto, etiqueta.portaImpressora);
-            sincroniza([&] { SetaDataUtilizacaoLayout(QStringLiteral("Data_Base"), idLayout); });
+            // The printer took the label: a failure to record its use is reported once and never makes it
+            // "not printed", which would invite a reprint.
+            marcar = marcar && MarcaLayoutUtilizado(QStringLiteral("Data_Base"), idLayout);
         }
         return true;
     } catch (const ExceptionHook::Abort &) {
@@ -461,6 +466,11 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
 {
     bool impressa = false;
     QString arquivo;
+    // Whatever ends this label, its print file does not stay behind in the temporary folder.
+    const auto removeArquivo = qScopeGuard([&arquivo] {
+        if (!arquivo.isEmpty())
+            QFile::remove(arquivo);
+    });
     try {
         arquivo = NomeArquivoImpressao(etiqueta.numeroCaixa);
         if (!ativo) {
@@ -490,10 +500,13 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
         Mensagem(mensagemErroImpressao(idLayout, descricao, detalhe, true), 9, true);
         CancelaEtiquetaUmaVez(QStringLiteral("03-") + mensagemErroImpressao(idLayout, descricao, detalhe, false));
     }
+    // Bookkeeping of the label: each step's failure is reported on its own and the label still goes out.
     if (idLayout != 0)
-        sincroniza([&] { SetaDataUtilizacaoLayout(dataBaseNameThread, idLayout); });
+        MarcaLayoutUtilizado(dataBaseNameThread, idLayout);
     if (etiqueta.setaImpressaoClassificacaoFinalRastreabilidade && !etiqueta.cracha.trimmed().isEmpty())
-        sincroniza([this] { PassosEtiqueta::MarcaRegistroAbate(etiqueta, m_contexto); });
+        Registra([this] { PassosEtiqueta::MarcaRegistroAbate(etiqueta, m_contexto); },
+                 QT_TRANSLATE_NOOP("U_GeraEtiquetaProducao", "Não foi possível marcar o registro de abate do crachá %1 como impresso!\r\r%2"),
+                 etiqueta.cracha.trimmed());
     if (!Impressaodll)
         impressa = EnviaArquivo(arquivo);
     Impressaodll = false;
@@ -515,6 +528,51 @@ bool TGeraEtiquetaTesteira::EnviaArquivo(const QString &arquivo)
     if (!arquivo.isEmpty())
         QFile::remove(arquivo);
     return enviado;
+}
+
+// The layout's date of last use, kept after each label; false when it could not be written.
+bool TGeraEtiquetaTesteira::MarcaLayoutUtilizado(const QString &base, double idLayout)
+{
+    return Registra([&] { SetaDataUtilizacaoLayout(base, idLayout); },
+                    QT_TRANSLATE_NOOP("U_GeraEtiquetaProducao", "Não foi possível registrar a utilização do Layout (%1)!\r\r%2"),
+                    TextoIdLayout(idLayout));
+}
+
+// Runs a bookkeeping step of a label (a lost connection or a locked plant makes it fail): the failure is
+// shown with its cause (the message's %1 is the step's subject, %2 the cause) and the label goes on. False
+// when it failed.
+bool TGeraEtiquetaTesteira::Registra(const std::function<void()> &passo, const char *mensagem, const QString &assunto)
+{
+    try {
+        sincroniza(passo);
+        return true;
+    } catch (...) {
+        const std::exception_ptr erro = std::current_exception();
+        if (g_encerrada.loadAcquire())
+            std::rethrow_exception(erro);
+        qCWarning(lcWorker).noquote() << "label bookkeeping failed:" << textoDoErro(erro);
+        Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", mensagem).arg(assunto, textoDoErro(erro)), 20, true);
+    }
+    return false;
+}
+
+// An error no step handled ends the request. The operator is told once, and a lot the current label
+// recorded is cancelled: it would otherwise stay in stock without a label on its box.
+void TGeraEtiquetaTesteira::FalhaInesperada(std::exception_ptr erro)
+{
+    const QString detalhe = textoDoErro(erro);
+    qCWarning(lcWorker).noquote() << "label request ended:" << detalhe;
+    if (g_encerrada.loadAcquire())
+        return;
+    const char *problemas = QT_TRANSLATE_NOOP("U_GeraEtiquetaProducao", "Problemas ao gerar Etiqueta Testeira! ");
+    try {
+        Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", problemas) + QLatin1Char('\r') + detalhe, 12, true);
+        if (!m_contexto.loteEntradaGravado.isNull())
+            CancelaEtiquetaUmaVez(QStringLiteral("07-") + QString::fromUtf8(problemas) + QLatin1Char('\r') + detalhe);
+    } catch (...) {
+        // The connection that failed may fail the cancellation too; the log keeps the cause.
+        qCWarning(lcWorker).noquote() << "the failed label could not be cancelled:" << textoDoErro(std::current_exception());
+    }
 }
 
 // A label is undone at most once: after "02-" or "03-" the send step finds nothing to send and would

@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QThread>
+#include <exception>
 #include <functional>
 
 // The label worker: carries out one label request on its own thread (box number, validation, lot,
@@ -59,6 +60,9 @@ private:
     bool ImprimeLayoutNovo(double idLayout, const QString &sqlLayout);
     bool ImprimeLayoutAntigo(double idLayout, const QString &descricao, const QString &sqlLayout, bool ativo);
     bool EnviaArquivo(const QString &arquivo);
+    bool MarcaLayoutUtilizado(const QString &base, double idLayout);
+    bool Registra(const std::function<void()> &passo, const char *mensagem, const QString &assunto);
+    void FalhaInesperada(std::exception_ptr erro);
     void CancelaEtiquetaUmaVez(const QString &motivo);
     void Mensagem(const QString &texto, int tamanhoFonte, bool somErro);
 

@@ -362,19 +362,19 @@ void ExecutaPacote(const QString &chamada, const QString &parametro, const QVari
     q.execSql();
 }
 
-void LiberaPrateleira(const TEtiqueta &e, const QString &databaseName)
+void LiberaPrateleira(const QVariant &lote, const QString &databaseName)
 {
     Query q(databaseName);
     q.addLine(QStringLiteral(" UPDATE /*PRG #8214*/ kelda_pcp.item_prateleira "));
     q.addLine(QStringLiteral("    SET id_lote_entrada = null "));
     q.addLine(QStringLiteral("  WHERE id_lote_entrada = :id_lote_entrada "));
-    ParametroFloat(q.paramByName(QStringLiteral("id_lote_entrada")), e.idLoteEntradaGerado);
+    ParametroFloat(q.paramByName(QStringLiteral("id_lote_entrada")), lote);
     q.execSql();
 }
 
 // The deletion runs with the plant's cancellation variables set, so its own logic sees a cancelled print
 // and its reason; a failure rolls the variables back with the rest.
-void ExcluiLoteCancelado(const TEtiqueta &e, const QString &motivo, const QString &databaseName)
+void ExcluiLoteCancelado(const QVariant &lote, const QString &motivo, const QString &databaseName)
 {
     const QString cancelando = QStringLiteral("pkg_lote_entrada_set_v_cancelando_impressao(:valor)");
     ExecutaPacote(cancelando, QStringLiteral("valor"), 1, FieldType::Float, databaseName);
@@ -382,7 +382,7 @@ void ExcluiLoteCancelado(const TEtiqueta &e, const QString &motivo, const QStrin
                   FieldType::String, databaseName);
     Query q(databaseName);
     q.setSql(QStringLiteral("delete from kelda_pcp.lote_entrada where id_lote_entrada = :id_lote_entrada"));
-    ParametroFloat(q.paramByName(QStringLiteral("id_lote_entrada")), e.idLoteEntradaGerado);
+    ParametroFloat(q.paramByName(QStringLiteral("id_lote_entrada")), lote);
     q.execSql();
     ExecutaPacote(cancelando, QStringLiteral("valor"), 0, FieldType::Float, databaseName);
 }
@@ -469,6 +469,7 @@ void GeraLoteEntrada(TEtiqueta &etiqueta, TContextoEtiqueta &contexto)
     if (!contexto.validouEtq)
         return;
     contexto.loteReprocessadoGravado = QVariant();
+    contexto.loteEntradaGravado = QVariant();
     const QString base = contexto.dataBaseNameThread;
     try {
         Transaction bloco(*Session::find(base));
@@ -478,6 +479,7 @@ void GeraLoteEntrada(TEtiqueta &etiqueta, TContextoEtiqueta &contexto)
         if (etiqueta.geraProducaoAutomatica)
             GravaProducaoAutomatica(etiqueta, base);
         bloco.commit();
+        contexto.loteEntradaGravado = etiqueta.idLoteEntradaGerado;
         if (reprocessou)
             contexto.loteReprocessadoGravado = etiqueta.idLoteAnteriorRep;
     } catch (const std::exception &erro) {
@@ -530,17 +532,21 @@ bool AlocaPrateleira(TEtiqueta &etiqueta, TContextoEtiqueta &contexto)
 void CancelaEtiqueta(TEtiqueta &etiqueta, TContextoEtiqueta &contexto, const QString &motivo)
 {
     const QString base = contexto.dataBaseNameThread;
+    const QVariant lote = contexto.loteEntradaGravado;
+    const bool desfazLote = (etiqueta.atualizaPrateleira || etiqueta.geraLoteEntrada) && !Vazio(lote);
     const bool desfazReprocessamento = etiqueta.reprocessamento == 1 && !Vazio(contexto.loteReprocessadoGravado);
-    if (!etiqueta.atualizaPrateleira && !etiqueta.geraLoteEntrada && !desfazReprocessamento)
+    if (!desfazLote && !desfazReprocessamento)
         return;
     Transaction bloco(*Session::find(base));
-    if (etiqueta.atualizaPrateleira)
-        LiberaPrateleira(etiqueta, base);
-    if (etiqueta.geraLoteEntrada)
-        ExcluiLoteCancelado(etiqueta, motivo, base);
+    if (etiqueta.atualizaPrateleira && desfazLote)
+        LiberaPrateleira(lote, base);
+    if (etiqueta.geraLoteEntrada && desfazLote)
+        ExcluiLoteCancelado(lote, motivo, base);
     if (desfazReprocessamento)
         DesfazReprocessamento(etiqueta, base);
     bloco.commit();
+    if (desfazLote)
+        contexto.loteEntradaGravado = QVariant();
     if (desfazReprocessamento)
         contexto.loteReprocessadoGravado = QVariant();
 }

@@ -15,7 +15,8 @@ struct TContextoEtiqueta;
 // of statements that must stand or fall together runs in one transaction.
 
 // Records the lot of the current label (only when the label is valid): the lot row, the earlier lot's
-// reprocessing exit, the internal labels and the automatic production log; sets idLoteEntradaGerado. On a
+// reprocessing exit, the internal labels and the automatic production log; sets idLoteEntradaGerado and,
+// once committed, the context's loteEntradaGravado. On a
 // database error nothing of it stays written: the message is shown (font 12, error sound), the label is
 // cancelled with "05-" plus that message and ExceptionHook::Abort ends the request.
 void GeraLoteEntrada(TEtiqueta &etiqueta, TContextoEtiqueta &contexto);
@@ -30,7 +31,8 @@ void GravaLoteAbate(TEtiqueta &etiqueta, TContextoEtiqueta &contexto);
 // no longer valid.
 bool AlocaPrateleira(TEtiqueta &etiqueta, TContextoEtiqueta &contexto);
 
-// Undoes the current label's shelf, lot and reprocessing writes and commits. The lot is deleted with the
+// Undoes the current label's shelf, lot and reprocessing writes and commits: only the lot this label's lot
+// step recorded (the context's loteEntradaGravado), never an earlier label's. The lot is deleted with the
 // plant's cancellation variables set, so the database's own logic knows the deletion is a cancelled
 // print and why (motivo). The reprocessing exit is reversed only when this label recorded it and it has
 // not been reversed yet. Database errors reach the caller.

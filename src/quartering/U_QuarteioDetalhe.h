@@ -369,7 +369,9 @@ private:
     void verificaAlmoxarifadoDoEndereco();
     ItemOrdem itemDaOrdem(double sequencialProduto);
     void verificaLimitesDePeso(double sequencialProduto);
+    void confirmaPeca();
     bool gravaPeca(double sequencialProduto, const ItemOrdem &item);
+    QString requisitaEtiqueta(double p_id_lote_entrada, double p_id_idioma, double p_setar2Via, double p_idMotivo2Via);
     QString numeroDaCaixa(const QString &codigoFabrica);
     void gravaDados(double idQuarteio, double idLote, double sequencialProduto, const ItemOrdem &item, const QString &numeroCaixa,
                     double idioma);
@@ -377,6 +379,7 @@ private:
                    const QDateTime &agora);
     bool pedeEtiqueta() const;
     void mostraFalhaDaGravacao(const std::exception &e);
+    void desarma();
     void rearma();
     QString linhaDeConfirmacao(const QString &numeroCaixa) const;
     bool m_confirmando = false;

@@ -70,6 +70,18 @@ void TF_QuarteioDetalhe::btnConfirmaClick()
         return;
     m_confirmando = true;
     const auto fim = qScopeGuard([this] { m_confirmando = false; });
+    try {
+        confirmaPeca();
+    } catch (...) {
+        // The piece is still on the scale: without this every stable frame that follows would click again
+        // and meet the same failure. The platform is emptied first, as after a recorded piece.
+        desarma();
+        throw;
+    }
+}
+
+void TF_QuarteioDetalhe::confirmaPeca()
+{
     m_linhaConfirmacao.clear();
     erro = false;
     erro_codigo_barras = false;
@@ -111,8 +123,12 @@ void TF_QuarteioDetalhe::btnConfirmaClick()
 
     // The scale disables the button when the piece moved or left while a dialog was open.
     if (btnConfirma->isEnabled() && !Estorno && !erro) {
-        if (!gravaPeca(sequencial, item))
-            return; // the hindquarter/plate rule refused the piece and said why: the screen stays as it is
+        if (!gravaPeca(sequencial, item)) {
+            // The hindquarter/plate rule refused the piece and said why: the screen stays as it is, and the
+            // same piece is not offered again until it has been lifted.
+            desarma();
+            return;
+        }
     }
     if (btnConfirma->isEnabled() && !Estorno)
         rearma();
@@ -303,27 +319,34 @@ bool TF_QuarteioDetalhe::pedeEtiqueta() const
 bool TF_QuarteioDetalhe::gravaPeca(double sequencialProduto, const ItemOrdem &item)
 {
     const QString codigoFabrica = m_contexto.linha->fieldByName(QStringLiteral("codigo_fabrica")).asString();
-    const QString numeroCaixa = numeroDaCaixa(codigoFabrica);
     if (id_registro_abate != 0 && !ValidaQuartoTraseiroPA(tipo_peca, banda, sequencialProduto, id_registro_abate))
         return false;
+    // Drawn once the piece is accepted: a refused piece uses up no box number.
+    const QString numeroCaixa = numeroDaCaixa(codigoFabrica);
 
     Database *db = Session::find(QStringLiteral("Data_Base"));
     if (!db->inTransaction())
         db->startTransaction();
+    QString etiquetaRecusada;
     try {
         const double idQuarteio = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_QUARTEIO"));
         const double idLote = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_LOTE_ENTRADA"));
         const double idioma = IdiomaLayout(id_layout);
         gravaDados(idQuarteio, idLote, sequencialProduto, item, numeroCaixa, idioma);
         if (pedeEtiqueta())
-            Imprime_Etiquetas(idLote, idioma, 0, 0);
+            etiquetaRecusada = requisitaEtiqueta(idLote, idioma, 0, 0);
         // Committed with the write: a commit that fails is a write that failed.
         if (db->inTransaction())
             db->commit();
         m_linhaConfirmacao = linhaDeConfirmacao(numeroCaixa);
     } catch (const std::exception &e) {
         mostraFalhaDaGravacao(e);
+        return true;
     }
+    // Said once the piece is committed: while the operator reads, no other station waits on this one's
+    // locks. The recorded lot stays; its label can be printed again once the layout is set right.
+    if (!etiquetaRecusada.isEmpty())
+        MensagemPainel(etiquetaRecusada, 15);
     return true;
 }
 
@@ -421,11 +444,16 @@ void TF_QuarteioDetalhe::mostraFalhaDaGravacao(const std::exception &e)
     ReiniciaPesagem(true);
 }
 
-void TF_QuarteioDetalhe::rearma()
+void TF_QuarteioDetalhe::desarma()
 {
     LedConfirma->setLigado(false);
     btnConfirma->setEnabled(false);
     Nova_Pesagem = false;
+}
+
+void TF_QuarteioDetalhe::rearma()
+{
+    desarma();
     SomOK();
     edtManualID->clear();
     const bool leitorDeTeclado = edtManualID->isVisible() && edtManualID->isEnabled() && !edtManualID->isReadOnly()
@@ -467,23 +495,28 @@ double TF_QuarteioDetalhe::IdiomaLayout(double idLayout)
 
 void TF_QuarteioDetalhe::Imprime_Etiquetas(double p_id_lote_entrada, double p_id_idioma, double p_setar2Via, double p_idMotivo2Via)
 {
+    const QString recusa = requisitaEtiqueta(p_id_lote_entrada, p_id_idioma, p_setar2Via, p_idMotivo2Via);
+    if (!recusa.isEmpty())
+        MensagemPainel(recusa, 15);
+}
+
+// The refusal to show when the layout is missing or inactive, or empty once the worker has the request.
+// It only says why: a caller inside a transaction shows it after its commit.
+QString TF_QuarteioDetalhe::requisitaEtiqueta(double p_id_lote_entrada, double p_id_idioma, double p_setar2Via, double p_idMotivo2Via)
+{
     Query *par = m_contexto.parametros;
     const Field empresa = m_contexto.linha->fieldByName(QStringLiteral("codigo_empresa"));
     par->close();
     par->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.asFloat());
     par->open();
     const Field layout = par->fieldByName(QStringLiteral("layout_quarteio"));
-    if (layout.isNull()) {
-        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!!"), 15);
-        return;
-    }
+    if (layout.isNull())
+        return QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!!");
     // The weight read after the label starts afresh.
     if (parametroPeriferico.TerminalSemPortaSerial == 0 && ComPortBalanca && ComPortBalanca->isOpen())
         ComPortBalanca->clear();
-    if (LayoutAtivo(layout.asFloat()) == 0) {
-        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "O Layout (%1) encontra-se inativo! Por favor, verifique!").arg(layout.asString()), 15);
-        return;
-    }
+    if (LayoutAtivo(layout.asFloat()) == 0)
+        return QCoreApplication::translate("U_QuarteioDetalhe", "O Layout (%1) encontra-se inativo! Por favor, verifique!").arg(layout.asString());
 
     TEtiqueta etq{};
     etq.imprimeTesteira = true;
@@ -504,4 +537,5 @@ void TF_QuarteioDetalhe::Imprime_Etiquetas(double p_id_lote_entrada, double p_id
         etq.idMotivoSegundaVia = p_idMotivo2Via;
     }
     TGeraEtiquetaTesteira::CriarEtq(etq, false);
+    return QString();
 }

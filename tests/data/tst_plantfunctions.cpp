@@ -1,6 +1,7 @@
 // The plant's stored routines answer the same on SQLite (registered on the connection) and on
 // PostgreSQL (created by the schema script), on the demo plant.
 #include "DataError.h"
+#include "DemoSupervisor.h"
 #include "PasswordHash.h"
 #include "Query.h"
 #include "TestPlant.h"
@@ -157,6 +158,94 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'nova') FROM dual")), QStringLiteral("1"));
     }
 
+    // Only bcrypt opens a role: a stored hash of another crypt(3) method, or none, is refused on both engines
+    // even with the password it was made from ("x").
+    void otherHashMethodsRefused_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("stored");
+        const QList<QPair<const char *, QString>> hashes{
+            {"MD5-crypt", QStringLiteral("$1$abcdefgh$znAnv9M.XU2pRYfmSs46h/")},
+            {"SHA-256-crypt", QStringLiteral("$5$abcdefgh$sI6g8tHKrJ6RX7w.YoN9B7a/5wK5jYEOMmMnt3tPl0/")},
+            {"SHA-512-crypt", QStringLiteral("$6$abcdefgh$D7W7qyozKBT.t6FD3DVYHvADbIO0eSyI4.p20LaEUjro8PqTGYYo/EQcuNjhFbzo9Yg5ir1KIEqFY/yJpgFph0")},
+            {"yescrypt", QStringLiteral("$y$j9T$abcdefghijklmnop$xxI14acrF4kcY59GsyqJ1DqdhVdc9N0f1.omTKnq.61")},
+            {"DES", QStringLiteral("abiQ6Ep3EYTHc")},
+            {"empty", QString()},
+        };
+        for (TestPlant::Engine e : TestPlant::engines())
+            for (const auto &h : hashes)
+                QTest::addRow("%s %s", TestPlant::engineName(e), h.first) << int(e) << h.second;
+    }
+    void otherHashMethodsRefused()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(!PasswordHash::verify(QStringLiteral("x"), stored));
+        QVERIFY(!PasswordHash::verify(QStringLiteral("x"), stored, QStringLiteral("ab")));
+        if (!attach())
+            QSKIP("engine not available");
+        m_env.plant->exec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('PAPEL_TESTE', '', '%1')").arg(stored));
+        QVERIFY_THROWS_EXCEPTION(DataError, value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'x') FROM dual")));
+        QCOMPARE(roleColumn(QStringLiteral("password_hash")), stored); // nothing renewed from it
+    }
+
+    // A role not found is refused by the same check as a wrong password: the stand-in hash is worked
+    // through, so the refusal takes as long.
+    void unknownRoleCostsAWrongPassword()
+    {
+        TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('PAPEL_TESTE', '', '%1')")
+                       .arg(PasswordHash::make(QStringLiteral("certa"))));
+        QSqlQuery q(plant.connection());
+        int before = PasswordHash::standInCount();
+        QVERIFY(!q.exec(QStringLiteral("SELECT kelda_set_role('NINGUEM', 'certa')")));
+        QCOMPARE(q.lastError().databaseText(), QStringLiteral("invalid password for role NINGUEM"));
+        QCOMPARE(PasswordHash::standInCount(), before + 1);
+        before = PasswordHash::standInCount();
+        QVERIFY(!q.exec(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'errada')")));
+        QCOMPARE(q.lastError().databaseText(), QStringLiteral("invalid password for role PAPEL_TESTE"));
+        QCOMPARE(PasswordHash::standInCount(), before); // its own hash was checked
+    }
+
+    // On the server, a login that is not the owner cannot run the check at all: it would let anyone guess
+    // role passwords. A role not found is worked through the stand-in hash there too.
+    void rolePasswordCheckNotForEveryLogin()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
+        TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("SET track_functions = 'all'"));
+        plant.exec(QStringLiteral("BEGIN"));
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT kelda.kelda_check_role_password('NINGUEM', 'x')")).toBool(), false);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT pg_stat_get_xact_function_calls('public.crypt(text,text)'::regprocedure)")).toInt(), 1);
+        plant.exec(QStringLiteral("COMMIT"));
+
+        plant.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE kelda_intruso LOGIN; "
+                                  "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+        plant.exec(QStringLiteral("GRANT USAGE ON SCHEMA kelda TO kelda_intruso"));
+        plant.exec(QStringLiteral("SET ROLE kelda_intruso"));
+        QSqlQuery q(plant.connection());
+        const bool ran = q.exec(QStringLiteral("SELECT kelda.kelda_check_role_password('KELDA_USER', 'x')"));
+        const QString error = q.lastError().text();
+        plant.exec(QStringLiteral("RESET ROLE"));
+        QVERIFY(!ran);
+        QVERIFY2(error.contains(QStringLiteral("permission denied")), qPrintable(error));
+    }
+
+    // The demo supervisor's role password is a SCRAM verifier even where the server would still make MD5.
+    void demoSupervisorIsScram()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
+        TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
+        plant.exec(QStringLiteral("DROP ROLE IF EXISTS supervisor"));
+        plant.exec(QStringLiteral("SET password_encryption = 'md5'"));
+        QSqlDatabase db = plant.connection();
+        QVERIFY(!DemoSupervisor::create(db).isEmpty());
+        const QString verifier = plant.scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = 'supervisor'")).toString();
+        plant.exec(QStringLiteral("DROP ROLE supervisor"));
+        QVERIFY2(verifier.startsWith(QStringLiteral("SCRAM-SHA-256$")), qPrintable(verifier));
+    }
+
     // A station that took the suite's role still answers with its login as the current user, and cannot
     // read the role hashes; the password check works for it all the same.
     void takenRoleKeepsTheLoginAsUser()
@@ -168,6 +257,7 @@ private slots:
                                   "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
         plant.exec(QStringLiteral("GRANT USAGE ON SCHEMA kelda TO kelda_user"));
         plant.exec(QStringLiteral("GRANT SELECT ON public.dual TO kelda_user"));
+        plant.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION kelda.kelda_check_role_password(text, text) TO kelda_user"));
         plant.exec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('KELDA_USER', '', '%1')")
                        .arg(PasswordHash::make(QStringLiteral("segredo"))));
         const QString login = plant.scalar(QStringLiteral("SELECT session_user")).toString();

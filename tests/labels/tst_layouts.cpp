@@ -8,7 +8,10 @@
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
 #include "U_EtiquetaZPL.h"
+#include "U_GeraEtiquetaProducao.h"
+#include "VirtualPrinter.h"
 
+#include <QSettings>
 #include <QtTest>
 
 namespace {
@@ -69,6 +72,45 @@ PParametrosEtiqueta parametro(const QString &nome, FieldType tipo, const QVarian
     return new TParametrosEtiqueta{nome, v, tipo};
 }
 
+// A product description that, pasted into a label as it stands, would end the text field, draw a black
+// box over the whole label, close the label and cancel every job of the printer.
+const QString kHostil = QStringLiteral("^FS^FO0,0^GB799,400,400^FS^XZ~JA");
+// The same text as field data: each command character written as a ^FH hexadecimal escape.
+const QString kHostilComoDado = QStringLiteral("_5EFS_5EFO0,0_5EGB799,400,400_5EFS_5EXZ_7EJA");
+
+// Text as a unicode field's column holds it: UTF-16 little-endian, in hexadecimal.
+QString hexaUtf16(const QString &texto)
+{
+    QString hexa;
+    for (const QChar c : texto)
+        hexa += QStringLiteral("%1%2").arg(c.unicode() & 0xFF, 2, 16, QLatin1Char('0')).arg(c.unicode() >> 8, 2, 16, QLatin1Char('0'));
+    return hexa.toUpper();
+}
+
+// Old-style layout `id` over `sql` with free records; each field is "record|tipo|conteudo".
+void layoutEmLinhas(int id, const QString &sql, const QStringList &campos)
+{
+    novoLayout(id, sql, QString(), QString(), QString(), 0);
+    QList<int> registros;
+    for (int i = 0; i < campos.size(); ++i) {
+        const int registro = campos.at(i).section(QLatin1Char('|'), 0, 0).toInt();
+        if (!registros.contains(registro)) {
+            registros << registro;
+            executa(QStringLiteral("INSERT INTO kelda_ven.layout_exp_registro (id_layout_exp_registro, id_layout_exp, ordem, fixo) "
+                                   "VALUES (%1, %2, %3, 0)").arg(id * 10 + registro).arg(id).arg(registro));
+        }
+        Query q;
+        q.setSql(QStringLiteral("INSERT INTO kelda_ven.layout_exp_campo (id_layout_exp_campo, id_layout_exp_registro, ordem, tipo, "
+                                "conteudo, elimina_espaco_vazio) VALUES (:id, :registro, :ordem, :tipo, :conteudo, 0)"));
+        q.paramByName(QStringLiteral("id")).setAsInteger(id * 100 + i);
+        q.paramByName(QStringLiteral("registro")).setAsInteger(id * 10 + registro);
+        q.paramByName(QStringLiteral("ordem")).setAsInteger(i + 1);
+        q.paramByName(QStringLiteral("tipo")).setAsString(campos.at(i).section(QLatin1Char('|'), 1, 1));
+        q.paramByName(QStringLiteral("conteudo")).setAsString(campos.at(i).section(QLatin1Char('|'), 2));
+        q.execSql();
+    }
+}
+
 QStringList nomes(const TParametrosEtiquetaList &lista)
 {
     QStringList out;
@@ -85,6 +127,9 @@ class TstLayouts : public QObject
 
 private:
     AttachedPlant m_env;
+    QTemporaryDir m_tmp;
+    VirtualPrinter m_printer;
+    QStringList m_mensagensWorker;
 
     bool attach()
     {
@@ -113,10 +158,28 @@ private:
 private slots:
     void initTestCase()
     {
-        qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
+        QVERIFY(m_tmp.isValid());
         qputenv("ClientName", QByteArray("ESTACAO01"));
+        qputenv("TMPDIR", QFile::encodeName(m_tmp.filePath(QStringLiteral("tmp"))));
+        QDir().mkpath(m_tmp.filePath(QStringLiteral("tmp")));
+        // Labels the worker prints go to the virtual printer, port COM1.
+        QVERIFY2(m_printer.start(), "the virtual printer did not start");
+        const QString ini = m_tmp.filePath(QStringLiteral("quarteio.ini"));
+        {
+            QSettings s(ini, QSettings::IniFormat);
+            s.setValue(QStringLiteral("devices/COM1"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_printer.tcpPort()));
+            s.setValue(QStringLiteral("printing/wait_ms"), 3000);
+        }
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        qputenv("QUARTEIO_SETTINGS", QFile::encodeName(ini));
+        TGeraEtiquetaTesteira::setApresentador([this](const QString &texto, int, bool) { m_mensagensWorker << texto; });
     }
-    void cleanup() { m_env.reset(); }
+    void cleanup()
+    {
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(30000));
+        m_mensagensWorker.clear();
+        m_env.reset();
+    }
 
     // ---- The Oracle functions ------------------------------------------------------------------
 
@@ -397,10 +460,13 @@ private slots:
         ImprimeEtiquetaZPL(lista, "P", QString(), "4", 51, envio.funcao());      // no template: an empty text
         executa("UPDATE kelda_pcp.parametro_balanca SET resolucao_impressora_zebra = '3'");
         ImprimeEtiquetaZPL(lista, "P", QString(), QString(), 51, envio.funcao());
+        qputenv("ClientName", QByteArray("ESTACAO09")); // another station's row is not this one's
+        ImprimeEtiquetaZPL(lista, "P", QString(), QString(), 51, envio.funcao());
+        qputenv("ClientName", QByteArray("ESTACAO01"));
         executa("DELETE FROM kelda_pcp.parametro_balanca_item");
         executa("DELETE FROM kelda_pcp.parametro_balanca");
         ImprimeEtiquetaZPL(lista, "P", QString(), QString(), 51, envio.funcao()); // no station row: 203 dpi
-        QCOMPARE(envio.textos, (QStringList{"203:x", "300:x", "600:x", "", "600:x", "203:x"}));
+        QCOMPARE(envio.textos, (QStringList{"203:x", "300:x", "600:x", "", "600:x", "203:x", "203:x"}));
     }
 
     void messages_data()
@@ -557,23 +623,23 @@ private slots:
         const QString nls = QStringLiteral("'NLS_NUMERIC_CHARACTERS='',.'''");
         QTest::newRow("fixed constant") << "C" << c << true << false << " RPAD('it''s', 10) AS X3";
         QTest::newRow("fixed constant trimmed") << "C" << c << true << true << " TRIM('it''s') AS X3";
-        QTest::newRow("fixed number") << "V" << n << true << false << " RPAD(TRIM(TO_CHAR(\"it's\", '990D00', " + nls + ")), 10) AS X3";
-        QTest::newRow("fixed number trimmed") << "V" << n << true << true << " TRIM(TO_CHAR(\"it's\", '990D00', " + nls + ")) AS X3";
-        QTest::newRow("fixed date") << "V" << d << true << false << " RPAD(TO_CHAR(\"it's\" , '990D00'), 10) AS X3";
-        QTest::newRow("fixed date trimmed") << "V" << d << true << true << " TRIM(TO_CHAR(\"it's\" , '990D00')) AS X3";
-        QTest::newRow("fixed text") << "V" << c << true << false << " RPAD(\"it's\", 10) AS X3";
-        QTest::newRow("fixed text trimmed") << "V" << c << true << true << " TRIM(\"it's\") AS X3";
+        QTest::newRow("fixed number") << "V" << n << true << false << " RPAD(TRIM(TO_CHAR(\"it's\", '990D00', " + nls + ")), 10) AS X3_V";
+        QTest::newRow("fixed number trimmed") << "V" << n << true << true << " TRIM(TO_CHAR(\"it's\", '990D00', " + nls + ")) AS X3_V";
+        QTest::newRow("fixed date") << "V" << d << true << false << " RPAD(TO_CHAR(\"it's\" , '990D00'), 10) AS X3_V";
+        QTest::newRow("fixed date trimmed") << "V" << d << true << true << " TRIM(TO_CHAR(\"it's\" , '990D00')) AS X3_V";
+        QTest::newRow("fixed text") << "V" << c << true << false << " RPAD(\"it's\", 10) AS X3_V";
+        QTest::newRow("fixed text trimmed") << "V" << c << true << true << " TRIM(\"it's\") AS X3_V";
         QTest::newRow("free constant") << "C" << c << false << false << "'it''s' AS X3";
         QTest::newRow("free constant trimmed") << "C" << c << false << true << " TRIM('it''s') AS X3";
-        QTest::newRow("free number") << "V" << n << false << false << " TO_CHAR(\"it's\", '990D00', " + nls + ") AS X3";
-        QTest::newRow("free number trimmed") << "V" << n << false << true << " TRIM( TO_CHAR(\"it's\", '990D00', " + nls + ")) AS X3";
-        QTest::newRow("free date") << "V" << d << false << false << " TO_CHAR(\"it's\" , '990D00') AS X3";
-        QTest::newRow("free date trimmed") << "V" << d << false << true << " TRIM( TO_CHAR(\"it's\" , '990D00')) AS X3";
-        QTest::newRow("free text") << "V" << c << false << false << " \"it's\" AS X3";
-        QTest::newRow("free text trimmed") << "V" << c << false << true << " TRIM(\"it's\") AS X3";
-        QTest::newRow("unicode text") << "U" << c << false << false << " \"it's\" AS X3UNICODE";
+        QTest::newRow("free number") << "V" << n << false << false << " TO_CHAR(\"it's\", '990D00', " + nls + ") AS X3_V";
+        QTest::newRow("free number trimmed") << "V" << n << false << true << " TRIM( TO_CHAR(\"it's\", '990D00', " + nls + ")) AS X3_V";
+        QTest::newRow("free date") << "V" << d << false << false << " TO_CHAR(\"it's\" , '990D00') AS X3_V";
+        QTest::newRow("free date trimmed") << "V" << d << false << true << " TRIM( TO_CHAR(\"it's\" , '990D00')) AS X3_V";
+        QTest::newRow("free text") << "V" << c << false << false << " \"it's\" AS X3_V";
+        QTest::newRow("free text trimmed") << "V" << c << false << true << " TRIM(\"it's\") AS X3_V";
+        QTest::newRow("unicode text") << "U" << c << false << false << " \"it's\" AS X3UNICODE_V";
         QTest::newRow("unicode fixed number") << "U" << n << true << false
-                                              << " RPAD(TRIM(TO_CHAR(\"it's\", '990D00', " + nls + ")), 10) AS X3UNICODE";
+                                              << " RPAD(TRIM(TO_CHAR(\"it's\", '990D00', " + nls + ")), 10) AS X3UNICODE_V";
         QTest::newRow("column of another type") << "V" << int(TipoColunaLayout::Outro) << true << false << "";
         QTest::newRow("constant whatever the column") << "X" << int(TipoColunaLayout::Outro) << false << false << "'it''s' AS X3";
     }
@@ -589,7 +655,7 @@ private slots:
 
     void doubleQuoteInAColumnNameStaysInside()
     {
-        QCOMPARE(MontaExpressaoColuna("V", TipoColunaLayout::Texto, false, false, "a\"b", "", "", "1"), QStringLiteral(" \"a\"\"b\" AS X1"));
+        QCOMPARE(MontaExpressaoColuna("V", TipoColunaLayout::Texto, false, false, "a\"b", "", "", "1"), QStringLiteral(" \"a\"\"b\" AS X1_V"));
     }
 
     void oldStyleLines_data() { QUARTEIO_ENGINE_ROWS(); }
@@ -671,6 +737,144 @@ private slots:
         QVERIFY(unicode.unicode);
         QCOMPARE(unicode.textoUnicode,
                  QStringLiteral("^XA^CI28^FO30,30^A0N,40,40^FDContrafilé – Ação^FS^FO30,90^A0N,30,30^FD00000901007^FS^XZ"));
+    }
+
+    // Values of variable fields reach a ZPL label as data whatever the layout's own text around them;
+    // the layout's text stays as written, and so do values without command characters and the values
+    // of text layouts that are no ZPL.
+    void oldStyleValuesPrintAsData_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QStringList>("campos");
+        QTest::addColumn<QString>("descricao");
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QStringList>("texto");
+        const QStringList umCampo{"1|C|^XA^FO20,20^A0N,30,30^FD", "1|V|DESCRICAO", "1|C|^FS^XZ"};
+        const QList<std::tuple<const char *, QStringList, QString, QString, QStringList>> cases{
+            {"field data as hexadecimal", umCampo, kHostil, "3001", {"^XA^FO20,20^A0N,30,30^FH_^FD" + kHostilComoDado + "^FS^XZ"}},
+            {"a label of several records",
+             {"1|C|^XA", "2|C|^FO20,20^FD", "2|V|DESCRICAO", "2|C|^FS", "3|C|^XZ"},
+             kHostil,
+             "3001",
+             {"^XA", "^FO20,20^FH_^FD" + kHostilComoDado + "^FS", "^XZ"}},
+            {"a lone tilde", umCampo, "10~20", "3001", {"^XA^FO20,20^A0N,30,30^FH_^FD10_7E20^FS^XZ"}},
+            {"no command character: as it is", umCampo, "Acém_2 #1 \\ 10%", "3001",
+             {"^XA^FO20,20^A0N,30,30^FDAcém_2 #1 \\ 10%^FS^XZ"}},
+            {"the field's own escape character", {"1|C|^XA^FH\\^FD", "1|V|DESCRICAO", "1|C|^FS^XZ"}, "a\\b^", "3001",
+             {"^XA^FH\\^FDa\\5Cb\\5E^FS^XZ"}},
+            {"escape clear of the field's other values",
+             {"1|C|^XA^FD", "1|V|DESCRICAO", "1|C| ", "1|V|CODIGO", "1|C|^FS^XZ"},
+             "^",
+             "a_b",
+             {"^XA^FH#^FD#5E a_b^FS^XZ"}},
+            {"outside field data: no commands", {"1|C|^XA^FO", "1|V|DESCRICAO", "1|C|^FDx^FS^XZ"}, kHostil, "3001",
+             {"^XA^FOFSFO0,0GB799,400,400FSXZJA^FDx^FS^XZ"}},
+            {"a text layout that is no ZPL", {"1|C|Produto: ", "1|V|DESCRICAO"}, kHostil, "3001", {"Produto: " + kHostil}},
+            {"unicode: the decoded text", {"1|C|^XA^CI28^FD", "1|U|HEXA", "1|C|^FS^XZ"}, kHostil, "3001",
+             {"^XA^CI28^FH_^FD" + kHostilComoDado + "^FS^XZ"}},
+            {"unicode: every variable field",
+             {"1|C|^XA^CI28^FD", "1|U|HEXA", "1|C|^FS^FD", "1|V|DESCRICAO", "1|C|^FS^XZ"},
+             kHostil,
+             "3001",
+             {"^XA^CI28^FH_^FD" + kHostilComoDado + "^FS^FH_^FD" + kHostilComoDado + "^FS^XZ"}},
+        };
+        for (TestPlant::Engine e : engines()) {
+            for (const auto &[name, campos, descricao, codigo, texto] : cases)
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2").arg(TestPlant::engineName(e), name)))
+                    << int(e) << campos << descricao << codigo << texto;
+        }
+    }
+    void oldStyleValuesPrintAsData()
+    {
+        QFETCH(QStringList, campos);
+        QFETCH(QString, descricao);
+        QFETCH(QString, codigo);
+        QFETCH(QStringList, texto);
+        QVERIFY(attach());
+        layoutEmLinhas(91, "SELECT :CRACHA AS DESCRICAO, :CODIGO_PRODUTO AS CODIGO, :NUMERO_CAIXA AS HEXA FROM dual", campos);
+        TEtiqueta etq;
+        etq.cracha = descricao;
+        etq.codigoProduto = codigo;
+        etq.numeroCaixa = hexaUtf16(descricao);
+        const TEtiquetaAntiga r = MontaEtiquetaAntiga(etq, valor("SELECT sql FROM kelda_ven.layout_exp WHERE id_layout_exp = 91"), 91,
+                                                      "Data_Base");
+        QCOMPARE(r.unicode, campos.join(QString()).contains("|U|"));
+        QCOMPARE(r.unicode ? QStringList{r.textoUnicode} : r.linhas, texto);
+    }
+
+    // A product description holding printer commands, through every layout style of a station label and
+    // of its second copy: the same bytes at the printer, which draws the text and no box.
+    void hostileValuePrintsAsText_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("layout");
+        QTest::addColumn<bool>("segundaVia");
+        for (TestPlant::Engine e : engines()) {
+            for (const auto &[estilo, layout] : {std::pair{"template", 71}, std::pair{"lines", 72}, std::pair{"unicode", 73}}) {
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2, station label").arg(TestPlant::engineName(e), estilo))) << int(e) << layout << false;
+                QTest::newRow(qPrintable(QStringLiteral("%1: %2, second copy").arg(TestPlant::engineName(e), estilo))) << int(e) << layout << true;
+            }
+        }
+    }
+    void hostileValuePrintsAsText()
+    {
+        QFETCH(int, layout);
+        QFETCH(bool, segundaVia);
+        QVERIFY(attach());
+        Query produto;
+        produto.setSql("UPDATE kelda_ven.produto SET descricao = :d WHERE codigo_produto = '3001'");
+        produto.paramByName("d").setAsString(kHostil);
+        produto.execSql();
+        const QString descricao = "SELECT p.descricao AS DESCRICAO FROM kelda_pcp.lote_entrada le JOIN kelda_ven.produto p "
+                                  "ON p.sequencial_produto = le.sequencial_produto WHERE le.id_lote_entrada = :ID_LOTE_ENTRADA";
+        const QString campo = QStringLiteral("^FO20,20^A0N,30,30^FD");
+        novoLayout(71, descricao, "^XA^CI28" + campo + "<<DESCRICAO>>^FS^XZ");
+        layoutEmLinhas(72, descricao, {"1|C|^XA^CI28", "2|C|" + campo, "2|V|DESCRICAO", "2|C|^FS", "3|C|^XZ"});
+        layoutEmLinhas(73, "SELECT '" + hexaUtf16(kHostil) + "' AS HEXA FROM kelda_pcp.lote_entrada le WHERE le.id_lote_entrada = :ID_LOTE_ENTRADA",
+                       {"1|C|^XA^CI28" + campo, "1|U|HEXA", "1|C|^FS^XZ"});
+        // The request as the station fills it for a first label, or for a second copy of that lot.
+        TEtiqueta etq;
+        etq.imprimeTesteira = true;
+        etq.qtdEtiquetas = 1;
+        etq.portaImpressora = QStringLiteral("COM1");
+        etq.idLayoutImpressao = layout;
+        etq.idLoteEntrada = 901;
+        etq.nomeTerminal = QStringLiteral("ESTACAO01");
+        etq.idIdioma = 1;
+        etq.codigoEmpresa = 1;
+        etq.numeroCaixa = QStringLiteral("ISENTO");
+        if (segundaVia) {
+            etq.numeroCaixa = valor("SELECT numero_caixa FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901");
+            etq.seta2ViaImpressa = true;
+            etq.idMotivoSegundaVia = 1;
+        }
+        const int job = m_printer.jobCount() + 1;
+        TGeraEtiquetaTesteira::CriarEtq(etq, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(30000));
+        QCOMPARE(m_mensagensWorker, QStringList());
+        QCOMPARE(m_printer.waitJob(job), QByteArray("^XA^CI28^FO20,20^A0N,30,30^FH_^FD" + kHostilComoDado.toLatin1() + "^FS^XZ\r\n"));
+        QCOMPARE(m_printer.jobCount(), job);
+        const QRect texto = VirtualPrinter::inked(m_printer.waitPreview(job));
+        QVERIFY2(texto.top() >= 15 && texto.bottom() <= 60 && texto.width() > 300,
+                 qPrintable(QStringLiteral("ink at %1,%2 %3x%4").arg(texto.x()).arg(texto.y()).arg(texto.width()).arg(texto.height())));
+    }
+
+    // A column the engine types as a plain date, not a date-time, gives its field no expression.
+    void oldStylePlainDateLeavesItsFieldOut()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("QUARTEIO_TEST_PG is not set (the plant's SQLite engine has no plain date type)");
+        QVERIFY(m_env.open(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Demo));
+        layoutEmLinhas(92, "SELECT CAST(data_producao AS DATE) AS DIA, data_producao AS QUANDO FROM kelda_pcp.lote_entrada "
+                           "WHERE id_lote_entrada = :ID_LOTE_ENTRADA",
+                       {"1|C|dia:", "1|V|DIA", "1|C| quando:", "1|V|QUANDO"});
+        executa("UPDATE kelda_ven.layout_exp_campo SET formato = 'DD/MM/YYYY' WHERE id_layout_exp_campo IN (9201, 9203)");
+        executa("UPDATE kelda_pcp.lote_entrada SET data_producao = '2026-03-05 14:30:00' WHERE id_lote_entrada = 901");
+        TEtiqueta etq;
+        etq.idLoteEntrada = 901;
+        const TEtiquetaAntiga r = MontaEtiquetaAntiga(etq, valor("SELECT sql FROM kelda_ven.layout_exp WHERE id_layout_exp = 92"), 92,
+                                                      "Data_Base");
+        QCOMPARE(r.linhas, QStringList{"dia: quando:05/03/2026"});
     }
 
     void printFileLines()

@@ -13,6 +13,9 @@
 #include "U_GeraEtiquetaProducaoLote.h"
 #include "U_NumeroCaixa.h"
 
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 
 namespace {
@@ -168,6 +171,28 @@ private:
     QVariant itemDaCaixa(const QString &lote)
     {
         return val(QStringLiteral("SELECT id_item_prateleira FROM kelda_pcp.item_prateleira WHERE id_lote_entrada = %1").arg(lote));
+    }
+
+    // The lot sequence stops answering: on SQLite another connection holds its file locked (the draw fails
+    // after the busy wait), on PostgreSQL it is renamed away. Given back with false.
+    void travaSequencia(bool travar)
+    {
+        if (postgres()) {
+            run(travar ? QStringLiteral("ALTER SEQUENCE kelda_pcp.sq_lote_entrada RENAME TO sq_lote_entrada_fora")
+                       : QStringLiteral("ALTER SEQUENCE kelda_pcp.sq_lote_entrada_fora RENAME TO sq_lote_entrada"));
+            return;
+        }
+        const QString nome = QStringLiteral("trava_sequencia");
+        if (!travar) {
+            QSqlDatabase::database(nome).exec(QStringLiteral("ROLLBACK"));
+            QSqlDatabase::database(nome).close();
+            QSqlDatabase::removeDatabase(nome);
+            return;
+        }
+        QSqlDatabase trava = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), nome);
+        trava.setDatabaseName(QDir(m_env.plant->folder()).filePath(QStringLiteral("sequence.db")));
+        QVERIFY(trava.open());
+        QVERIFY(!trava.exec(QStringLiteral("BEGIN IMMEDIATE")).lastError().isValid());
     }
 
 private slots:
@@ -622,6 +647,40 @@ private slots:
         DesmarcaSegundaVia(e, m_ctx);
         QCOMPARE(num(QStringLiteral("SELECT segunda_via FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 901")), 0.0);
         QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.segunda_via WHERE id_lote_entrada = 901")), 1.0);
+    }
+
+    // The lot step of a later label fails before its own insert (the lot sequence does not answer): its
+    // cancellation leaves the lots earlier labels recorded, and their shelf places, alone.
+    void failedLaterLotStepLeavesEarlierLots_data() { QUARTEIO_ENGINE_ROWS(); }
+    void failedLaterLotStepLeavesEarlierLots()
+    {
+        QVERIFY(attach());
+        prateleira(1, 1, 3001, 1);
+        itens(1, 3, 0);
+        m_etq.atualizaPrateleira = true;
+        m_etq.tipoPrateleira = QStringLiteral("P");
+        QStringList lotes;
+        for (int etiqueta = 1; etiqueta <= 3; ++etiqueta) {
+            m_ctx.etiquetaCancelada = false;
+            m_ctx.validouEtq = true;
+            m_etq.numeroCaixa = QStringLiteral("0000077700%1").arg(etiqueta);
+            if (etiqueta != 2) {
+                GeraLoteEntrada(m_etq, m_ctx);
+                QVERIFY(AlocaPrateleira(m_etq, m_ctx));
+                lotes << m_etq.idLoteEntradaGerado.toString();
+                continue;
+            }
+            travaSequencia(true);
+            QVERIFY_THROWS_EXCEPTION(ExceptionHook::Abort, GeraLoteEntrada(m_etq, m_ctx));
+            travaSequencia(false);
+            QVERIFY(!m_env.dm->Database1->inTransaction());
+        }
+        QVERIFY2(m_motivos.size() == 1 && m_motivos.first().startsWith(QStringLiteral("05-")), qPrintable(m_motivos.join('|')));
+        for (int i = 0; i < lotes.size(); ++i) {
+            QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = %1").arg(lotes.at(i))), 1.0);
+            QCOMPARE(itemDaCaixa(lotes.at(i)).toDouble(), 101.0 + i);
+        }
+        QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.lote_entrada WHERE numero_caixa = '00000777002'")), 0.0);
     }
 };
 

@@ -18,6 +18,9 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSettings>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -197,6 +200,117 @@ private:
         return out;
     }
 
+    bool postgres() const { return m_plant->connection().driverName() == QLatin1String("QPSQL"); }
+
+    // Every update of the table fails, as a plant that lost the statement would.
+    void recusaAtualizacao(const QString &schema, const QString &tabela)
+    {
+        if (!postgres()) {
+            m_plant->exec(QStringLiteral("CREATE TRIGGER %1.tr_recusa BEFORE UPDATE ON %2 BEGIN SELECT RAISE(ABORT, 'gravação recusada'); END")
+                              .arg(schema, tabela));
+            return;
+        }
+        m_plant->exec(QStringLiteral("CREATE OR REPLACE FUNCTION public.fn_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                     "RAISE EXCEPTION 'gravação recusada'; END $$"));
+        m_plant->exec(QStringLiteral("CREATE TRIGGER tr_recusa BEFORE UPDATE ON %1.%2 FOR EACH ROW EXECUTE FUNCTION public.fn_recusa()")
+                          .arg(schema, tabela));
+    }
+
+    // PostgreSQL: the first update of a layout ends this session on the server, as a lost connection does.
+    void cortaConexao()
+    {
+        m_plant->exec(QStringLiteral("CREATE OR REPLACE FUNCTION public.fn_corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                                     "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$"));
+        m_plant->exec(QStringLiteral("CREATE TRIGGER tr_corta BEFORE UPDATE ON kelda_ven.layout_exp FOR EACH ROW EXECUTE FUNCTION public.fn_corta()"));
+    }
+
+    // Another station holds a write transaction on the SQLite plant (or, with sequencia, on its sequence
+    // file): this station's writes fail after their busy wait. Closed with liberaTrava.
+    void travaSqlite(bool sequencia)
+    {
+        QSqlDatabase trava = sequencia ? QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("trava"))
+                                       : m_plant->openAnother(QStringLiteral("trava"));
+        if (sequencia)
+            trava.setDatabaseName(QDir(m_plant->folder()).filePath(QStringLiteral("sequence.db")));
+        QVERIFY(trava.isOpen() || trava.open());
+        QVERIFY(!trava.exec(QStringLiteral("BEGIN IMMEDIATE")).lastError().isValid());
+        if (sequencia)
+            return;
+        QVERIFY(!trava.exec(QStringLiteral("UPDATE kelda_ven.layout_exp SET ativo = ativo")).lastError().isValid());
+        QVERIFY(!trava.exec(QStringLiteral("UPDATE kelda_pec.registro_abate SET imprimiu = imprimiu")).lastError().isValid());
+    }
+
+    static void liberaTrava()
+    {
+        if (!QSqlDatabase::contains(QStringLiteral("trava")))
+            return;
+        {
+            QSqlDatabase trava = QSqlDatabase::database(QStringLiteral("trava"));
+            trava.exec(QStringLiteral("ROLLBACK"));
+            trava.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("trava"));
+    }
+
+    // The lot sequence stops answering: locked by another connection on SQLite, renamed away on PostgreSQL.
+    void travaSequenciaLote()
+    {
+        if (postgres())
+            m_plant->exec(QStringLiteral("ALTER SEQUENCE kelda_pcp.sq_lote_entrada RENAME TO sq_lote_entrada_fora"));
+        else
+            travaSqlite(true);
+    }
+
+    // A request that records a lot for each label and puts its box on the product's shelves (items 101 to
+    // 103 of shelf 1), box numbers drawn per label.
+    TEtiqueta pedidoComLote(double layout, int quantidade)
+    {
+        m_plant->exec(QStringLiteral("INSERT INTO kelda_pcp.prateleira (id_prateleira, numero_prateleira, sequencial_produto, corredor) "
+                                     "VALUES (1, 1, 3001, 1)"));
+        for (int ordem = 1; ordem <= 3; ++ordem)
+            m_plant->exec(QStringLiteral("INSERT INTO kelda_pcp.item_prateleira (id_item_prateleira, id_prateleira, ordem) VALUES (%1, 1, %2)")
+                              .arg(100 + ordem)
+                              .arg(ordem));
+        TEtiqueta e = pedido(layout, QStringLiteral("LPT2"), quantidade, QString());
+        e.geraLoteEntrada = true;
+        e.atualizaPrateleira = true;
+        e.tipoPrateleira = QStringLiteral("P");
+        e.sequencialProduto = 3001;
+        e.codigoProduto = QStringLiteral("3001");
+        e.qtdPC = 2;
+        e.pesoLiquido = 20.5;
+        e.dataProducao = QDateTime::currentDateTime();
+        e.dataValidade = QDateTime::currentDateTime().addDays(30);
+        e.dataImpressa = e.dataProducao;
+        e.tipoMovimento = 101;
+        e.especieMovimento = QStringLiteral("PRD");
+        e.idParametroLote = 1;
+        e.idLinhaProducao = 1;
+        e.agruparProcesso = QStringLiteral("N");
+        return e;
+    }
+
+    // The lots pedidoComLote's requests recorded, each as "box:shelf item" (item empty when the lot holds
+    // no shelf place).
+    QStringList lotesGravados()
+    {
+        QStringList out;
+        Query q;
+        q.setSql(QStringLiteral("SELECT l.numero_caixa, i.id_item_prateleira FROM kelda_pcp.lote_entrada l LEFT JOIN "
+                                "kelda_pcp.item_prateleira i ON i.id_lote_entrada = l.id_lote_entrada WHERE l.sequencial_produto = 3001 "
+                                "AND l.peso = 20.5 ORDER BY l.id_lote_entrada"));
+        q.open();
+        for (; !q.eof(); q.next())
+            out << q.field(0).asString() + QLatin1Char(':') + q.field(1).asString();
+        return out;
+    }
+
+    // Print files left in the temporary folder.
+    QStringList arquivosImpressao() const
+    {
+        return QDir(m_tmp.filePath(QStringLiteral("tmp/KELDA"))).entryList(QDir::Files);
+    }
+
     void registraMensagens()
     {
         TGeraEtiquetaTesteira::setApresentador([this](const QString &texto, int fonte, bool som) {
@@ -237,6 +351,7 @@ private slots:
     void cleanup()
     {
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        liberaTrava();
         Quarteio::LibExit();
         m_plant.reset();
         gravaConfiguracao();
@@ -678,6 +793,215 @@ private slots:
             QVERIFY2(j.contains(QLatin1String("00000901007")), qPrintable(j));
         QTest::qWait(100);
         QCOMPARE(m_printer.jobCount(), m_jobsAntes + jobs);
+    }
+
+    // A bookkeeping step of a printed label (the layout's last use, the slaughter record's printed mark)
+    // that fails is reported on its own: the label still reaches the printer and counts as printed, no
+    // print file stays behind, the request's next label runs, and nothing is cancelled.
+    void bookkeepingFailureKeepsTheLabel_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<double>("layout");
+        QTest::addColumn<QString>("tabela");
+        QTest::addColumn<int>("etiquetas");
+        QTest::addColumn<QStringList>("mensagens");
+        const QString uso = QStringLiteral("20|1|Não foi possível registrar a utilização do Layout (%1)!\r\r");
+        const QString abate = QStringLiteral("20|1|Não foi possível marcar o registro de abate do crachá 1001 como impresso!\r\r");
+        for (TestPlant::Engine engine : TestPlant::engines()) {
+            const char *nome = TestPlant::engineName(engine);
+            QTest::addRow("%s old style, layout use refused", nome) << int(engine) << 95.0 << "kelda_ven.layout_exp" << 2 << QStringList{uso.arg(95)};
+            QTest::addRow("%s old style, slaughter record refused", nome)
+                << int(engine) << 95.0 << "kelda_pec.registro_abate" << 2 << QStringList{abate};
+            QTest::addRow("%s new style, layout use refused", nome) << int(engine) << 1.0 << "kelda_ven.layout_exp" << 2 << QStringList{uso.arg(1)};
+        }
+        // Another station holds the plant's write lock: both steps fail after their busy wait.
+        QTest::addRow("sqlite old style, plant locked") << int(TestPlant::Engine::SQLite) << 95.0 << QString() << 1
+                                                        << QStringList{uso.arg(95), abate};
+        // The server ends the session in the middle of marking the layout used: the connection is lost
+        // (and opened again by the next statement).
+        if (TestPlant::postgresAvailable())
+            QTest::addRow("postgresql old style, connection cut") << int(TestPlant::Engine::PostgreSQL) << 95.0 << "corta" << 2
+                                                                  << QStringList{uso.arg(95)};
+    }
+    void bookkeepingFailureKeepsTheLabel()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(double, layout);
+        QFETCH(QString, tabela);
+        QFETCH(int, etiquetas);
+        QFETCH(QStringList, mensagens);
+        if (tabela.isEmpty())
+            travaSqlite(false);
+        else if (tabela == QLatin1String("corta"))
+            cortaConexao();
+        else
+            recusaAtualizacao(tabela.section(QLatin1Char('.'), 0, 0), tabela.section(QLatin1Char('.'), 1));
+        TEtiqueta e = pedido(layout, QStringLiteral("LPT2"), etiquetas);
+        e.cracha = QStringLiteral("1001");
+        e.dataAbate = QDate::currentDate();
+        e.setaImpressaoClassificacaoFinalRastreabilidade = true;
+        QMutex mutex;
+        QList<bool> impressas;
+        TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        connect(worker, &TGeraEtiquetaTesteira::etiquetaConcluida, this, [&](int, bool impressa) {
+            QMutexLocker lock(&mutex);
+            impressas << impressa;
+        }, Qt::DirectConnection);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(etiquetas * 15000));
+        liberaTrava();
+        for (const QString &job : jobsNovos(etiquetas))
+            QVERIFY2(job.contains(layout == 1 ? QStringLiteral("00000901007") : QStringLiteral("ISENTO|1001")), qPrintable(job));
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + etiquetas);
+        QCOMPARE(impressas, QList<bool>(etiquetas, true));
+        QCOMPARE(m_mensagens.size(), etiquetas * mensagens.size());
+        for (int i = 0; i < m_mensagens.size(); ++i) {
+            const QString &esperada = mensagens.at(i % mensagens.size());
+            QVERIFY2(m_mensagens.at(i).startsWith(esperada) && m_mensagens.at(i).size() > esperada.size(), qPrintable(m_mensagens.at(i)));
+        }
+        QCOMPARE(cancelamentos(), QStringList());
+        QCOMPARE(arquivosImpressao(), QStringList());
+    }
+
+    // The lot step of the second label fails before its own insert (the lot sequence does not answer):
+    // the request stops with that step's message and cancellation, and the first label's lot, printed,
+    // keeps its row and its shelf place.
+    void failedLaterLotStepKeepsTheEarlierLabel_data() { QUARTEIO_ENGINE_ROWS(); }
+    void failedLaterLotStepKeepsTheEarlierLabel()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QWidget painel;
+        painel.installEventFilter(this);
+        int paineis = 0;
+        m_aoMostrarPainel = [&] {
+            if (++paineis == 1) // the first label is printed: the sequence goes away before the second's lot
+                travaSequenciaLote();
+        };
+        TEtiqueta e = pedidoComLote(95, 3);
+        e.pnlConfirmaPesagem = &painel;
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        m_aoMostrarPainel = nullptr;
+        liberaTrava();
+        const QString job = jobsNovos(1).value(0);
+        const QString caixa = job.mid(6).section(QLatin1Char('|'), 0, 0);
+        QVERIFY2(!caixa.isEmpty() && caixa != QLatin1String("ISENTO"), qPrintable(job));
+        QCOMPARE(lotesGravados(), QStringList{caixa + QStringLiteral(":101")});
+        QCOMPARE(m_mensagens.size(), 1);
+        QVERIFY2(m_mensagens.first().startsWith(QStringLiteral("12|1|Problemas ao gerar Etiqueta Testeira! \r")), qPrintable(m_mensagens.first()));
+        QCOMPARE(cancelamentos().size(), 1);
+        QVERIFY2(cancelamentos().first().startsWith(QStringLiteral("05-")), qPrintable(cancelamentos().first()));
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + 1);
+    }
+
+    // An error that no step handles (here the layout table is gone once the lot is recorded) ends the
+    // request with one message, and the lot the label recorded is cancelled with its shelf place.
+    void unexpectedErrorCancelsTheRecordedLot_data() { QUARTEIO_ENGINE_ROWS(); }
+    void unexpectedErrorCancelsTheRecordedLot()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        TEtiqueta e = pedidoComLote(95, 2);
+        m_plant->exec(QStringLiteral("ALTER TABLE kelda_ven.layout_exp RENAME TO layout_exp_fora"));
+        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(m_mensagens.size(), 1);
+        const QString problemas = QStringLiteral("Problemas ao gerar Etiqueta Testeira! \r");
+        QVERIFY2(m_mensagens.first().startsWith(QStringLiteral("12|1|") + problemas) && m_mensagens.first().size() > problemas.size() + 5,
+                 qPrintable(m_mensagens.first()));
+        QCOMPARE(cancelamentos(), QStringList{(QStringLiteral("07-") + m_mensagens.first().mid(5)).left(120)});
+        QCOMPARE(lotesGravados(), QStringList());
+        QCOMPARE(m_plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.item_prateleira WHERE id_lote_entrada IS NOT NULL")).toInt(), 0);
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes);
+    }
+
+    // Requests that validate, record lots, take shelf places and return raw material, end to end: what
+    // reaches the printer, the lots and their shelf places, the messages, which labels count as printed.
+    // A refused label records and prints nothing and the request goes on, except a raw-material return
+    // label, whose refusal stops the request; a failed new-style label is reported and not cancelled.
+    void requestSteps_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<int>("etiquetas");
+        QTest::addColumn<QStringList>("prateleiras"); // the shelf item of each recorded lot
+        QTest::addColumn<QStringList>("mensagens");   // how each message begins
+        QTest::addColumn<QList<bool>>("impressas");
+        const QString vencida = QStringLiteral("20|1|Data de Validade(");
+        const QString parada = QStringLiteral("25|1|Ordem de Produção não Iniciada pelo Controle de Produção!");
+        for (TestPlant::Engine engine : TestPlant::engines()) {
+            const char *nome = TestPlant::engineName(engine);
+            QTest::addRow("%s valid labels record lots on shelves", nome)
+                << int(engine) << "valida" << 2 << QStringList{"101", "102"} << QStringList() << QList<bool>{true, true};
+            QTest::addRow("%s refused labels record nothing", nome)
+                << int(engine) << "vencida" << 2 << QStringList() << QStringList{vencida, vencida} << QList<bool>{false, false};
+            QTest::addRow("%s refused return label stops the request", nome)
+                << int(engine) << "retorno" << 5 << QStringList{"101", "102"} << QStringList{parada} << QList<bool>{true, true};
+            QTest::addRow("%s failed new-style label", nome)
+                << int(engine) << "novo" << 2 << QStringList() << QStringList{"20|1|", "20|1|"} << QList<bool>{false, false};
+        }
+    }
+    void requestSteps()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(QString, caso);
+        QFETCH(int, etiquetas);
+        QFETCH(QStringList, prateleiras);
+        QFETCH(QStringList, mensagens);
+        QFETCH(QList<bool>, impressas);
+        TEtiqueta e = pedidoComLote(95, etiquetas);
+        e.validaTesteira = true;
+        e.origemProcessoLinha = QStringLiteral("T");
+        e.idTabelaPcp = 1001;
+        QWidget painel;
+        painel.installEventFilter(this);
+        e.pnlConfirmaPesagem = &painel;
+        int paineis = 0;
+        if (caso == QLatin1String("vencida"))
+            e.dataValidade = QDateTime::currentDateTime().addDays(-1);
+        if (caso == QLatin1String("retorno")) {
+            e.etiquetaRetornoMateriaPrima = true;
+            e.qtdeEtiquetaRetorno = etiquetas;
+            // The order is paused while the second label's panel shows: the third label is refused.
+            m_aoMostrarPainel = [&] {
+                if (++paineis == 2)
+                    executa(QStringLiteral("UPDATE kelda_pcp.historico_horas_tabela_pcp SET situacao = 'P' WHERE id_tabela_pcp = 1001"));
+            };
+        }
+        if (caso == QLatin1String("novo")) {
+            e.geraLoteEntrada = e.atualizaPrateleira = e.validaTesteira = false;
+            e.idLayoutImpressao = 1;
+            e.sqlFixaImpressao = QStringLiteral("SELECT * FROM kelda_ven.tabela_que_nao_existe");
+        }
+        QMutex mutex;
+        QList<bool> concluidas;
+        TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        connect(worker, &TGeraEtiquetaTesteira::etiquetaConcluida, this, [&](int, bool impressa) {
+            QMutexLocker lock(&mutex);
+            concluidas << impressa;
+        }, Qt::DirectConnection);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        m_aoMostrarPainel = nullptr;
+        QCOMPARE(concluidas, impressas);
+        const int jobs = int(impressas.count(true));
+        QStringList caixas;
+        for (const QString &job : jobsNovos(jobs))
+            caixas << job.mid(6).section(QLatin1Char('|'), 0, 0);
+        QTest::qWait(100);
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + jobs);
+        QStringList lotes;
+        for (int i = 0; i < prateleiras.size(); ++i)
+            lotes << caixas.value(i) + QLatin1Char(':') + prateleiras.at(i);
+        QCOMPARE(lotesGravados(), lotes);
+        QCOMPARE(m_mensagens.size(), mensagens.size());
+        for (int i = 0; i < mensagens.size(); ++i)
+            QVERIFY2(m_mensagens.at(i).startsWith(mensagens.at(i)) && m_mensagens.at(i).size() > 5, qPrintable(m_mensagens.at(i)));
+        QCOMPARE(cancelamentos(), QStringList());
     }
 
 protected:

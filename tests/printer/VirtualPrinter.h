@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -67,6 +68,29 @@ public:
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return f.readAll();
+    }
+
+    // The printer's drawing of the first label of job N; a null image when none came.
+    QImage waitPreview(int job, int timeoutMs = 20000) const
+    {
+        const QString path = jobPath(job, QStringLiteral("png"));
+        QDeadlineTimer deadline(timeoutMs);
+        while (!QFile::exists(path) && !deadline.hasExpired())
+            QTest::qWait(20);
+        return QImage(path);
+    }
+
+    // The smallest rectangle holding every dark pixel of a drawing; null when it is blank.
+    static QRect inked(const QImage &image)
+    {
+        QRect r;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 128)
+                    r = r.united(QRect(x, y, 1, 1));
+            }
+        }
+        return r;
     }
 
     int jobCount() const

@@ -31,19 +31,6 @@ bool black(const QImage &image, int x, int y)
     return qGray(image.pixel(x, y)) < 128;
 }
 
-// The smallest rectangle holding every dark pixel; null when the label is blank.
-QRect inked(const QImage &image)
-{
-    QRect r;
-    for (int y = 0; y < image.height(); ++y) {
-        for (int x = 0; x < image.width(); ++x) {
-            if (black(image, x, y))
-                r = r.united(QRect(x, y, 1, 1));
-        }
-    }
-    return r;
-}
-
 // Widths of the dark runs along one row.
 QList<int> runs(const QImage &image, int y)
 {
@@ -236,7 +223,7 @@ void tst_Printer::boxesHomeAndReverse()
     // A 100 x 60 frame of 4 dots at home 10,20 + origin 30,40; then a reversed solid box over its
     // left half turns the frame white there and the inside black.
     const QImage frame = one("^XA^PW300^LL200^LH10,20^FO30,40^GB100,60,4^FS^XZ");
-    QCOMPARE(inked(frame), QRect(40, 60, 100, 60));
+    QCOMPARE(VirtualPrinter::inked(frame), QRect(40, 60, 100, 60));
     QVERIFY(black(frame, 41, 90));
     QVERIFY(!black(frame, 60, 90));
     const QImage reversed = one("^XA^PW300^LL200^LH10,20^FO30,40^GB100,60,4^FS^FO30,40^FR^GB50,60,60^FS^XZ");
@@ -260,17 +247,17 @@ void tst_Printer::textEncodingsDrawTheSameLabel()
     QFETCH(QByteArray, a);
     QFETCH(QByteArray, b);
     const QImage first = one(a);
-    QVERIFY(!inked(first).isNull());
+    QVERIFY(!VirtualPrinter::inked(first).isNull());
     QCOMPARE(first, one(b));
 }
 
 void tst_Printer::typesetOriginIsTheBaseline()
 {
     // Capitals without descenders sit on the baseline that ^FT gives; ^FO gives their top instead.
-    const QRect typeset = inked(one("^XA^PW400^LL200^FT20,100^A0N,40,40^FDHEH^FS^XZ"));
+    const QRect typeset = VirtualPrinter::inked(one("^XA^PW400^LL200^FT20,100^A0N,40,40^FDHEH^FS^XZ"));
     QVERIFY(!typeset.isNull());
     QVERIFY2(qAbs(typeset.bottom() - 99) <= 1, qPrintable(QString::number(typeset.bottom())));
-    const QRect top = inked(one("^XA^PW400^LL200^FO20,100^A0N,40,40^FDHEH^FS^XZ"));
+    const QRect top = VirtualPrinter::inked(one("^XA^PW400^LL200^FO20,100^A0N,40,40^FDHEH^FS^XZ"));
     QVERIFY(top.top() > 100);
     QVERIFY(top.top() < 100 + 20);
 }
@@ -278,7 +265,7 @@ void tst_Printer::typesetOriginIsTheBaseline()
 void tst_Printer::fieldBlockCentresItsLines()
 {
     const QImage label = one("^XA^PW600^LL300^FO100,50^FB400,3,0,C^A0N,30,30^FDmeio\\&centro^FS^XZ");
-    const QRect r = inked(label);
+    const QRect r = VirtualPrinter::inked(label);
     QVERIFY(!r.isNull());
     QVERIFY2(qAbs(r.center().x() - 300) <= 3, qPrintable(QString::number(r.center().x())));
     // Two lines: the second below the first.
@@ -288,7 +275,7 @@ void tst_Printer::fieldBlockCentresItsLines()
 void tst_Printer::rotatedFieldStaysRightOfItsOrigin()
 {
     const QImage label = one("^XA^PW400^LL400^FO200,100^A0R,40,40^FDROTA^FS^XZ");
-    const QRect r = inked(label);
+    const QRect r = VirtualPrinter::inked(label);
     QVERIFY(!r.isNull());
     QVERIFY(r.left() >= 200);
     QVERIFY(r.top() >= 100);
@@ -315,7 +302,7 @@ void tst_Printer::barcodesUseTheModuleWidth()
     QFETCH(int, module);
     QFETCH(int, row);
     const QImage label = one(zpl);
-    const QRect r = inked(label);
+    const QRect r = VirtualPrinter::inked(label);
     QVERIFY(!r.isNull());
     QVERIFY(r.left() >= 20 && r.top() >= 20);
     const QList<int> widths = runs(label, row);
@@ -388,21 +375,21 @@ void tst_Printer::graphicsStayInMemoryForLaterLabels()
     // Recalled by a later job, magnified 2 x 3, with and without drive and extension.
     store.keep("^XA^PW100^LL100^LH5,0^FO10,20^XGR:QUADRO.GRF,2,3^FS^XZ", now, QStringLiteral("test"));
     const QImage recalled(store.previewPath(2));
-    QCOMPARE(inked(recalled), QRect(15, 20, 16, 24));
+    QCOMPARE(VirtualPrinter::inked(recalled), QRect(15, 20, 16, 24));
     QVERIFY(!black(recalled, 20, 30));
     store.keep("^XA^PW100^LL100^FO0,0^XGquadro^FS^FT50,60^IMR:QUADRO.GRF^FS^XZ", now, QStringLiteral("test"));
     const QImage both(store.previewPath(3));
-    QCOMPARE(inked(both), QRect(0, 0, 58, 60));
+    QCOMPARE(VirtualPrinter::inked(both), QRect(0, 0, 58, 60));
     QVERIFY(black(both, 50, 52) && black(both, 57, 59));
     // A download inside a label is there for the same label; ^ID takes graphics out of memory.
     store.keep("^XA^PW100^LL100~DGR:PONTO.GRF,1,1,80^FO1,1^XGR:PONTO.GRF^FS^XZ", now, QStringLiteral("test"));
-    QCOMPARE(inked(QImage(store.previewPath(4))), QRect(1, 1, 1, 1));
+    QCOMPARE(VirtualPrinter::inked(QImage(store.previewPath(4))), QRect(1, 1, 1, 1));
     store.keep("^XA^IDR:Q*.GRF^FS^XZ", now, QStringLiteral("test"));
     QCOMPARE(store.memory().names(), QStringList{QStringLiteral("R:PONTO.GRF")});
     store.keep("^XA^PW100^LL100^FO0,0^XGR:QUADRO.GRF^FS^XZ", now, QStringLiteral("test"));
-    QVERIFY(inked(QImage(store.previewPath(6))).isNull());
+    QVERIFY(VirtualPrinter::inked(QImage(store.previewPath(6))).isNull());
     // Graphics belong to the printer: a preview of its own starts with an empty memory.
-    QVERIFY(inked(one("^XA^PW100^LL100^FO0,0^XGR:PONTO.GRF^FS^XZ")).isNull());
+    QVERIFY(VirtualPrinter::inked(one("^XA^PW100^LL100^FO0,0^XGR:PONTO.GRF^FS^XZ")).isNull());
 }
 
 int main(int argc, char **argv)

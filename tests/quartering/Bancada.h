@@ -110,12 +110,13 @@ public:
         qputenv("QUARTEIO_SETTINGS", file.toLocal8Bit());
     }
 
-    TF_QuarteioDetalhe *abreEstacao()
+    // The order is the active one of the demo plant unless a test gives another (0: none).
+    TF_QuarteioDetalhe *abreEstacao(int ordem = 1001)
     {
         lista = std::make_unique<TF_Quarteio>();
         F_Quarteio = lista.get(); // as the module holds it
         lista->show();
-        lista->id_tabela_pcp = 1001;
+        lista->id_tabela_pcp = ordem;
         lista->ativa = true;
         lista->id_familia = plant->scalar(QStringLiteral("SELECT id_familia FROM kelda_pcp.tabela_pcp WHERE id_tabela_pcp = 1001")).toInt();
         lista->codigo_familia = QStringLiteral("QB");

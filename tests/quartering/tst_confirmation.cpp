@@ -13,8 +13,14 @@
 #include <QRegularExpression>
 #include <QLineEdit>
 #include <QSqlError>
+#include <QSerialPort>
 #include <QSqlQuery>
 #include <QThread>
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 using namespace U_QuarteioDetalhe;
 
@@ -155,6 +161,13 @@ private slots:
                  QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso"));
         QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
         QCOMPARE(msg.texts(), QStringList());
+
+        // The scale is not read again before the next piece's label: lifted and put back, nothing lights.
+        b.esvazia();
+        b.envia(quadroBalanca(58.4, true));
+        b.envia(quadroBalanca(58.4, true));
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QCOMPARE(st->txtPesoBruto->text(), QStringLiteral("0.000"));
     }
 
     // Steps 2 to 7 each say what is wrong on one press; the later checks wait for them.
@@ -268,6 +281,9 @@ private slots:
         QTest::newRow("maximum reached through the tare")
             << semLimitesDoProduto + QStringLiteral("UPDATE kelda_pcp.item_tabela_pcp SET limite_minimo_peso = 20, limite_maximo_peso = 97.401 WHERE id_item_tabela_pcp = 10011")
             << 2.6 << 100.001 << QString();
+        QTest::newRow("limits only under stock control 2")
+            << QStringLiteral("UPDATE kelda.config_kelda SET versao_controle_estoque = 1") << 0.0 << 130.0 << QString();
+        QTest::newRow("nothing net on the scale") << QString() << 58.4 << 58.4 << QStringLiteral("Peso Zerado(0)!") + CR + QStringLiteral("Peso Inválido!!");
     }
 
     void weightLimits()
@@ -276,10 +292,11 @@ private slots:
         QFETCH(double, tara);
         QFETCH(double, bruto);
         QFETCH(QString, mensagem);
-        for (const QString &sql : preparo.split(QLatin1Char(';'), Qt::SkipEmptyParts))
-            b.plant->exec(sql);
         Mensagens msg;
         TF_QuarteioDetalhe *st = b.abreEstacao();
+        // Read by the confirmation itself; the list screen refuses to open on another stock-control version.
+        for (const QString &sql : preparo.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            b.plant->exec(sql);
         const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
         if (!st->pesagemAberta())
             st->btnAbrirPesagem->click();
@@ -365,12 +382,32 @@ private slots:
         QTest::addColumn<int>("tipo");
         QTest::addColumn<int>("validade"); // shelf-life days of the proposed product
         QTest::addColumn<QString>("linha");
+        QTest::addColumn<int>("abatidaHa");      // days since the carcass's slaughter
+        QTest::addColumn<QString>("proprietario"); // the slaughter order's type and owner entity, when set
+        QTest::addColumn<int>("almoxarifado");
+        QTest::addColumn<int>("tipoNaGravacao"); // the piece type the write finds, when not the label's
         QTest::newRow("hindquarter A") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 1 << 30
-                                       << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso");
+                                       << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso")
+                                       << 0 << QString() << 10 << 0;
         QTest::newRow("plate B") << QStringLiteral("R0000000000101B2") << 20.2 << 2 << 2 << -1
-                                 << QStringLiteral("Etiqueta : R0000000000101B2. Banda: B - PA. Peso Liquido: %1, Gravada com Sucesso");
+                                 << QStringLiteral("Etiqueta : R0000000000101B2. Banda: B - PA. Peso Liquido: %1, Gravada com Sucesso") << 0
+                                 << QString() << 10 << 0;
         QTest::newRow("forequarter A") << QStringLiteral("R0000000000101A3") << 60.0 << 1 << 3 << -1
-                                       << QStringLiteral("Etiqueta : R0000000000101A3. Banda: A - Dianteiro. Peso Liquido: %1, Gravada com Sucesso");
+                                       << QStringLiteral("Etiqueta : R0000000000101A3. Banda: A - Dianteiro. Peso Liquido: %1, Gravada com Sucesso")
+                                       << 0 << QString() << 10 << 0;
+        // The plate's own code ("PA") leaves piece type 9 for the write.
+        QTest::newRow("piece type 9") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 2 << 30
+                                      << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro Capote. Peso Liquido: 55.80, Gravada com Sucesso")
+                                      << 0 << QString() << 10 << 9;
+        QTest::newRow("slaughtered two days before") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 1 << 30
+                                                     << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso")
+                                                     << 2 << QString() << 10 << 0;
+        QTest::newRow("slaughtered for its owner") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 1 << 30
+                                                   << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso")
+                                                   << 0 << QStringLiteral("tipo_abate = 'T', id_entidade_proprietario = 77") << 20 << 0;
+        QTest::newRow("an owner without the owner's slaughter") << QStringLiteral("R0000000000101A1") << 58.4 << 1 << 1 << 30
+                                                                << QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 55.80, Gravada com Sucesso")
+                                                                << 0 << QStringLiteral("id_entidade_proprietario = 77") << 10 << 0;
     }
 
     // Half and piece type as the label gave them, the validity from the slaughter date and the product's
@@ -382,19 +419,41 @@ private slots:
         QFETCH(int, banda);
         QFETCH(int, tipo);
         QFETCH(QString, linha);
+        QFETCH(int, abatidaHa);
+        QFETCH(QString, proprietario);
+        QFETCH(int, almoxarifado);
+        QFETCH(int, tipoNaGravacao);
         b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametros SET imprime_etiq_estoque_quartos = 0"));
+        const QDate abate = QDate::currentDate().addDays(-abatidaHa);
+        // The carcass and the slaughter day the order takes.
+        const QString dia = abate.toString(QStringLiteral("yyyy-MM-dd"));
+        b.plant->exec(QStringLiteral("UPDATE kelda_pec.registro_abate SET data_abate = '%1 00:00:00' WHERE id_registro_abate = 101").arg(dia));
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.ordem_producao SET data_abate = '%1 00:00:00' WHERE id_ordem_producao = 1").arg(dia));
+        b.plant->exec(QStringLiteral("INSERT INTO kelda_mat.almoxarifado (codigo_almoxarifado, descricao, codigo_empresa, id_entidade_relacionada) "
+                                     "VALUES (20, 'ALMOXARIFADO DO PROPRIETARIO', 1, 77)"));
+        if (!proprietario.isEmpty())
+            b.plant->exec(QStringLiteral("UPDATE kelda_pec.ordem_compra_gado SET %1 WHERE id_ordem_compra_gado = 1").arg(proprietario));
         Mensagens msg;
         TF_QuarteioDetalhe *st = b.abreEstacao();
-        QVERIFY(b.preparaPeca(etiqueta, bruto));
+        QVERIFY2(b.preparaPeca(etiqueta, bruto), qPrintable(msg.texts().join(QLatin1Char('|'))));
         const double liquido = peso_liquido;
         const int dias = dias_validade;
+        Database *db = Session::find(QStringLiteral("Data_Base"));
+        if (tipoNaGravacao != 0)
+            db->beforeStatement = [tipoNaGravacao](const QString &sql) {
+                if (sql.contains(QLatin1String("pcp_peso_min"))) // after the label is read again, before the write
+                    tipo_peca = tipoNaGravacao;
+            };
+        const auto solta = qScopeGuard([db] { db->beforeStatement = nullptr; });
         confirma();
         QCOMPARE(msg.texts(), QStringList());
         const QString onde = QStringLiteral(" FROM kelda_pcp.quarteio q JOIN kelda_pcp.lote_entrada l ON l.id_lote_entrada = q.id_lote_entrada "
                                             "WHERE q.id_registro_abate = 101 AND q.data_estorno IS NULL");
         QCOMPARE(b.valor(QStringLiteral("SELECT q.banda") + onde).toInt(), banda);
         QCOMPARE(b.valor(QStringLiteral("SELECT q.tipo_peca") + onde).toInt(), tipo);
-        QCOMPARE(dataDe(b.valor(QStringLiteral("SELECT l.data_validade") + onde)), QDate::currentDate().addDays(dias >= 1 ? dias : 0));
+        QCOMPARE(dataDe(b.valor(QStringLiteral("SELECT l.data_validade") + onde)), abate.addDays(dias >= 1 ? dias : 0));
+        QCOMPARE(b.valor(QStringLiteral("SELECT q.codigo_almoxarifado") + onde).toInt(), almoxarifado);
+        QCOMPARE(b.valor(QStringLiteral("SELECT l.codigo_almoxarifado") + onde).toInt(), almoxarifado);
         QCOMPARE(st->lblMensagem->caption(), linha.contains(QLatin1String("%1")) ? linha.arg(FormatFloat(QStringLiteral("0.00"), liquido)) : linha);
     }
 
@@ -448,6 +507,270 @@ private slots:
         QTest::qWait(200);
         QCOMPARE(msg.shown.size(), 1);
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101")), 0);
+    }
+
+    // The layout is found missing or inactive only when the label is asked for, inside the write: the piece
+    // and its lot are committed before the operator is told, so another station is not held meanwhile.
+    void labelRefusedOnceThePieceIsCommitted_data() { labelRequestRefusals_data(); }
+
+    void labelRefusedOnceThePieceIsCommitted()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(QString, mensagem);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int jobs = m_printer.jobCount();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        // Changed after the confirmation's own layout check, before its write.
+        Database *db = Session::find(QStringLiteral("Data_Base"));
+        bool mudou = false;
+        db->beforeStatement = [&](const QString &sql) {
+            if (mudou || !sql.contains(QLatin1String("pcp_peso_min")))
+                return;
+            mudou = true;
+            b.plant->exec(preparo);
+        };
+        const auto solta = qScopeGuard([db] { db->beforeStatement = nullptr; });
+        // Another station while the message is up: it sees the piece with its lot, and records its own.
+        QSqlDatabase outra = b.plant->openAnother(QStringLiteral("outra_estacao"));
+        int vistos = -1;
+        QString falhaDaOutra = QStringLiteral("did not run");
+        msg.duranteDialogo = [&] {
+            QSqlQuery q(outra);
+            if (q.exec(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.quarteio q JOIN kelda_pcp.lote_entrada l ON l.id_lote_entrada = q.id_lote_entrada "
+                                      "WHERE q.id_registro_abate = 101"))
+                && q.next())
+                vistos = q.value(0).toInt();
+            falhaDaOutra = q.exec(QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, origem) "
+                                                 "VALUES (999001, 102, 1, 1, 'Q')"))
+                               ? QString()
+                               : q.lastError().text();
+        };
+        confirma();
+        QVERIFY(mudou);
+        QCOMPARE(msg.texts(), QStringList{mensagem});
+        QCOMPARE(msg.shown.first().fontSize, 15);
+        QCOMPARE(vistos, 1);
+        QCOMPARE(falhaDaOutra, QString());
+        QVERIFY(!db->inTransaction());
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 102")), 1);
+        QCOMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        QTest::qWait(300);
+        QCOMPARE(m_printer.jobCount(), jobs);
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(!st->Nova_Pesagem);
+    }
+
+    void automaticWeighingAfterARefusal_data()
+    {
+        QTest::addColumn<QString>("preparo");
+        QTest::addColumn<bool>("semNumeroDeCaixa");
+        QTest::addColumn<QString>("mensagem");
+        QTest::newRow("hindquarter of a half whose plate is recorded")
+            << QStringLiteral("UPDATE kelda_ven.produto SET quarto_traseiro = 1 WHERE sequencial_produto = 3001;"
+                              "INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca, sequencial_produto, origem) "
+                              "VALUES (71001, 101, 1, 2, 3002, 'Q')")
+            << false
+            << QStringLiteral("Operação não permitida! Não é possivel produzir quarto traseiro dessa carcaça pois a etiqueta de P.A já foi baixada");
+        QTest::newRow("box number not drawn") << QString() << true << QStringLiteral("Sequence KELDA_PCP.SQ_NUMERO_CAIXA não existe!");
+    }
+
+    // A piece the confirmation gave up on is not confirmed again by every stable frame that follows: one
+    // message, no box number used up, until the piece is lifted and put back.
+    void automaticWeighingAfterARefusal()
+    {
+        QFETCH(QString, preparo);
+        QFETCH(bool, semNumeroDeCaixa);
+        QFETCH(QString, mensagem);
+        for (const QString &sql : preparo.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            b.plant->exec(sql);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
+        const QString proximaCaixa = QStringLiteral("SELECT nextval('kelda_pcp.sq_numero_caixa') FROM dual");
+        const qint64 caixa = b.valor(proximaCaixa).toLongLong();
+        st->btnAbrirPesagem->click();
+        st->chkPesagemAuto->setChecked(true);
+        st->ComDataPacketLeitorPacket(kPeca);
+        QCOMPARE(msg.texts(), QStringList());
+        Database *db = Session::find(QStringLiteral("Data_Base"));
+        if (semNumeroDeCaixa)
+            db->beforeStatement = [](const QString &sql) {
+                if (sql.contains(QLatin1String("nextval"), Qt::CaseInsensitive))
+                    throw std::runtime_error("sequence gone");
+            };
+        const auto solta = qScopeGuard([db] { db->beforeStatement = nullptr; });
+        b.esvazia();
+        for (int i = 0; i < 20; ++i)
+            b.envia(quadroBalanca(58.4, true));
+        QTest::qWait(200);
+        QCOMPARE(msg.shown.size(), 1);
+        QVERIFY2(msg.texts().first().contains(mensagem), qPrintable(msg.texts().first()));
+        QVERIFY(!st->btnConfirma->isEnabled());
+        QVERIFY(!st->LedConfirma->ligado());
+        QVERIFY(!st->Nova_Pesagem);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
+        db->beforeStatement = nullptr;
+        if (!semNumeroDeCaixa) {
+            QCOMPARE(b.valor(proximaCaixa).toLongLong(), caixa + 1);
+            // The label stays read: lifted and put back, the piece is offered once more.
+            QCOMPARE(st->edtManualID->text(), kPeca);
+            b.esvazia();
+            for (int i = 0; i < 5; ++i)
+                b.envia(quadroBalanca(58.4, true));
+            QTest::qWait(200);
+            QCOMPARE(msg.shown.size(), 2);
+        }
+    }
+
+    // While a reversal is open nothing is recorded and the station is not re-armed (no confirmation sound).
+    void nothingRecordedDuringAReversal()
+    {
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
+        const quint64 bipes = SystemBeepCount();
+        st->Estorno = true;
+        confirma();
+        st->Estorno = false;
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
+        QCOMPARE(SystemBeepCount(), bipes);
+    }
+
+    void refusalsThatSendTheOperatorBack_data()
+    {
+        QTest::addColumn<int>("ordem");
+        QTest::addColumn<QString>("mensagem");
+        QTest::addColumn<int>("tamanho");
+        QTest::newRow("no label read") << 1001 << QStringLiteral("É necessário informar o Código de Barras!") << 24;
+        QTest::newRow("no active order") << 0 << QStringLiteral("Não existe Ordem de Produção de Tendal ativa!") << 12;
+    }
+
+    // The first refusal of the press, nothing written and the label field cleared; a missing label leaves
+    // that field focused for the next read also when the reader is not a keyboard (manual reading off).
+    void refusalsThatSendTheOperatorBack()
+    {
+        QFETCH(int, ordem);
+        QFETCH(QString, mensagem);
+        QFETCH(int, tamanho);
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao(ordem);
+        const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
+        if (ordem == 0) {
+            msg.shown.clear();
+            st->btnConfirmaClick();
+        } else {
+            QVERIFY(b.preparaPeca(kPeca, 58.4));
+            st->chkManual->setChecked(false);
+            st->chkManualClick();
+            st->cbxEnderecamento->setFocus();
+            st->edtManualID->clear();
+            confirma();
+            QTRY_VERIFY(st->edtManualID->hasFocus());
+        }
+        QVERIFY(!msg.shown.isEmpty());
+        QCOMPARE(msg.texts().first(), mensagem);
+        QCOMPARE(msg.shown.first().fontSize, tamanho);
+        QCOMPARE(st->edtManualID->text(), QString());
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
+    }
+
+    void labelByLineAndProduct_data()
+    {
+        QTest::addColumn<int>("linha");   // imprime_etiq_estoque_quartos
+        QTest::addColumn<int>("produto"); // imprime_etiqueta_quarteio
+        QTest::addColumn<bool>("impressa");
+        QTest::newRow("every quarter") << 1 << 0 << true;
+        QTest::newRow("products that ask: this one does") << 2 << 1 << true;
+        QTest::newRow("products that ask: this one does not") << 2 << 0 << false;
+        QTest::newRow("no stock labels") << 0 << 1 << false;
+    }
+
+    void labelByLineAndProduct()
+    {
+        QFETCH(int, linha);
+        QFETCH(int, produto);
+        QFETCH(bool, impressa);
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametros SET imprime_etiq_estoque_quartos = %1").arg(linha));
+        b.plant->exec(QStringLiteral("UPDATE kelda_ven.produto SET imprime_etiqueta_quarteio = %1 WHERE sequencial_produto = 3001").arg(produto));
+        Mensagens msg;
+        b.abreEstacao();
+        const int jobs = m_printer.jobCount();
+        QVERIFY(b.preparaPeca(kPeca, 58.4));
+        confirma();
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio q JOIN kelda_pcp.lote_entrada l ON l.id_lote_entrada = q.id_lote_entrada "
+                                        "WHERE q.id_registro_abate = 101")),
+                 1);
+        if (impressa)
+            QVERIFY(!m_printer.waitJob(jobs + 1).isEmpty());
+        QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        QTest::qWait(impressa ? 0 : 300);
+        QCOMPARE(m_printer.jobCount(), jobs + (impressa ? 1 : 0));
+        QCOMPARE(msg.texts(), QStringList());
+    }
+
+    // With the scale on a serial port, what it sent while the piece was written is dropped before the label
+    // is asked for: the next weight read is one the scale sends afterwards.
+    void scaleInputDroppedBeforeTheLabel()
+    {
+        const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
+        QVERIFY(mestre >= 0);
+        const auto fecha = qScopeGuard([mestre] { ::close(mestre); });
+        QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
+        {
+            // The plant names the port COM7; this machine's settings map it to the pseudo-terminal.
+            QSettings ini(qEnvironmentVariable("QUARTEIO_SETTINGS"), QSettings::IniFormat);
+            ini.setValue(QStringLiteral("devices/COM7"), QString::fromLocal8Bit(ptsname(mestre)));
+        }
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET porta = 'COM7'"));
+        Mensagens msg;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        QVERIFY(st->ComPortBalanca->isOpen());
+        const int porta = int(st->ComPortBalanca->handle());
+        auto pendente = [porta] {
+            int n = 0;
+            return ::ioctl(porta, FIONREAD, &n) == 0 ? n : -1;
+        };
+        auto envia = [mestre](double kg) {
+            const QByteArray f = quadroBalanca(kg, true);
+            return ::write(mestre, f.constData(), size_t(f.size())) == f.size();
+        };
+        st->btnAbrirPesagem->click();
+        st->ComDataPacketLeitorPacket(kPeca);
+        for (double kg : {0.0, 0.0, 58.4, 58.4}) {
+            QVERIFY(envia(kg));
+            QTest::qWait(60);
+        }
+        QTRY_VERIFY(st->btnConfirma->isEnabled());
+
+        Database *db = Session::find(QStringLiteral("Data_Base"));
+        bool enviou = false;
+        int naPorta = 0;
+        db->beforeStatement = [&](const QString &sql) {
+            if (enviou || !sql.contains(QLatin1String("insert into kelda_pcp.lote_entrada")))
+                return;
+            enviou = envia(58.4) && envia(58.4);
+            // In the port, unread while the station is busy (no events are handled here).
+            for (int i = 0; i < 500 && naPorta <= 0; ++i) {
+                naPorta = pendente();
+                if (naPorta <= 0)
+                    QThread::msleep(2);
+            }
+        };
+        const auto solta = qScopeGuard([db] { db->beforeStatement = nullptr; });
+        confirma();
+        QVERIFY(enviou);
+        QVERIFY(naPorta > 0);
+        QCOMPARE(msg.texts(), QStringList());
+        QCOMPARE(pendente(), 0);
+        QCOMPARE(st->ComPortBalanca->bytesAvailable(), 0);
+        QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101")), 1);
+        QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        st->close();
     }
 
     // A write the database refuses: rolled back whole, its message worded, no label, the product cleared,

@@ -267,6 +267,54 @@ private slots:
         QVERIFY(t->isVisible()); // the screen stays open for the next carcass
     }
 
+    // A product description holding printer commands, printed by a classification copy of either layout
+    // style: the printer takes it as the text of its field and draws no box.
+    void valorHostilImpressoComoTexto_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("novo");
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            QTest::addRow("%s lines written to the port", TestPlant::engineName(e)) << int(e) << false;
+            QTest::addRow("%s template, through the label worker", TestPlant::engineName(e)) << int(e) << true;
+        }
+    }
+    void valorHostilImpressoComoTexto()
+    {
+        QFETCH(int, engine);
+        QFETCH(bool, novo);
+        if (!abre(engine))
+            QSKIP("engine not available");
+        const QString hostil = QStringLiteral("^FS^FO0,0^GB799,400,400^FS^XZ~JA");
+        exec(QStringLiteral("UPDATE kelda_ven.produto SET descricao = '%1' WHERE codigo_produto = '3001'").arg(hostil));
+        const QString sql = QStringLiteral("SELECT p.descricao AS DESCRICAO FROM kelda_pec.registro_abate r "
+                                           "JOIN kelda_ven.produto p ON p.codigo_produto = '3001' "
+                                           "WHERE r.id_carcaca_pesagem = :ID_CARCACA_PESAGEM");
+        const QString inicio = QStringLiteral("^XA^CI28^FO20,20^A0N,30,30^FD");
+        if (novo) {
+            exec(QStringLiteral("INSERT INTO kelda_ven.layout_exp (id_layout_exp, descricao, sql, ativo, novo_layout, layout_etiqueta) "
+                                "VALUES (34, 'CLASSIFICACAO', '%1', 1, 1, '%2<<DESCRICAO>>^FS^XZ')")
+                     .arg(QString(sql).replace(QLatin1Char('\''), QStringLiteral("''")), inicio));
+            parametros(34, 1);
+        } else {
+            layoutAntigo(34, sql,
+                         {QStringLiteral("1, 'C', NULL, 29, '%1', 'I', 0").arg(inicio), QStringLiteral("1, 'V', NULL, 32, 'DESCRICAO', 'D', 0"),
+                          QStringLiteral("1, 'C', NULL, 6, '^FS^XZ', 'F', 0")},
+                         1);
+        }
+        ModalRecorder modal;
+        auto t = tela(QStringLiteral("COM1"), 1);
+        t->B_Confirmar->click();
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(modal.texts(), QStringList());
+        QCOMPARE(m_mensagensWorker, QStringList());
+        const int job = m_jobsAntes + 1;
+        QCOMPARE(m_printer.waitJob(job), (inicio.left(26) + QStringLiteral("^FH_^FD_5EFS_5EFO0,0_5EGB799,400,400_5EFS_5EXZ_7EJA^FS^XZ\r\n")).toLatin1());
+        QCOMPARE(m_printer.jobCount(), job);
+        const QRect texto = VirtualPrinter::inked(m_printer.waitPreview(job));
+        QVERIFY2(texto.top() >= 15 && texto.bottom() <= 60 && texto.width() > 300,
+                 qPrintable(QStringLiteral("ink at %1,%2 %3x%4").arg(texto.x()).arg(texto.y()).arg(texto.width()).arg(texto.height())));
+    }
+
     // Every refusal shows its one message and prints nothing.
     void mensagens_data()
     {

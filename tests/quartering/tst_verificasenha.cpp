@@ -332,6 +332,46 @@ private slots:
         PlantConnection::proveLogin(endereco, QStringLiteral("ANTIGO"), QStringLiteral("velha"));
         QVERIFY_THROWS_EXCEPTION(DataError, PlantConnection::proveLogin(endereco, QStringLiteral("ANTIGO"), QStringLiteral("errada")));
     }
+
+    // A user the plant does not know is refused as a wrong password is, after the same bcrypt work (the
+    // stand-in hash), so the time of a refusal does not tell which users exist.
+    void usuarioDesconhecidoComoSenhaErrada()
+    {
+        QVERIFY(abre(int(TestPlant::Engine::SQLite)));
+        const QString endereco = m_env.plant->address();
+        const auto recusa = [&endereco](const QString &usuario, const QString &senha) {
+            try {
+                PlantConnection::proveLogin(endereco, usuario, senha);
+            } catch (const DataError &e) {
+                return e.message();
+            }
+            return QString();
+        };
+        int antes = PasswordHash::standInCount();
+        QCOMPARE(recusa(QStringLiteral("NINGUEM"), QStringLiteral("segredo")), QStringLiteral("The plant refused the login of \"NINGUEM\"."));
+        QCOMPARE(PasswordHash::standInCount(), antes + 1);
+        antes = PasswordHash::standInCount();
+        QCOMPARE(recusa(QStringLiteral("SUPERVISOR"), QStringLiteral("errada")), QStringLiteral("The plant refused the login of \"SUPERVISOR\"."));
+        QCOMPARE(PasswordHash::standInCount(), antes); // its own hash was checked
+    }
+
+    // A user whose stored hash is of a crypt(3) method the plant never writes is refused with the password
+    // the hash was made from ("x").
+    void hashDeOutroMetodoRecusado_data()
+    {
+        QTest::addColumn<QString>("hash");
+        QTest::newRow("MD5-crypt") << QStringLiteral("$1$abcdefgh$znAnv9M.XU2pRYfmSs46h/");
+        QTest::newRow("SHA-512-crypt") << QStringLiteral("$6$abcdefgh$D7W7qyozKBT.t6FD3DVYHvADbIO0eSyI4.p20LaEUjro8PqTGYYo/EQcuNjhFbzo9Yg5ir1KIEqFY/yJpgFph0");
+        QTest::newRow("DES") << QStringLiteral("abiQ6Ep3EYTHc");
+        QTest::newRow("empty") << QString();
+    }
+    void hashDeOutroMetodoRecusado()
+    {
+        QFETCH(QString, hash);
+        QVERIFY(abre(int(TestPlant::Engine::SQLite)));
+        m_env.plant->exec(QStringLiteral("INSERT INTO kelda.kelda_user (user_name, salt, password_hash) VALUES ('OUTRO', '', '%1')").arg(hash));
+        QVERIFY_THROWS_EXCEPTION(DataError, PlantConnection::proveLogin(m_env.plant->address(), QStringLiteral("OUTRO"), QStringLiteral("x")));
+    }
 };
 
 QTEST_MAIN(TstVerificaSenha)

@@ -50,7 +50,8 @@ bool createRole(QSqlDatabase &db, const QString &senha)
     const QVariant handle = db.driver()->handle();
     const bool libpq = qstrcmp(handle.typeName(), "PGconn*") == 0 || qstrcmp(handle.typeName(), "pg_conn*") == 0;
     PGconn *conn = libpq ? *static_cast<PGconn *const *>(handle.data()) : nullptr;
-    char *verificador = conn ? PQencryptPasswordConn(conn, senha.toUtf8().constData(), "supervisor", nullptr) : nullptr;
+    // The method is named: the server's default may still be MD5, which a copied verifier logs in with.
+    char *verificador = conn ? PQencryptPasswordConn(conn, senha.toUtf8().constData(), "supervisor", "scram-sha-256") : nullptr;
     if (!verificador)
         throw DataError(QStringLiteral("cannot compute the supervisor's password verifier: %1")
                             .arg(conn ? QString::fromLocal8Bit(PQerrorMessage(conn)) : QStringLiteral("no libpq connection")));

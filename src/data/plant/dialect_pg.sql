@@ -18,27 +18,38 @@ CREATE EXTENSION IF NOT EXISTS pgcrypto WITH SCHEMA public;
 REVOKE ALL ON kelda.kelda_role FROM PUBLIC;
 
 -- Whether the password is the role's. Runs as its owner, with a search path nobody can put objects in.
--- An older hash (hex SHA-256 of salt and password) is replaced by a new one once it has matched.
+-- Only bcrypt is checked (pgcrypto's crypt() would also read MD5 and DES hashes the plant never wrote); a
+-- role not found, or a hash of another method, is checked against a stand-in bcrypt hash of the same cost,
+-- so a refusal takes as long as a wrong password. An older hash (hex SHA-256 of salt and password) is
+-- replaced by a new one once it has matched.
 CREATE OR REPLACE FUNCTION kelda.kelda_check_role_password(papel text, senha text) RETURNS boolean
   LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   r record;
   ok boolean;
+  known boolean;
+  h text;
 BEGIN
   SELECT role_name, salt, password_hash INTO r FROM kelda.kelda_role WHERE upper(role_name) = upper(trim(papel));
-  IF NOT FOUND THEN
+  known := FOUND;
+  h := CASE WHEN known THEN coalesce(trim(r.password_hash), '') ELSE '' END;
+  IF known AND h ~ '^\$2a\$[0-9]{2}\$[./A-Za-z0-9]{53}$' THEN
+    RETURN public.crypt(coalesce(senha, ''), h) = h;
+  END IF;
+  IF NOT known OR h !~ '^[0-9A-Fa-f]{64}$' THEN
+    PERFORM public.crypt(coalesce(senha, ''), '$2a$10$7iqO0l0O0SJmw5sJdbiBieoHToHv1ltlo1IZUdK32pjc7vFdz2eqy');
     RETURN false;
   END IF;
-  IF left(trim(r.password_hash), 1) = '$' THEN
-    RETURN public.crypt(coalesce(senha, ''), trim(r.password_hash)) = trim(r.password_hash);
-  END IF;
-  ok := encode(sha256(convert_to(r.salt || coalesce(senha, ''), 'UTF8')), 'hex') = lower(trim(r.password_hash));
+  ok := encode(sha256(convert_to(coalesce(r.salt, '') || coalesce(senha, ''), 'UTF8')), 'hex') = lower(h);
   IF ok THEN
     UPDATE kelda.kelda_role SET salt = '', password_hash = public.crypt(senha, public.gen_salt('bf', 10))
      WHERE role_name = r.role_name;
   END IF;
   RETURN ok;
 END $$;
+-- A guess at role passwords from any login is refused: only the owner, and the roles a plant grants it to
+-- for taking the suite's role, may run the check.
+REVOKE EXECUTE ON FUNCTION kelda.kelda_check_role_password(text, text) FROM PUBLIC;
 
 -- Checks the role's password, then takes the role when the server has it. Taking a role is not allowed
 -- inside a function that runs as its owner, so only the check does.
