@@ -7,11 +7,13 @@
 #include <QDir>
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlError>
 #include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
+#include <libpq-fe.h>
 
 namespace PlantConnection {
 
@@ -234,6 +236,15 @@ void checkSqliteUser(QSqlDatabase &db, const QString &user, const QString &passw
     q.exec(); // a plant that cannot be written now keeps the older hash until the next time
 }
 
+// The libpq connection under a connection of Qt's PostgreSQL driver.
+PGconn *libpqConnection(const QSqlDatabase &db)
+{
+    const QVariant handle = db.driver()->handle();
+    if (qstrcmp(handle.typeName(), "PGconn*") != 0 && qstrcmp(handle.typeName(), "pg_conn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(handle.data());
+}
+
 void proveOn(const Address &a, const QString &name, const QString &user, const QString &password)
 {
     if (a.engine == QLatin1String("sqlite")) {
@@ -245,6 +256,10 @@ void proveOn(const Address &a, const QString &name, const QString &user, const Q
     QSqlDatabase db = addPostgres(a, name, user.trimmed().toLower(), password);
     if (!db.open())
         throw DataError(QStringLiteral("The PostgreSQL server refused the login of \"%1\": %2").arg(user, db.lastError().text()));
+    // A server that trusts the role lets any password in: such a login proves nothing of the person.
+    PGconn *conn = libpqConnection(db);
+    if (!conn || !PQconnectionUsedPassword(conn))
+        throw DataError(QStringLiteral("The PostgreSQL server let \"%1\" in without checking a password.").arg(user));
 }
 
 } // namespace
@@ -255,6 +270,9 @@ void proveLogin(const QString &address, const QString &user, const QString &pass
     const Address a = parse(address);
     if (user.trimmed().isEmpty())
         throw DataError(QStringLiteral("No user name was given."));
+    // Without a password libpq would send one of PGPASSWORD or ~/.pgpass instead of the person's.
+    if (password.isEmpty())
+        throw DataError(QStringLiteral("No password was given."));
     const QString name = QStringLiteral("quarteio-login-%1").arg(counter.fetchAndAddRelaxed(1));
     try {
         proveOn(a, name, user, password);

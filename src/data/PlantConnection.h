@@ -39,7 +39,8 @@ QString describe(const QString &address);
 // Proves a login by connecting to the plant as that user with exactly this password (never the address's
 // own): on PostgreSQL the server judges a real login of the role; SQLite has no logins, so the password is
 // checked against the plant's user table of salted hashes. The proving connection is closed before this
-// returns, so nothing keeps the password. Throws DataError when the login is refused or fails.
+// returns, so nothing keeps the password. Throws DataError when the login is refused or fails, when no
+// password is given, and when the PostgreSQL server let the role in without checking its password.
 void proveLogin(const QString &address, const QString &user, const QString &password);
 
 } // namespace PlantConnection

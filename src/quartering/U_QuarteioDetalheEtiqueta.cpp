@@ -262,7 +262,6 @@ void TF_QuarteioDetalheEtiqueta::FormCreate()
 {
     F_Mensagem = new TF_ImpressaoEtiquetasMensagem(this);
     limpaDetalhes();
-    SpeedButton2->setEnabled(false);
 }
 
 bool TF_QuarteioDetalheEtiqueta::leitorSerial() const
@@ -309,7 +308,6 @@ void TF_QuarteioDetalheEtiqueta::AdrockRadioButton1Click()
     Edit1->setReadOnly(true);
     Edit1->setStyleSheet(QStringLiteral("background-color: white;"));
     limpaDetalhes();
-    SpeedButton2->setEnabled(false);
     if (leitorSerial())
         abrePorta();
 }
@@ -319,7 +317,6 @@ void TF_QuarteioDetalheEtiqueta::AdrockRadioButton2Click()
     Edit1->setReadOnly(false);
     Edit1->setStyleSheet(QString());
     limpaDetalhes();
-    SpeedButton2->setEnabled(false);
     if (leitorSerial())
         fechaPorta();
 }
@@ -412,7 +409,6 @@ void TF_QuarteioDetalheEtiqueta::decodificaLido(const QString &codigo)
     if (numero.isEmpty())
         return;
     if (!abreEtiqueta(numero)) {
-        SpeedButton2->setEnabled(false);
         mensagem(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Número de Etiqueta inexistente !"));
         return;
     }
@@ -430,15 +426,18 @@ void TF_QuarteioDetalheEtiqueta::Edit1Exit()
     if (Edit1->text().isEmpty())
         return;
     // A reader that types its codes: the field holds the barcode, which gives the box number.
-    if (parametroPeriferico.TipoLeitor == QLatin1String("L"))
+    const bool lido = parametroPeriferico.TipoLeitor == QLatin1String("L");
+    if (lido)
         Edit1->setText(NumeroCaixaDoCodigo(Edit1->text()));
     const QString numero = Edit1->text().trimmed();
     if (numero.isEmpty() || !abreEtiqueta(numero)) {
-        SpeedButton2->setEnabled(false);
         mensagem(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Número de Etiqueta inexistente ou já expedida!"));
         return;
     }
     mostraDetalhes(true);
+    // A label read and found sounds as it does from the dialog's own reader port.
+    if (lido)
+        SomOK();
     SpeedButton2->setEnabled(true);
 }
 
@@ -450,12 +449,15 @@ bool TF_QuarteioDetalheEtiqueta::abreEtiqueta(const QString &numeroCaixa)
     return !Q_Etiqueta->isEmpty();
 }
 
+// No label shown, nothing to print: OK would otherwise print the lot looked up last, which the screen no
+// longer shows.
 void TF_QuarteioDetalheEtiqueta::limpaDetalhes()
 {
     for (QLabel *l : {Label4, Label6, Label8, Label10, Label18, Label20})
         l->clear();
     for (QLabel *l : {Label14, Label15, Label16})
         l->setText(kLimpo);
+    SpeedButton2->setEnabled(false);
 }
 
 void TF_QuarteioDetalheEtiqueta::mostraDetalhes(bool comUsuario)
@@ -559,7 +561,6 @@ void TF_QuarteioDetalheEtiqueta::limpaParaProxima()
     if (Edit1->isEnabled())
         Edit1->setFocus();
     limpaDetalhes();
-    SpeedButton2->setEnabled(false);
 }
 
 void TF_QuarteioDetalheEtiqueta::Ok1Click()

@@ -279,11 +279,14 @@ private slots:
         QTest::addColumn<QVariant>("limite");
         QTest::addColumn<int>("segundos");
         QTest::addColumn<bool>("estorna");
-        QTest::newRow("unset, 5 s") << QVariant() << 5 << true;
-        QTest::newRow("unset, 6 s") << QVariant() << 6 << false;
-        QTest::newRow("unset, no label date") << QVariant() << -1 << true;
-        QTest::newRow("10, 6 s") << QVariant(10) << 6 << true;
-        QTest::newRow("unset, label at midnight") << QVariant() << int(kMeiaNoite) << false;
+        QTest::addColumn<QString>("origem"); // of the record, when not the station's own
+        QTest::newRow("unset, 5 s") << QVariant() << 5 << true << QString();
+        QTest::newRow("unset, 6 s") << QVariant() << 6 << false << QString();
+        QTest::newRow("unset, no label date") << QVariant() << -1 << true << QString();
+        QTest::newRow("10, 6 s") << QVariant(10) << 6 << true << QString();
+        QTest::newRow("unset, label at midnight") << QVariant() << int(kMeiaNoite) << false << QString();
+        // The time limit is the first refusal: the dialog stays open even for a record of the expedition.
+        QTest::newRow("unset, 6 s, expedition") << QVariant() << 6 << false << QStringLiteral("E");
     }
 
     void timeLimitOfTheLastWeighing()
@@ -291,6 +294,7 @@ private slots:
         QFETCH(QVariant, limite);
         QFETCH(int, segundos);
         QFETCH(bool, estorna);
+        QFETCH(QString, origem);
         exec(QStringLiteral("UPDATE kelda_pcp.parametros SET limite_tempo_estorno_etiqueta = %1")
                  .arg(limite.isNull() ? QStringLiteral("NULL") : limite.toString()));
         Mensagens msg;
@@ -298,6 +302,8 @@ private slots:
         TF_QuarteioDetalhe *st = b.abreEstacao();
         const qint64 id = pesa();
         QVERIFY(id > 0);
+        if (!origem.isEmpty())
+            exec(QStringLiteral("UPDATE kelda_pcp.quarteio SET origem = '%1' WHERE id_quarteio = %2").arg(origem).arg(id));
         estorno(msg, [&](TF_QuarteioDetalheEstorno *e) {
             etiquetaHa(id, segundos);
             e->SpeedButton2->click();
@@ -339,6 +345,20 @@ private slots:
                                    << "Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!" << 14;
         QTest::newRow("cancelled") << "UPDATE kelda_pcp.lote_entrada SET cancelado = 1 WHERE id_lote_entrada = %2"
                                    << "Esta etiqueta está cancelada no sistema!" << 24;
+        // Two reasons at once: the process that made the record speaks first, then the cancellation, then
+        // the order.
+        const QString cancelada = QStringLiteral(";UPDATE kelda_pcp.lote_entrada SET cancelado = 1 WHERE id_lote_entrada = %2");
+        const QString outraOrdem = QStringLiteral(";UPDATE kelda_pcp.lote_entrada SET id_tabela_pcp = 999 WHERE id_lote_entrada = %2");
+        QTest::newRow("expedition, cancelled") << "UPDATE kelda_pcp.quarteio SET origem = 'E' WHERE id_quarteio = %1" + cancelada
+                                               << "Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!" << 20;
+        QTest::newRow("reception, cancelled") << "UPDATE kelda_pcp.quarteio SET origem = 'R' WHERE id_quarteio = %1" + cancelada
+                                              << "Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!" << 14;
+        QTest::newRow("hook rack, cancelled") << "UPDATE kelda_pcp.quarteio SET origem = 'G' WHERE id_quarteio = %1" + cancelada
+                                              << "Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!" << 14;
+        QTest::newRow("expedition, another order") << "UPDATE kelda_pcp.quarteio SET origem = 'E' WHERE id_quarteio = %1" + outraOrdem
+                                                   << "Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!" << 20;
+        QTest::newRow("cancelled, another order") << "UPDATE kelda_pcp.lote_entrada SET cancelado = 1 WHERE id_lote_entrada = %2" + outraOrdem
+                                                  << "Esta etiqueta está cancelada no sistema!" << 24;
     }
 
     void refusalsByOriginAndCancelledLabel()
@@ -351,9 +371,11 @@ private slots:
         b.abreEstacao();
         const qint64 id = pesa();
         QVERIFY(id > 0);
-        exec(preparo.arg(id).arg(lote(id)));
+        const QString numero = caixa(id);
+        for (const QString &sql : preparo.split(QLatin1Char(';')))
+            exec(QString(sql).replace(QLatin1String("%1"), QString::number(id)).replace(QLatin1String("%2"), QString::number(lote(id))));
         estorno(msg, [&](TF_QuarteioDetalheEstorno *e) {
-            escolheEtiqueta(e, caixa(id));
+            escolheEtiqueta(e, numero);
             QVERIFY(e->SpeedButton2->isEnabled());
             e->SpeedButton2->click();
             QVERIFY(!e->isVisible());
@@ -397,6 +419,51 @@ private slots:
                                                                      "999 do dia ")
                                                           + dia}));
         QCOMPARE(msg.shown.last().fontSize, 18);
+    }
+
+    // The last weighing is the operator's own newest live record of these ten days that is neither a
+    // deboning ("D") nor a hook rack ("G") record: a newer record that is any of these is passed over.
+    void lastWeighingIsTheOperatorsOwn_data()
+    {
+        QTest::addColumn<QString>("diferenca"); // of the newer record
+        QTest::newRow("another operator's") << "usuario_criacao = 'OPERADOR2'";
+        QTest::newRow("deboning") << "origem = 'D'";
+        QTest::newRow("hook rack") << "origem = 'G'";
+        QTest::newRow("eleven days old") << "data_movimentacao = add_days(sysdate(), -11)";
+    }
+
+    void lastWeighingIsTheOperatorsOwn()
+    {
+        QFETCH(QString, diferenca);
+        Mensagens msg;
+        responde(msg, QMessageBox::Yes);
+        b.abreEstacao();
+        const qint64 id = pesa();
+        QVERIFY(id > 0);
+        const qint64 novo = id + 1000;
+        exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa, data_producao, sequencial_produto, peso, "
+                            "quantidade, tara_total, id_tabela_pcp, expedido, usuario_criacao) "
+                            "SELECT id_lote_entrada + 1000, 'OUTRA', data_producao, sequencial_produto, peso, quantidade, tara_total, "
+                            "id_tabela_pcp, 0, usuario_criacao FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = %1")
+                 .arg(lote(id)));
+        exec(QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, codigo_almoxarifado, id_endereco_almoxarifado, sequencial_produto, "
+                            "data_movimentacao, peso, tara, id_linha_producao, forma_pesagem, origem, id_lote_entrada, id_tabela_pcp, "
+                            "usuario_criacao) "
+                            "SELECT %1, codigo_almoxarifado, id_endereco_almoxarifado, sequencial_produto, data_movimentacao, peso, tara, "
+                            "id_linha_producao, forma_pesagem, origem, id_lote_entrada + 1000, id_tabela_pcp, usuario_criacao "
+                            "FROM kelda_pcp.quarteio WHERE id_quarteio = %2")
+                 .arg(novo)
+                 .arg(id));
+        exec(QStringLiteral("UPDATE kelda_pcp.quarteio SET %1 WHERE id_quarteio = %2").arg(diferenca).arg(novo));
+        estorno(msg, [&](TF_QuarteioDetalheEstorno *e) {
+            QVERIFY(e->rdbUltimaPesagem->isChecked());
+            QCOMPARE(e->idQuarteio, double(id));
+            QCOMPARE(e->lblSerie->text(), caixa(id));
+            e->SpeedButton2->click();
+        });
+        QCOMPARE(avisos(msg), (QStringList{kPergunta, kSucesso}));
+        QVERIFY(!vivo(id));
+        QVERIFY(vivo(novo));
     }
 
     // No to the question: the dialog closes and nothing changes; the station leaves reversal mode. Opened
@@ -548,12 +615,14 @@ private slots:
         QTest::addColumn<QString>("permissao");
         QTest::addColumn<int>("segundos");
         QTest::addColumn<bool>("estornado");
-        QTest::addColumn<QString>("aviso");
-        QTest::newRow("5 s") << "U" << 5 << false << "";
-        QTest::newRow("6 s") << "U" << 6 << false << kLimite5;
-        QTest::newRow("no label date") << "T" << -1 << false << "";
-        QTest::newRow("no right") << "" << -1 << false << TF_QuarteioDetalheEstorno::semPermissaoUltima();
-        QTest::newRow("reversed") << "T" << -1 << true << "Etiqueta Inexistente !";
+        QTest::addColumn<QString>("aviso"); // "{caixa}" stands for the label's box number
+        QTest::addColumn<bool>("falha");    // the label cannot be printed: the layouts cannot be read
+        QTest::newRow("5 s") << "U" << 5 << false << "" << false;
+        QTest::newRow("6 s") << "U" << 6 << false << kLimite5 << false;
+        QTest::newRow("no label date") << "T" << -1 << false << "" << false;
+        QTest::newRow("no right") << "" << -1 << false << TF_QuarteioDetalheEstorno::semPermissaoUltima() << false;
+        QTest::newRow("reversed") << "T" << -1 << true << "Etiqueta Inexistente !" << false;
+        QTest::newRow("print fails") << "T" << -1 << false << "Erro ao Imprimir a Última Etiqueta : {caixa}. Tente Novamente!" << true;
     }
 
     void lastLabelAgain()
@@ -562,6 +631,7 @@ private slots:
         QFETCH(int, segundos);
         QFETCH(bool, estornado);
         QFETCH(QString, aviso);
+        QFETCH(bool, falha);
         exec(QStringLiteral("UPDATE kelda_pcp.parametros SET limite_tempo_estorno_etiqueta = NULL"));
         Mensagens msg;
         TF_QuarteioDetalhe *st = b.abreEstacao();
@@ -573,6 +643,11 @@ private slots:
         if (estornado)
             exec(QStringLiteral("UPDATE kelda_pcp.quarteio SET data_estorno = sysdate()"));
         etiquetaHa(id, segundos);
+        aviso.replace(QLatin1String("{caixa}"), caixa(id));
+        if (falha) {
+            exec(QStringLiteral("ALTER TABLE kelda_ven.layout_exp RENAME TO layout_exp_fora"));
+            st->edtProduto->setText(QStringLiteral("3001"));
+        }
         QTest::keyClick(st->edtManualID, Qt::Key_F3, Qt::ControlModifier);
         if (aviso.isEmpty()) {
             QCOMPARE(avisos(msg), QStringList());
@@ -583,6 +658,12 @@ private slots:
         QCOMPARE(m_printer.jobCount(), jobs);
         QCOMPARE(avisos(msg).size(), 1);
         QVERIFY2(avisos(msg).first().startsWith(aviso), qPrintable(avisos(msg).first()));
+        if (!falha)
+            return;
+        // The operator is told on the station's panel, and the station starts the piece afresh.
+        QCOMPARE(msg.shown.last().className, QStringLiteral("TF_Mensagem"));
+        QCOMPARE(msg.shown.last().fontSize, 20);
+        QCOMPARE(st->edtProduto->text(), QString());
     }
 };
 

@@ -6,6 +6,7 @@
 #include "C_PesquisaComum.h"
 #include "C_PesquisaGlobal5.h"
 #include "ExceptionHook.h"
+#include "MediaPlayer.h"
 #include "U_ImpressaoEtiquetasMensagem.h"
 #include "U_QuarteioDetalheEtiqueta.h"
 
@@ -118,6 +119,28 @@ class TstSecondCopy : public QObject
                               .arg(10000 + k)
                               .arg(q));
         }
+    }
+
+    // A parameter set for codes of `tamanho` characters: the box digits (8) from `posicao`, then the
+    // factory code's (3).
+    void parametroCodigoBarras(int tamanho, int posicao)
+    {
+        b.plant->exec(QStringLiteral("INSERT INTO kelda_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao) "
+                                     "VALUES (7, %1, 'CAIXA NO CODIGO LONGO')")
+                          .arg(tamanho));
+        b.plant->exec(QStringLiteral("INSERT INTO kelda_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras, "
+                                     "id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos) VALUES "
+                                     "(71, 7, 'NUMERO_CAIXA', %1, 8), (72, 7, 'CODIGO_FABRICA', %2, 3)")
+                          .arg(posicao)
+                          .arg(posicao + 8));
+    }
+
+    // The dialog's OK sound as a file of its own, so that its plays are told apart from the messages' beeps.
+    void somOk(TF_QuarteioDetalheEtiqueta &d)
+    {
+        QFile som(b.pasta.filePath(QStringLiteral("ok.wav")));
+        QVERIFY(som.open(QIODevice::WriteOnly));
+        d.PlayerOK1->setFileName(som.fileName());
     }
 
     static void verificaLimpo(TF_QuarteioDetalheEtiqueta &d)
@@ -247,27 +270,22 @@ private slots:
         const QString caixa = registraPeca(QStringLiteral("R0000000000101A1"), 58.4);
         QCOMPARE(caixa.size(), 11);
         b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_numero_etiqueta SET imprime_empresa = %1").arg(imprimeEmpresa));
-        if (tamanho > 0) {
-            b.plant->exec(QStringLiteral("INSERT INTO kelda_pcp.parametro_codigo_barras (id_parametro_codigo_barras, campo_chave, descricao) "
-                                         "VALUES (7, %1, 'CAIXA NO CODIGO LONGO')")
-                              .arg(tamanho));
-            b.plant->exec(QStringLiteral("INSERT INTO kelda_pcp.item_parametro_codigo_barras (id_item_parametro_codigo_barras, "
-                                         "id_parametro_codigo_barras, coluna_relacionada, posicao, qtd_digitos) VALUES "
-                                         "(71, 7, 'NUMERO_CAIXA', %1, 8), (72, 7, 'CODIGO_FABRICA', %2, 3)")
-                              .arg(posicao)
-                              .arg(posicao + 8));
-        }
+        if (tamanho > 0)
+            parametroCodigoBarras(tamanho, posicao);
         const QString codigo = (antes + caixa).leftJustified(comprimento, QLatin1Char('7'), true);
         QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
         avisos.shown.clear();
         TF_QuarteioDetalheEtiqueta d(st);
+        somOk(d);
         d.show();
         d.ComDataPacket1Packet(QStringLiteral("  ") + codigo + QStringLiteral(" "));
         QCOMPARE(avisos.texts(), mensagens);
         QCOMPARE(d.Edit1->text(), achado ? caixa : QString());
         QCOMPARE(d.Label10->text(), achado ? caixa : QString());
+        QCOMPARE(d.Label20->text(), QString()); // a label read shows no user
         QCOMPARE(d.SpeedButton2->isEnabled(), achado);
         QCOMPARE(d.DadosEntrada, QString());
+        QCOMPARE(d.PlayerOK1->playCount(), achado ? 1 : 0); // the OK sound for a label read and found
     }
 
     // A typed number is looked up as it stands (bound, never part of the statement); a reader that types
@@ -306,16 +324,66 @@ private slots:
         leitor(tipoLeitor);
         avisos.shown.clear();
         TF_QuarteioDetalheEtiqueta d(st);
+        somOk(d);
         d.show();
         QCOMPARE(d.Edit1->text(), QString()); // nothing proposed here
         d.Edit1->setText(QString(digitado).replace(QLatin1String("{caixa}"), caixa).replace(QLatin1String("{expedida}"), expedida));
         d.SpeedButton4->click();
         QCOMPARE(avisos.texts(), mensagens);
+        // A label read, by either kind of reader, sounds when it is found; a number typed by hand does not.
+        QCOMPARE(d.PlayerOK1->playCount(), tipoLeitor == QLatin1String("L") && achado ? 1 : 0);
         QCOMPARE(d.Label10->text(), achado ? caixa : QString());
         QCOMPARE(d.Label20->text(), achado ? b.valor(QStringLiteral("SELECT TRIM(kelda_user()) FROM dual")).toString() : QString());
         QCOMPARE(d.SpeedButton2->isEnabled(), achado);
         if (tipoLeitor == QLatin1String("L"))
             QCOMPARE(d.Edit1->text(), achado ? caixa : QString());
+    }
+
+    // A label shown, then the screen cleared of it: F5 prints nothing, since nothing is shown to print.
+    void clearedLabelPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("limpeza");
+        QTest::newRow("code read of a length without parameters") << QStringLiteral("desconhecido");
+        QTest::newRow("code read too short for its box") << QStringLiteral("curto");
+        QTest::newRow("number emptied") << QStringLiteral("vazio");
+    }
+
+    void clearedLabelPrintsNothing()
+    {
+        QFETCH(QString, limpeza);
+        Avisos avisos;
+        TF_QuarteioDetalhe *st = b.abreEstacao();
+        const QString caixa = registraPeca(QStringLiteral("R0000000000101A1"), 58.4);
+        QVERIFY(!caixa.isEmpty());
+        b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_numero_etiqueta SET imprime_empresa = 1"));
+        parametroCodigoBarras(10, 1); // a box of 11 characters does not fit in 10
+        QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        const int jobs = m_printer.jobCount();
+        avisos.shown.clear();
+        TF_QuarteioDetalheEtiqueta d(st);
+        d.Edit1->setText(caixa);
+        d.show();
+        QCOMPARE(d.Label10->text(), caixa);
+        QVERIFY(d.SpeedButton2->isEnabled());
+        d.edtMotivo->setText(QStringLiteral("1"));
+        if (limpeza == QLatin1String("desconhecido"))
+            d.ComDataPacket1Packet(QString(200, QLatin1Char('7')));
+        else if (limpeza == QLatin1String("curto"))
+            d.ComDataPacket1Packet(caixa.left(10));
+        else {
+            d.Edit1->clear();
+            d.SpeedButton4->click();
+        }
+        QCOMPARE(d.Label10->text(), QString());
+        d.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &d);
+        QTest::keyClick(d.Edit1, Qt::Key_F5);
+        QCOMPARE(avisos.texts(), QStringList());
+        QTest::qWait(300);
+        QCOMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        QCOMPARE(m_printer.jobCount(), jobs);
+        QCOMPARE(segundasVias(caixa), 0);
+        QVERIFY(!d.SpeedButton2->isEnabled());
     }
 
     // No reason, "0", or a reason that names none: nothing printed, the label kept for another try; a

@@ -13,6 +13,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QToolButton>
 #include <QtTest>
@@ -229,14 +230,24 @@ private slots:
         QCOMPARE(linhasDoJob(1), etiqueta + etiqueta);
     }
 
-    // New-style layout (the demo's): the label worker prints one label per chosen row, in the background.
-    void layoutNovo_data() { QUARTEIO_ENGINE_ROWS(); }
+    // New-style layout (the demo's): the label worker prints one label per chosen row, in the background,
+    // the whole set once per copy.
+    void layoutNovo_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("copias");
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            QTest::addRow("%s one copy", TestPlant::engineName(e)) << int(e) << 1;
+            QTest::addRow("%s two copies", TestPlant::engineName(e)) << int(e) << 2;
+        }
+    }
     void layoutNovo()
     {
         QFETCH(int, engine);
+        QFETCH(int, copias);
         if (!abre(engine))
             QSKIP("engine not available");
-        parametros(2, 1);
+        parametros(2, copias);
         ModalRecorder modal;
         auto t = tela(QStringLiteral("COM1"), 1);
         escolhe(*t, QStringLiteral("13"), QStringLiteral("B"));
@@ -244,11 +255,15 @@ private slots:
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         QCOMPARE(modal.texts(), QStringList());
         QCOMPARE(m_mensagensWorker, QStringList());
-        const QString primeira = QString::fromUtf8(m_printer.waitJob(m_jobsAntes + 1));
-        const QString segunda = QString::fromUtf8(m_printer.waitJob(m_jobsAntes + 2));
-        QVERIFY2(primeira.contains(QLatin1String("Traseiro - Banda B")) && primeira.contains(QLatin1String("R0000000000101B1")), qPrintable(primeira));
-        QVERIFY2(segunda.contains(QLatin1String("Dianteiro - Banda B")) && segunda.contains(QLatin1String("R0000000000101B3")), qPrintable(segunda));
-        QCOMPARE(m_printer.jobCount(), m_jobsAntes + 2);
+        for (int copia = 0; copia < copias; ++copia) {
+            const QString primeira = QString::fromUtf8(m_printer.waitJob(m_jobsAntes + 2 * copia + 1));
+            const QString segunda = QString::fromUtf8(m_printer.waitJob(m_jobsAntes + 2 * copia + 2));
+            QVERIFY2(primeira.contains(QLatin1String("Traseiro - Banda B")) && primeira.contains(QLatin1String("R0000000000101B1")),
+                     qPrintable(primeira));
+            QVERIFY2(segunda.contains(QLatin1String("Dianteiro - Banda B")) && segunda.contains(QLatin1String("R0000000000101B3")),
+                     qPrintable(segunda));
+        }
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes + 2 * copias);
         QVERIFY(t->isVisible()); // the screen stays open for the next carcass
     }
 
@@ -324,6 +339,14 @@ private slots:
                                             << informacao;
             QTest::addRow("%s no half", n) << int(e) << "sem banda" << "É necessário informar uma das bandas para realizar a impressão!" << info
                                            << informacao;
+            // Two inputs missing: the first check in the screen's order speaks, alone.
+            QTest::addRow("%s no date nor sequence", n) << int(e) << "sem data, sequencia 0"
+                                                        << "ATENÇÃO! É necessário informar a Data do Abate. Por favor verifique." << info << informacao;
+            QTest::addRow("%s no sequence nor piece", n) << int(e) << "sequencia 0, sem peca"
+                                                         << "ATENÇÃO! É necessário informar a Sequencia do Abate. Por favor verifique." << info
+                                                         << informacao;
+            QTest::addRow("%s no piece nor half", n) << int(e) << "sem peca, sem banda"
+                                                     << "É necessário informar uma das peças para realizar a impressão!" << info << informacao;
             QTest::addRow("%s no carcass", n) << int(e) << "sequencia 999"
                                               << "ATENÇÃO! Não foi encontrado dados para a Data Abate e Sequencia informada. Por favor verifique."
                                               << erro << "Erro";
@@ -359,11 +382,13 @@ private slots:
             layoutAntigo(33, kSqlSemPeca, {QStringLiteral("1, 'V', NULL, 20, 'LINHA', 'L', 0")}, 1);
         const QVariant usoAntes = valor(QStringLiteral("SELECT COUNT(data_utilizacao) FROM kelda_ven.layout_exp"));
         ModalRecorder modal;
-        const int sequencia = caso.startsWith(QLatin1String("sequencia")) ? caso.section(QLatin1Char(' '), 1).toInt() : 1;
+        const QRegularExpressionMatch numero = QRegularExpression(QStringLiteral("sequencia (-?\\d+)")).match(caso);
+        const int sequencia = numero.hasMatch() ? numero.captured(1).toInt() : 1;
         auto t = tela(caso == QLatin1String("porta") ? QStringLiteral("LPT3") : QStringLiteral("COM1"), sequencia);
-        if (caso == QLatin1String("sem data"))
+        if (caso.contains(QLatin1String("sem data")))
             t->edtDataAbate->clearDate();
-        escolhe(*t, caso == QLatin1String("sem peca") ? QString() : QStringLiteral("123"), caso == QLatin1String("sem banda") ? QString() : QStringLiteral("AB"));
+        escolhe(*t, caso.contains(QLatin1String("sem peca")) ? QString() : QStringLiteral("123"),
+                caso.contains(QLatin1String("sem banda")) ? QString() : QStringLiteral("AB"));
         t->B_Confirmar->click();
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         QCOMPARE(modal.texts(), QStringList{texto});

@@ -14,6 +14,7 @@
 
 #include <QLineEdit>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTcpServer>
@@ -102,7 +103,7 @@ private:
     bool m_ativo = false;
 };
 
-enum class Tecla { Enter, Esc, BotaoOk };
+enum class Tecla { Enter, Esc, EscNoUsuario, BotaoOk };
 
 } // namespace
 
@@ -170,7 +171,10 @@ private:
             QTest::keyClick(d->Senha, Qt::Key_Return);
         else if (tecla == Tecla::Esc)
             QTest::keyClick(d->Senha, Qt::Key_Escape);
-        else
+        else if (tecla == Tecla::EscNoUsuario) {
+            d->Usuario->setFocus();
+            QTest::keyClick(d->Usuario, Qt::Key_Escape);
+        } else
             d->SpeedButton2->click();
     }
 
@@ -190,7 +194,10 @@ private slots:
 
     void cleanup() { m_env.reset(); }
 
-    // The station's second copy button: login, the typed user's right, then the screen.
+    // The station's second copy button: login, the typed user's right, then the screen. The station's
+    // own role is one the server trusts, so only a password the server checked proves a login; libpq's own
+    // sources of a password (the environment here) never stand in for the typed one. "{estacao}" is the
+    // station's user, as the dialog proposes it.
     void segundaVia_data()
     {
         QTest::addColumn<int>("engine");
@@ -198,22 +205,32 @@ private slots:
         QTest::addColumn<QString>("senha");
         QTest::addColumn<int>("tecla");
         QTest::addColumn<QStringList>("vistos");
+        QTest::addColumn<QByteArrayList>("ambiente");
         const QString login = QStringLiteral("TF_VerificaSenha");
         const QString tela = QStringLiteral("TF_PesagemGancheiraSegundaViaGarrao");
         const QStringList recusado{login, QStringLiteral("QMessageBox")};
+        const QStringList aceito{login, tela};
+        const QByteArrayList nada; // nothing of libpq's in the environment
         for (TestPlant::Engine e : TestPlant::engines()) {
             const char *n = TestPlant::engineName(e);
             const int id = int(e);
-            QTest::addRow("%s wrong password", n) << id << "supervisor" << "errada" << int(Tecla::Enter) << recusado;
-            QTest::addRow("%s empty password", n) << id << "supervisor" << "" << int(Tecla::Enter) << recusado;
-            QTest::addRow("%s another user with the right", n) << id << "supervisor" << "segredo" << int(Tecla::Enter) << QStringList{login, tela};
-            QTest::addRow("%s Esc in the password tries it", n) << id << "supervisor" << "segredo" << int(Tecla::Esc) << QStringList{login, tela};
-            QTest::addRow("%s password typed in capitals", n) << id << "SUPERVISOR" << "SEGREDO" << int(Tecla::BotaoOk) << QStringList{login, tela};
+            QTest::addRow("%s wrong password", n) << id << "supervisor" << "errada" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s empty password", n) << id << "supervisor" << "" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s another user with the right", n) << id << "supervisor" << "segredo" << int(Tecla::Enter) << aceito << nada;
+            QTest::addRow("%s Esc in the password tries it", n) << id << "supervisor" << "segredo" << int(Tecla::Esc) << aceito << nada;
+            QTest::addRow("%s password typed in capitals", n) << id << "SUPERVISOR" << "SEGREDO" << int(Tecla::BotaoOk) << aceito << nada;
             QTest::addRow("%s user without the right", n) << id << "operador" << "operador1" << int(Tecla::Enter)
-                                                          << QStringList{login, QStringLiteral("TF_MensagemPadrao")};
-            QTest::addRow("%s unknown user", n) << id << "ninguem" << "segredo" << int(Tecla::Enter) << recusado;
-            QTest::addRow("%s quotes in the user name", n) << id << "supervisor' or '1'='1" << "segredo" << int(Tecla::Enter) << recusado;
-            QTest::addRow("%s blank in the user name", n) << id << "super visor" << "segredo" << int(Tecla::Enter) << recusado;
+                                                          << QStringList{login, QStringLiteral("TF_MensagemPadrao")} << nada;
+            QTest::addRow("%s unknown user", n) << id << "ninguem" << "segredo" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s quotes in the user name", n) << id << "supervisor' or '1'='1" << "segredo" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s blank in the user name", n) << id << "super visor" << "segredo" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s Esc in the user tries it", n) << id << "supervisor" << "segredo" << int(Tecla::EscNoUsuario) << aceito << nada;
+            QTest::addRow("%s station's user, no password", n) << id << "{estacao}" << "" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s station's user, wrong password", n) << id << "{estacao}" << "errada" << int(Tecla::Enter) << recusado << nada;
+            QTest::addRow("%s no password, the environment has it", n)
+                << id << "supervisor" << "" << int(Tecla::Enter) << recusado << QByteArrayList{"PGPASSWORD=segredo"};
+            QTest::addRow("%s no user, the environment names one", n)
+                << id << "" << "segredo" << int(Tecla::Enter) << recusado << QByteArrayList{"PGUSER=supervisor"};
         }
     }
     void segundaVia()
@@ -223,8 +240,17 @@ private slots:
         QFETCH(QString, senha);
         QFETCH(int, tecla);
         QFETCH(QStringList, vistos);
+        QFETCH(QByteArrayList, ambiente);
         if (!abre(engine))
             QSKIP("engine not available");
+        const QString estacao = m_env.plant->scalar(QStringLiteral("SELECT kelda_user() FROM dual")).toString().toUpper();
+        nome.replace(QLatin1String("{estacao}"), estacao);
+        for (const QByteArray &variavel : ambiente)
+            qputenv(variavel.left(variavel.indexOf('=')).constData(), variavel.mid(variavel.indexOf('=') + 1));
+        const auto limpa = qScopeGuard([&ambiente] {
+            for (const QByteArray &variavel : ambiente)
+                qunsetenv(variavel.left(variavel.indexOf('=')).constData());
+        });
         const QVariant funcionarios = m_env.plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_rh.funcionario"));
         ModalRecorder modal;
         QString usuarioInicial;
@@ -239,7 +265,7 @@ private slots:
         SegundaViaGarrao(nullptr);
         QCOMPARE(modal.classes(), vistos);
         // The login starts with the station's own user.
-        QCOMPARE(usuarioInicial, m_env.plant->scalar(QStringLiteral("SELECT kelda_user() FROM dual")).toString().toUpper());
+        QCOMPARE(usuarioInicial, estacao);
         if (vistos.last() == QLatin1String("QMessageBox")) {
             QCOMPARE(modal.shown.last().text, kNaoCombinam);
             QCOMPARE(modal.shown.last().icon, QMessageBox::Critical);
