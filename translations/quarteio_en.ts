@@ -605,6 +605,14 @@
         <source>Etiquetas : 1 de %1</source>
         <translation>Labels : 1 of %1</translation>
     </message>
+    <message>
+        <source>Não foi possível marcar o registro de abate do crachá %1 como impresso!<byte value="xd"/><byte value="xd"/>%2</source>
+        <translation>Could not mark the slaughter record of badge %1 as printed!<byte value="xd"/><byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>Não foi possível registrar a utilização do Layout (%1)!<byte value="xd"/><byte value="xd"/>%2</source>
+        <translation>Could not record the use of Layout (%1)!<byte value="xd"/><byte value="xd"/>%2</translation>
+    </message>
 </context>
 <context>
     <name>U_ImpressaoEtiquetaInternaGRF</name>

@@ -605,6 +605,14 @@
         <source>Etiquetas : 1 de %1</source>
         <translation>Etiquetas : 1 de %1</translation>
     </message>
+    <message>
+        <source>Não foi possível marcar o registro de abate do crachá %1 como impresso!<byte value="xd"/><byte value="xd"/>%2</source>
+        <translation>¡No fue posible marcar el registro de faena de la credencial %1 como impreso!<byte value="xd"/><byte value="xd"/>%2</translation>
+    </message>
+    <message>
+        <source>Não foi possível registrar a utilização do Layout (%1)!<byte value="xd"/><byte value="xd"/>%2</source>
+        <translation>¡No fue posible registrar el uso del Diseño (%1)!<byte value="xd"/><byte value="xd"/>%2</translation>
+    </message>
 </context>
 <context>
     <name>U_ImpressaoEtiquetaInternaGRF</name>
