@@ -16,7 +16,9 @@
 #include <QtTest>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -65,6 +67,38 @@ QByteArray readFd(int fd, int timeoutMs)
     return out;
 }
 
+// The highest resident size the process has reached, in megabytes.
+qint64 peakMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) / 1024;
+}
+
+// zlib data that inflates to `megabytes` of zero bytes, made a megabyte at a time.
+QByteArray zeroBomb(int megabytes)
+{
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray out;
+    char buffer[65536];
+    for (int i = 0; i < megabytes; ++i) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        z.avail_in = uInt(zeros.size());
+        const int flush = i + 1 == megabytes ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
 } // namespace
 
 class tst_Printer : public QObject
@@ -92,6 +126,8 @@ private slots:
     void graphicDownloadsDecode_data();
     void graphicDownloadsDecode();
     void graphicsStayInMemoryForLaterLabels();
+    void hostileJobsStayBounded_data();
+    void hostileJobsStayBounded();
 };
 
 void tst_Printer::answersWithoutDisplay_data()
@@ -390,6 +426,70 @@ void tst_Printer::graphicsStayInMemoryForLaterLabels()
     QVERIFY(VirtualPrinter::inked(QImage(store.previewPath(6))).isNull());
     // Graphics belong to the printer: a preview of its own starts with an empty memory.
     QVERIFY(VirtualPrinter::inked(one("^XA^PW100^LL100^FO0,0^XGR:PONTO.GRF^FS^XZ")).isNull());
+}
+
+void tst_Printer::hostileJobsStayBounded_data()
+{
+    QTest::addColumn<QByteArray>("zpl");
+    QTest::addColumn<int>("previews");
+    QTest::addColumn<int>("graphics"); // kept in the memory afterwards; -1: not looked at
+    QTest::addColumn<bool>("inked");   // the first preview shows something
+    QTest::addColumn<int>("maxMs");
+    QTest::addColumn<int>("maxMegabytes"); // growth of the process's peak size
+    const QByteArray bigBlank("~DGR:G.GRF,8000000,1000,,\r\n"); // 8000 x 8000 dots
+    // Unbounded, 26 s and 400 MB: now the first labels are previewed and the rest only read.
+    QTest::newRow("3,000 empty labels") << QByteArray("^XA^XZ").repeated(3000) << ZplRenderer::kMaxLabelsPerJob << -1 << false
+                                        << 8000 << 200;
+    QTest::newRow("biggest labels, ten times") << QByteArray("^XA^PW8000^LL8000^XZ").repeated(10) << 4 << -1 << false << 8000 << 200;
+    // 25 GB asked for: now only the part on the label is drawn.
+    QTest::newRow("^XG of 8000 dots at scale 10") << QByteArray("~DGR:G.GRF,8000000,1000,!\r\n^XA^FO0,0^XGR:G.GRF,10,10^FS^XZ") << 1 << 1 << true
+                                                  << 3000 << 200;
+    QTest::newRow("^BQ magnification 1,000,000") << QByteArray("^XA^FO0,0^BQN,2,1000000^FDQA,LOTE^FS^XZ") << 1 << -1 << true << 3000 << 200;
+    QTest::newRow("^BC 999,999,999 dots tall") << QByteArray("^XA^FO0,0^BCN,999999999,N^FD123^FS^XZ") << 1 << -1 << true << 3000 << 200;
+    // 512 MB of zeros in 500 KB: inflated no further than the 8 bytes the download announces.
+    QTest::newRow("Z64 inflating to 512 MB") << QByteArray("~DGR:Z.GRF,8,1,:Z64:" + zeroBomb(512).toBase64() + ":0000") << 0 << 1
+                                              << false << 3000 << 100;
+    // 2,000,000,000 hex digits asked for by 5,000,000 repeat letters: the count stops at the graphic.
+    QTest::newRow("hex repeat count of 2,000,000,000") << QByteArray("~DGR:H.GRF,16,2," + QByteArray(5000000, 'z') + "F") << 0 << 1
+                                                       << false << 3000 << 100;
+    QTest::newRow("~DG without data") << QByteArray("~DGR:E.GRF,8000000,1000,\r\n") << 0 << 0 << false << 3000 << 100;
+    // Three 8 MB graphics: the memory holds two.
+    QTest::newRow("graphics beyond the memory") << QByteArray(bigBlank + QByteArray(bigBlank).replace("G.GRF", "H.GRF")
+                                                              + QByteArray(bigBlank).replace("G.GRF", "I.GRF"))
+                                                << 0 << 2 << false << 3000 << 100;
+}
+
+// Whatever a job asks for, it is kept byte for byte and previewed in bounded time and memory.
+void tst_Printer::hostileJobsStayBounded()
+{
+    QFETCH(QByteArray, zpl);
+    QFETCH(int, previews);
+    QFETCH(int, graphics);
+    QFETCH(bool, inked);
+    QFETCH(int, maxMs);
+    QFETCH(int, maxMegabytes);
+    QTemporaryDir dir;
+    JobStore store(dir.path(), 203);
+    const qint64 before = peakMegabytes();
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(store.keep(zpl, QDateTime::currentDateTime(), QStringLiteral("test")), 1);
+    const qint64 ms = clock.elapsed();
+    const qint64 grown = peakMegabytes() - before;
+    QVERIFY2(ms <= maxMs, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    QVERIFY2(grown <= maxMegabytes, qPrintable(QStringLiteral("%1 MB").arg(grown)));
+    QFile kept(store.bytesPath(1));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll() == zpl);
+    const QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    QCOMPARE(int(pngs.size()), previews);
+    if (graphics >= 0)
+        QCOMPARE(int(store.memory().names().size()), graphics);
+    if (previews > 0) {
+        const QImage first(store.previewPath(1));
+        QVERIFY(first.width() <= ZplRenderer::kMaxLabelDots && first.height() <= ZplRenderer::kMaxLabelDots);
+        QCOMPARE(!VirtualPrinter::inked(first).isNull(), inked);
+    }
 }
 
 int main(int argc, char **argv)

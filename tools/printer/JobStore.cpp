@@ -71,11 +71,11 @@ int JobStore::keep(const QByteArray &bytes, const QDateTime &arrival, const QStr
 
 int JobStore::render(int job, const QByteArray &bytes)
 {
-    const QList<QImage> labels = ZplRenderer::render(bytes, m_dpi, m_memory);
-    for (int i = 0; i < labels.size(); ++i) {
-        QSaveFile png(previewPath(job, i + 1));
-        if (png.open(QIODevice::WriteOnly) && labels.at(i).save(&png, "PNG"))
+    // Each label is written as it is drawn: a job of many labels holds one at a time.
+    int label = 0;
+    return ZplRenderer::render(bytes, m_dpi, m_memory, [this, job, &label](const QImage &image) {
+        QSaveFile png(previewPath(job, ++label));
+        if (png.open(QIODevice::WriteOnly) && image.save(&png, "PNG"))
             png.commit();
-    }
-    return int(labels.size());
+    });
 }
