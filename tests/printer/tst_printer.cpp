@@ -128,6 +128,8 @@ private slots:
     void graphicsStayInMemoryForLaterLabels();
     void hostileJobsStayBounded_data();
     void hostileJobsStayBounded();
+    void tcpLineLimits_data();
+    void tcpLineLimits();
 };
 
 void tst_Printer::answersWithoutDisplay_data()
@@ -490,6 +492,65 @@ void tst_Printer::hostileJobsStayBounded()
         QVERIFY(first.width() <= ZplRenderer::kMaxLabelDots && first.height() <= ZplRenderer::kMaxLabelDots);
         QCOMPARE(!VirtualPrinter::inked(first).isNull(), inked);
     }
+}
+
+void tst_Printer::tcpLineLimits_data()
+{
+    QTest::addColumn<int>("held");             // connections open before this one
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("hostCloses");
+    QTest::addColumn<int>("closedWithinMs");   // the connection is over by then
+    QTest::addColumn<QByteArray>("jobStart");  // empty: no job
+    QTest::addColumn<int>("maxJobBytes");
+    // Limits of the line under test: 1 MB jobs, 2 connections, 1 s idle.
+    QTest::newRow("job beyond its size is cut") << 0 << QByteArray(1500000, 'x') << true << 5000 << QByteArray(1000000, 'x') << 1000000;
+    QTest::newRow("idle connection is closed, its bytes kept") << 0 << QByteArray("^XA^FO") << false << 4000 << QByteArray("^XA^FO") << 6;
+    QTest::newRow("connection beyond the limit is refused") << 2 << QByteArray("^XA") << false << 600 << QByteArray() << 0;
+}
+
+void tst_Printer::tcpLineLimits()
+{
+    QFETCH(int, held);
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, hostCloses);
+    QFETCH(int, closedWithinMs);
+    QFETCH(QByteArray, jobStart);
+    QFETCH(int, maxJobBytes);
+    QList<QByteArray> jobs;
+    TcpPrinterLine line;
+    TcpPrinterLine::Limits limits;
+    limits.maxJobBytes = 1000000;
+    limits.maxConnections = 2;
+    limits.idleMs = 1000;
+    limits.maxPendingReplyBytes = 4096;
+    line.setLimits(limits);
+    QVERIFY(line.listen(QHostAddress::LocalHost, 0));
+    connect(&line, &TcpPrinterLine::jobReceived, this, [&jobs](const QByteArray &bytes) { jobs << bytes; });
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    for (int i = 0; i < held; ++i) {
+        others.push_back(std::make_unique<QTcpSocket>());
+        others.back()->connectToHost(QHostAddress::LocalHost, line.port());
+        QVERIFY(others.back()->waitForConnected(5000));
+    }
+    QTest::qWait(100);
+    QTcpSocket host;
+        QElapsedTimer clock;
+    clock.start();
+    host.connectToHost(QHostAddress::LocalHost, line.port());
+    QVERIFY(host.waitForConnected(5000));
+    host.write(payload);
+    if (hostCloses)
+        host.disconnectFromHost();
+    QTRY_VERIFY_WITH_TIMEOUT(host.state() == QAbstractSocket::UnconnectedState, closedWithinMs);
+    QVERIFY2(clock.elapsed() <= closedWithinMs, qPrintable(QString::number(clock.elapsed())));
+    if (jobStart.isEmpty()) {
+        QTest::qWait(200);
+        QVERIFY(jobs.isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(jobs.size(), 1, 5000);
+    QVERIFY(jobs.first().startsWith(jobStart));
+    QVERIFY2(jobs.first().size() <= maxJobBytes, qPrintable(QString::number(jobs.first().size())));
 }
 
 int main(int argc, char **argv)
