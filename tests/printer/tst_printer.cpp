@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -130,6 +131,8 @@ private slots:
     void hostileJobsStayBounded();
     void tcpLineLimits_data();
     void tcpLineLimits();
+    void statusAnsweredWhileAJobIsDrawn();
+    void jobsArePrivate();
 };
 
 void tst_Printer::answersWithoutDisplay_data()
@@ -551,6 +554,69 @@ void tst_Printer::tcpLineLimits()
     QTRY_COMPARE_WITH_TIMEOUT(jobs.size(), 1, 5000);
     QVERIFY(jobs.first().startsWith(jobStart));
     QVERIFY2(jobs.first().size() <= maxJobBytes, qPrintable(QString::number(jobs.first().size())));
+}
+
+void tst_Printer::statusAnsweredWhileAJobIsDrawn()
+{
+    VirtualPrinter printer;
+    QVERIFY(printer.start());
+    // Four labels of the biggest size: seconds of drawing.
+    QTcpSocket big;
+    big.connectToHost(QHostAddress::LocalHost, printer.tcpPort());
+    QVERIFY(big.waitForConnected(5000));
+    big.write(QByteArray("^XA^PW8000^LL8000^FO0,0^GB8000,8000,8000^FS^XZ").repeated(4));
+    big.disconnectFromHost();
+    if (big.state() != QAbstractSocket::UnconnectedState)
+        QVERIFY(big.waitForDisconnected(5000));
+    QTest::qWait(300);
+    QElapsedTimer clock;
+    clock.start();
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, printer.tcpPort());
+    QVERIFY(s.waitForConnected(5000));
+    s.write("~HS");
+    QByteArray reply;
+    while (reply.size() < hostStatusReply().size() && s.waitForReadyRead(10000))
+        reply += s.readAll();
+    QCOMPARE(reply, hostStatusReply());
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QVERIFY(!printer.waitPreview(1, 60000).isNull() || QFile::exists(printer.jobPath(1, QStringLiteral("png"))));
+}
+
+void tst_Printer::jobsArePrivate()
+{
+    // The default folder, in the temporary folder the program is given.
+    QTemporaryDir tmp;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUARTEIO_PRINTER), {QStringLiteral("--no-window"), QStringLiteral("--tcp"), QStringLiteral("0")});
+    QVERIFY(p.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains("ready\n") && p.waitForReadyRead(20000))
+        out += p.readAllStandardOutput();
+    QVERIFY(out.contains("ready\n"));
+    p.terminate();
+    p.waitForFinished(5000);
+    const QString folder = QDir(tmp.path()).filePath(QStringLiteral("quarteio-printer/jobs"));
+    for (const QString &path : {QFileInfo(folder).path(), folder}) {
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+    }
+    // Files are this account's alone, and a link put in the log's place is not followed.
+    QTemporaryDir dir;
+    const QString target = QDir(tmp.path()).filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QFile::link(target, QDir(dir.path()).filePath(QStringLiteral("jobs.log"))));
+    JobStore store(dir.path(), 203);
+    QCOMPARE(store.keep("^XA^FO0,0^GB10,10,10^FS^XZ", QDateTime::currentDateTime(), QStringLiteral("test")), 1);
+    QVERIFY(!QFile::exists(target));
+    for (const QString &path : {store.bytesPath(1), store.previewPath(1)}) {
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+    }
 }
 
 int main(int argc, char **argv)
