@@ -14,7 +14,10 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QtTest>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -131,6 +134,7 @@ private slots:
     void hostileJobsStayBounded();
     void tcpLineLimits_data();
     void tcpLineLimits();
+    void hostThatNeverReadsIsNotRead();
     void statusAnsweredWhileAJobIsDrawn();
     void jobsArePrivate();
 };
@@ -554,6 +558,41 @@ void tst_Printer::tcpLineLimits()
     QTRY_COMPARE_WITH_TIMEOUT(jobs.size(), 1, 5000);
     QVERIFY(jobs.first().startsWith(jobStart));
     QVERIFY2(jobs.first().size() <= maxJobBytes, qPrintable(QString::number(jobs.first().size())));
+}
+
+// A host sends status queries and never reads a reply: the line stops taking its bytes once the
+// replies pile up, and the idle time ends the connection, instead of reading (and answering) all.
+void tst_Printer::hostThatNeverReadsIsNotRead()
+{
+    QList<QByteArray> jobs;
+    TcpPrinterLine line;
+    TcpPrinterLine::Limits limits;
+    limits.idleMs = 1000;
+    limits.maxPendingReplyBytes = 4096;
+    line.setLimits(limits);
+    QVERIFY(line.listen(QHostAddress::LocalHost, 0));
+    connect(&line, &TcpPrinterLine::jobReceived, this, [&jobs](const QByteArray &bytes) { jobs << bytes; });
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(line.port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    // 30 MB of queries (3 GB of replies), written as fast as the line takes them.
+    const QByteArray queries = QByteArray("~HS").repeated(10000);
+    qint64 sent = 0;
+    QDeadlineTimer deadline(15000);
+    while (jobs.isEmpty() && sent < 1000 * queries.size() && !deadline.hasExpired()) {
+        const ssize_t n = ::send(fd, queries.constData(), size_t(queries.size()), MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        QTest::qWait(n > 0 ? 0 : 10);
+    }
+    ::close(fd);
+    QTRY_COMPARE_WITH_TIMEOUT(jobs.size(), 1, 5000);
+    QVERIFY2(jobs.first().size() < 4 * 1024 * 1024, qPrintable(QString::number(jobs.first().size())));
+    QVERIFY(jobs.first().startsWith("~HS~HS"));
 }
 
 void tst_Printer::statusAnsweredWhileAJobIsDrawn()
