@@ -14,9 +14,15 @@
 #include <QProcess>
 #include <QTcpSocket>
 #include <QtTest>
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace {
 
@@ -65,6 +71,38 @@ QByteArray readFd(int fd, int timeoutMs)
     return out;
 }
 
+// The highest resident size the process has reached, in megabytes.
+qint64 peakMegabytes()
+{
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return qint64(usage.ru_maxrss) / 1024;
+}
+
+// zlib data that inflates to `megabytes` of zero bytes, made a megabyte at a time.
+QByteArray zeroBomb(int megabytes)
+{
+    z_stream z{};
+    if (deflateInit(&z, Z_BEST_COMPRESSION) != Z_OK)
+        return {};
+    const QByteArray zeros(1024 * 1024, '\0');
+    QByteArray out;
+    char buffer[65536];
+    for (int i = 0; i < megabytes; ++i) {
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(zeros.constData()));
+        z.avail_in = uInt(zeros.size());
+        const int flush = i + 1 == megabytes ? Z_FINISH : Z_NO_FLUSH;
+        do {
+            z.next_out = reinterpret_cast<Bytef *>(buffer);
+            z.avail_out = sizeof buffer;
+            deflate(&z, flush);
+            out.append(buffer, qsizetype(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return out;
+}
+
 } // namespace
 
 class tst_Printer : public QObject
@@ -92,6 +130,13 @@ private slots:
     void graphicDownloadsDecode_data();
     void graphicDownloadsDecode();
     void graphicsStayInMemoryForLaterLabels();
+    void hostileJobsStayBounded_data();
+    void hostileJobsStayBounded();
+    void tcpLineLimits_data();
+    void tcpLineLimits();
+    void hostThatNeverReadsIsNotRead();
+    void statusAnsweredWhileAJobIsDrawn();
+    void jobsArePrivate();
 };
 
 void tst_Printer::answersWithoutDisplay_data()
@@ -390,6 +435,227 @@ void tst_Printer::graphicsStayInMemoryForLaterLabels()
     QVERIFY(VirtualPrinter::inked(QImage(store.previewPath(6))).isNull());
     // Graphics belong to the printer: a preview of its own starts with an empty memory.
     QVERIFY(VirtualPrinter::inked(one("^XA^PW100^LL100^FO0,0^XGR:PONTO.GRF^FS^XZ")).isNull());
+}
+
+void tst_Printer::hostileJobsStayBounded_data()
+{
+    QTest::addColumn<QByteArray>("zpl");
+    QTest::addColumn<int>("previews");
+    QTest::addColumn<int>("graphics"); // kept in the memory afterwards; -1: not looked at
+    QTest::addColumn<bool>("inked");   // the first preview shows something
+    QTest::addColumn<int>("maxMs");
+    QTest::addColumn<int>("maxMegabytes"); // growth of the process's peak size
+    const QByteArray bigBlank("~DGR:G.GRF,8000000,1000,,\r\n"); // 8000 x 8000 dots
+    // Unbounded, 26 s and 400 MB: now the first labels are previewed and the rest only read.
+    QTest::newRow("3,000 empty labels") << QByteArray("^XA^XZ").repeated(3000) << ZplRenderer::kMaxLabelsPerJob << -1 << false
+                                        << 8000 << 200;
+    QTest::newRow("biggest labels, ten times") << QByteArray("^XA^PW8000^LL8000^XZ").repeated(10) << 4 << -1 << false << 8000 << 200;
+    // 25 GB asked for: now only the part on the label is drawn.
+    QTest::newRow("^XG of 8000 dots at scale 10") << QByteArray("~DGR:G.GRF,8000000,1000,!\r\n^XA^FO0,0^XGR:G.GRF,10,10^FS^XZ") << 1 << 1 << true
+                                                  << 3000 << 200;
+    QTest::newRow("^BQ magnification 1,000,000") << QByteArray("^XA^FO0,0^BQN,2,1000000^FDQA,LOTE^FS^XZ") << 1 << -1 << true << 3000 << 200;
+    QTest::newRow("^BC 999,999,999 dots tall") << QByteArray("^XA^FO0,0^BCN,999999999,N^FD123^FS^XZ") << 1 << -1 << true << 3000 << 200;
+    // 512 MB of zeros in 500 KB: inflated no further than the 8 bytes the download announces.
+    QTest::newRow("Z64 inflating to 512 MB") << QByteArray("~DGR:Z.GRF,8,1,:Z64:" + zeroBomb(512).toBase64() + ":0000") << 0 << 1
+                                              << false << 3000 << 100;
+    // 2,000,000,000 hex digits asked for by 5,000,000 repeat letters: the count stops at the graphic.
+    QTest::newRow("hex repeat count of 2,000,000,000") << QByteArray("~DGR:H.GRF,16,2," + QByteArray(5000000, 'z') + "F") << 0 << 1
+                                                       << false << 3000 << 100;
+    QTest::newRow("~DG without data") << QByteArray("~DGR:E.GRF,8000000,1000,\r\n") << 0 << 0 << false << 3000 << 100;
+    // Three 8 MB graphics: the memory holds two.
+    QTest::newRow("graphics beyond the memory") << QByteArray(bigBlank + QByteArray(bigBlank).replace("G.GRF", "H.GRF")
+                                                              + QByteArray(bigBlank).replace("G.GRF", "I.GRF"))
+                                                << 0 << 2 << false << 3000 << 100;
+}
+
+// Whatever a job asks for, it is kept byte for byte and previewed in bounded time and memory.
+void tst_Printer::hostileJobsStayBounded()
+{
+    QFETCH(QByteArray, zpl);
+    QFETCH(int, previews);
+    QFETCH(int, graphics);
+    QFETCH(bool, inked);
+    QFETCH(int, maxMs);
+    QFETCH(int, maxMegabytes);
+    QTemporaryDir dir;
+    JobStore store(dir.path(), 203);
+    const qint64 before = peakMegabytes();
+    QElapsedTimer clock;
+    clock.start();
+    QCOMPARE(store.keep(zpl, QDateTime::currentDateTime(), QStringLiteral("test")), 1);
+    const qint64 ms = clock.elapsed();
+    const qint64 grown = peakMegabytes() - before;
+    QVERIFY2(ms <= maxMs, qPrintable(QStringLiteral("%1 ms").arg(ms)));
+    QVERIFY2(grown <= maxMegabytes, qPrintable(QStringLiteral("%1 MB").arg(grown)));
+    QFile kept(store.bytesPath(1));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QVERIFY(kept.readAll() == zpl);
+    const QStringList pngs = QDir(dir.path()).entryList({QStringLiteral("*.png")}, QDir::Files);
+    QCOMPARE(int(pngs.size()), previews);
+    if (graphics >= 0)
+        QCOMPARE(int(store.memory().names().size()), graphics);
+    if (previews > 0) {
+        const QImage first(store.previewPath(1));
+        QVERIFY(first.width() <= ZplRenderer::kMaxLabelDots && first.height() <= ZplRenderer::kMaxLabelDots);
+        QCOMPARE(!VirtualPrinter::inked(first).isNull(), inked);
+    }
+}
+
+void tst_Printer::tcpLineLimits_data()
+{
+    QTest::addColumn<int>("held");             // connections open before this one
+    QTest::addColumn<QByteArray>("payload");
+    QTest::addColumn<bool>("hostCloses");
+    QTest::addColumn<int>("closedWithinMs");   // the connection is over by then
+    QTest::addColumn<QByteArray>("jobStart");  // empty: no job
+    QTest::addColumn<int>("maxJobBytes");
+    // Limits of the line under test: 1 MB jobs, 2 connections, 1 s idle.
+    QTest::newRow("job beyond its size is cut") << 0 << QByteArray(1500000, 'x') << true << 5000 << QByteArray(1000000, 'x') << 1000000;
+    QTest::newRow("idle connection is closed, its bytes kept") << 0 << QByteArray("^XA^FO") << false << 4000 << QByteArray("^XA^FO") << 6;
+    QTest::newRow("connection beyond the limit is refused") << 2 << QByteArray("^XA") << false << 600 << QByteArray() << 0;
+}
+
+void tst_Printer::tcpLineLimits()
+{
+    QFETCH(int, held);
+    QFETCH(QByteArray, payload);
+    QFETCH(bool, hostCloses);
+    QFETCH(int, closedWithinMs);
+    QFETCH(QByteArray, jobStart);
+    QFETCH(int, maxJobBytes);
+    QList<QByteArray> jobs;
+    TcpPrinterLine line;
+    TcpPrinterLine::Limits limits;
+    limits.maxJobBytes = 1000000;
+    limits.maxConnections = 2;
+    limits.idleMs = 1000;
+    limits.maxPendingReplyBytes = 4096;
+    line.setLimits(limits);
+    QVERIFY(line.listen(QHostAddress::LocalHost, 0));
+    connect(&line, &TcpPrinterLine::jobReceived, this, [&jobs](const QByteArray &bytes) { jobs << bytes; });
+    std::vector<std::unique_ptr<QTcpSocket>> others;
+    for (int i = 0; i < held; ++i) {
+        others.push_back(std::make_unique<QTcpSocket>());
+        others.back()->connectToHost(QHostAddress::LocalHost, line.port());
+        QVERIFY(others.back()->waitForConnected(5000));
+    }
+    QTest::qWait(100);
+    QTcpSocket host;
+        QElapsedTimer clock;
+    clock.start();
+    host.connectToHost(QHostAddress::LocalHost, line.port());
+    QVERIFY(host.waitForConnected(5000));
+    host.write(payload);
+    if (hostCloses)
+        host.disconnectFromHost();
+    QTRY_VERIFY_WITH_TIMEOUT(host.state() == QAbstractSocket::UnconnectedState, closedWithinMs);
+    QVERIFY2(clock.elapsed() <= closedWithinMs, qPrintable(QString::number(clock.elapsed())));
+    if (jobStart.isEmpty()) {
+        QTest::qWait(200);
+        QVERIFY(jobs.isEmpty());
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(jobs.size(), 1, 5000);
+    QVERIFY(jobs.first().startsWith(jobStart));
+    QVERIFY2(jobs.first().size() <= maxJobBytes, qPrintable(QString::number(jobs.first().size())));
+}
+
+// A host sends status queries and never reads a reply: the line stops taking its bytes once the
+// replies pile up, and the idle time ends the connection, instead of reading (and answering) all.
+void tst_Printer::hostThatNeverReadsIsNotRead()
+{
+    QList<QByteArray> jobs;
+    TcpPrinterLine line;
+    TcpPrinterLine::Limits limits;
+    limits.idleMs = 1000;
+    limits.maxPendingReplyBytes = 4096;
+    line.setLimits(limits);
+    QVERIFY(line.listen(QHostAddress::LocalHost, 0));
+    connect(&line, &TcpPrinterLine::jobReceived, this, [&jobs](const QByteArray &bytes) { jobs << bytes; });
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+    QVERIFY(fd >= 0);
+    sockaddr_in to{};
+    to.sin_family = AF_INET;
+    to.sin_port = htons(line.port());
+    to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::connect(fd, reinterpret_cast<sockaddr *>(&to), sizeof to);
+    // 30 MB of queries (3 GB of replies), written as fast as the line takes them.
+    const QByteArray queries = QByteArray("~HS").repeated(10000);
+    qint64 sent = 0;
+    QDeadlineTimer deadline(15000);
+    while (jobs.isEmpty() && sent < 1000 * queries.size() && !deadline.hasExpired()) {
+        const ssize_t n = ::send(fd, queries.constData(), size_t(queries.size()), MSG_NOSIGNAL);
+        if (n > 0)
+            sent += n;
+        QTest::qWait(n > 0 ? 0 : 10);
+    }
+    ::close(fd);
+    QTRY_COMPARE_WITH_TIMEOUT(jobs.size(), 1, 5000);
+    QVERIFY2(jobs.first().size() < 4 * 1024 * 1024, qPrintable(QString::number(jobs.first().size())));
+    QVERIFY(jobs.first().startsWith("~HS~HS"));
+}
+
+void tst_Printer::statusAnsweredWhileAJobIsDrawn()
+{
+    VirtualPrinter printer;
+    QVERIFY(printer.start());
+    // Four labels of the biggest size: seconds of drawing.
+    QTcpSocket big;
+    big.connectToHost(QHostAddress::LocalHost, printer.tcpPort());
+    QVERIFY(big.waitForConnected(5000));
+    big.write(QByteArray("^XA^PW8000^LL8000^FO0,0^GB8000,8000,8000^FS^XZ").repeated(4));
+    big.disconnectFromHost();
+    if (big.state() != QAbstractSocket::UnconnectedState)
+        QVERIFY(big.waitForDisconnected(5000));
+    QTest::qWait(300);
+    QElapsedTimer clock;
+    clock.start();
+    QTcpSocket s;
+    s.connectToHost(QHostAddress::LocalHost, printer.tcpPort());
+    QVERIFY(s.waitForConnected(5000));
+    s.write("~HS");
+    QByteArray reply;
+    while (reply.size() < hostStatusReply().size() && s.waitForReadyRead(10000))
+        reply += s.readAll();
+    QCOMPARE(reply, hostStatusReply());
+    QVERIFY2(clock.elapsed() < 500, qPrintable(QStringLiteral("%1 ms").arg(clock.elapsed())));
+    QVERIFY(!printer.waitPreview(1, 60000).isNull() || QFile::exists(printer.jobPath(1, QStringLiteral("png"))));
+}
+
+void tst_Printer::jobsArePrivate()
+{
+    // The default folder, in the temporary folder the program is given.
+    QTemporaryDir tmp;
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(QUARTEIO_PRINTER), {QStringLiteral("--no-window"), QStringLiteral("--tcp"), QStringLiteral("0")});
+    QVERIFY(p.waitForStarted(10000));
+    QByteArray out;
+    while (!out.contains("ready\n") && p.waitForReadyRead(20000))
+        out += p.readAllStandardOutput();
+    QVERIFY(out.contains("ready\n"));
+    p.terminate();
+    p.waitForFinished(5000);
+    const QString folder = QDir(tmp.path()).filePath(QStringLiteral("quarteio-printer/jobs"));
+    for (const QString &path : {QFileInfo(folder).path(), folder}) {
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0700u);
+    }
+    // Files are this account's alone, and a link put in the log's place is not followed.
+    QTemporaryDir dir;
+    const QString target = QDir(tmp.path()).filePath(QStringLiteral("elsewhere"));
+    QVERIFY(QFile::link(target, QDir(dir.path()).filePath(QStringLiteral("jobs.log"))));
+    JobStore store(dir.path(), 203);
+    QCOMPARE(store.keep("^XA^FO0,0^GB10,10,10^FS^XZ", QDateTime::currentDateTime(), QStringLiteral("test")), 1);
+    QVERIFY(!QFile::exists(target));
+    for (const QString &path : {store.bytesPath(1), store.previewPath(1)}) {
+        struct stat st{};
+        QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+        QCOMPARE(st.st_mode & 0777, 0600u);
+    }
 }
 
 int main(int argc, char **argv)

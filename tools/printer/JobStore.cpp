@@ -6,6 +6,15 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Jobs may hold what the plant prints: read and written by this account only.
+constexpr QFileDevice::Permissions kPrivate = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+} // namespace
 
 JobStore::JobStore(const QString &folder, int dpi, QObject *parent) : QObject(parent), m_folder(QDir(folder).absolutePath()), m_dpi(dpi)
 {
@@ -51,13 +60,18 @@ int JobStore::keep(const QByteArray &bytes, const QDateTime &arrival, const QStr
     const int job = ++m_last;
     // Written under a temporary name and renamed, so a reader never sees half a job.
     QSaveFile file(bytesPath(job));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(kPrivate) || file.write(bytes) != bytes.size() || !file.commit())
         return 0;
     QFile stamped(bytesPath(job));
     if (stamped.open(QIODevice::ReadWrite))
         stamped.setFileTime(arrival, QFileDevice::FileModificationTime);
-    QFile log(QDir(m_folder).filePath(QStringLiteral("jobs.log")));
-    if (log.open(QIODevice::Append | QIODevice::Text)) {
+    // A link planted in the folder's place of the log must not lead the printer's writes elsewhere.
+    const QByteArray logPath = QFile::encodeName(QDir(m_folder).filePath(QStringLiteral("jobs.log")));
+    const int fd = ::open(logPath.constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    QFile log;
+    if (fd >= 0 && !log.open(fd, QIODevice::Append | QIODevice::Text, QFileDevice::AutoCloseHandle))
+        ::close(fd);
+    if (log.isOpen()) {
         log.write(QStringLiteral("%1\t%2\t%3\t%4\n")
                       .arg(job, 4, 10, QLatin1Char('0'))
                       .arg(arrival.toString(Qt::ISODateWithMs), source)
@@ -71,11 +85,11 @@ int JobStore::keep(const QByteArray &bytes, const QDateTime &arrival, const QStr
 
 int JobStore::render(int job, const QByteArray &bytes)
 {
-    const QList<QImage> labels = ZplRenderer::render(bytes, m_dpi, m_memory);
-    for (int i = 0; i < labels.size(); ++i) {
-        QSaveFile png(previewPath(job, i + 1));
-        if (png.open(QIODevice::WriteOnly) && labels.at(i).save(&png, "PNG"))
+    // Each label is written as it is drawn: a job of many labels holds one at a time.
+    int label = 0;
+    return ZplRenderer::render(bytes, m_dpi, m_memory, [this, job, &label](const QImage &image) {
+        QSaveFile png(previewPath(job, ++label));
+        if (png.open(QIODevice::WriteOnly) && png.setPermissions(kPrivate) && image.save(&png, "PNG"))
             png.commit();
-    }
-    return int(labels.size());
+    });
 }

@@ -35,6 +35,15 @@ TcpPrinterLine::TcpPrinterLine(QObject *parent) : QObject(parent)
     connect(&m_server, &QTcpServer::newConnection, this, &TcpPrinterLine::accept);
 }
 
+// The server's sockets go with it: none of them may call back into a line being taken apart.
+TcpPrinterLine::~TcpPrinterLine()
+{
+    for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
+        it.key()->disconnect(this);
+        it->idle->disconnect(this);
+    }
+}
+
 bool TcpPrinterLine::listen(const QHostAddress &address, quint16 port)
 {
     return m_server.listen(address, port);
@@ -43,8 +52,25 @@ bool TcpPrinterLine::listen(const QHostAddress &address, quint16 port)
 void TcpPrinterLine::accept()
 {
     while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-        m_pending.insert(socket, Pending{{}, QDateTime::currentDateTime(), {}});
+        if (m_pending.size() >= m_limits.maxConnections) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        // Bytes the printer has not taken stay with the host, not in the printer's memory.
+        socket->setReadBufferSize(64 * 1024);
+        auto *idle = new QTimer(socket);
+        idle->setSingleShot(true);
+        idle->setInterval(m_limits.idleMs);
+        connect(idle, &QTimer::timeout, this, [this, socket] { close(socket); });
+        idle->start();
+        m_pending.insert(socket, Pending{{}, QDateTime::currentDateTime(), {}, idle, false});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { read(socket); });
+        // Taken up again, outside the write that drained the replies, once the host reads them.
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] {
+            if (m_pending.contains(socket) && m_pending[socket].paused && socket->bytesToWrite() <= m_limits.maxPendingReplyBytes)
+                QMetaObject::invokeMethod(socket, [this, socket] { read(socket); }, Qt::QueuedConnection);
+        });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] { finish(socket); });
         read(socket);
     }
@@ -55,17 +81,43 @@ void TcpPrinterLine::read(QTcpSocket *socket)
     auto it = m_pending.find(socket);
     if (it == m_pending.end())
         return;
-    const QByteArray chunk = socket->readAll();
+    // A host that does not read its status replies is not read either, until it does.
+    it->paused = socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() > m_limits.maxPendingReplyBytes;
+    if (it->paused)
+        return;
+    const qint64 room = m_limits.maxJobBytes - it->bytes.size();
+    const QByteArray chunk = socket->read(qMax<qint64>(0, room));
+    if (!chunk.isEmpty())
+        it->idle->start();
     it->bytes.append(chunk);
     for (int n = it->status.feed(chunk); n > 0; --n)
         socket->write(hostStatusReply());
     // Sent now: a host that closes its side after the query still gets the answer.
     socket->flush();
+    if (it->bytes.size() >= m_limits.maxJobBytes)
+        close(socket);
+}
+
+// The printer ends the connection: what came so far is the job.
+void TcpPrinterLine::close(QTcpSocket *socket)
+{
+    if (!m_pending.contains(socket))
+        return;
+    const Pending job = m_pending.take(socket);
+    const QString source = QStringLiteral("tcp %1").arg(socket->peerAddress().toString());
+    socket->abort();
+    socket->deleteLater();
+    if (!job.bytes.isEmpty())
+        emit jobReceived(job.bytes, job.arrival, source);
 }
 
 void TcpPrinterLine::finish(QTcpSocket *socket)
 {
-    read(socket);
+    auto it = m_pending.find(socket);
+    if (it == m_pending.end())
+        return;
+    // The host is gone: what it sent and the printer had not taken yet is still part of the job.
+    it->bytes.append(socket->read(qMax<qint64>(0, m_limits.maxJobBytes - it->bytes.size())));
     const Pending job = m_pending.take(socket);
     socket->deleteLater();
     if (!job.bytes.isEmpty())

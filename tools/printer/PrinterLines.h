@@ -33,7 +33,22 @@ class TcpPrinterLine : public QObject
 {
     Q_OBJECT
 public:
+    // What one host may hold of the printer.
+    struct Limits
+    {
+        // A job is cut here and its connection closed.
+        qint64 maxJobBytes = 64 * 1024 * 1024;
+        // Connections beyond these are closed as they come.
+        int maxConnections = 16;
+        // A connection that sends nothing for this long is closed; what it sent is a job.
+        int idleMs = 60000;
+        // Status replies waiting for a host that does not read them: past this, it is not read either.
+        qint64 maxPendingReplyBytes = 64 * 1024;
+    };
+
     explicit TcpPrinterLine(QObject *parent = nullptr);
+    ~TcpPrinterLine() override;
+    void setLimits(const Limits &limits) { m_limits = limits; }
 
     bool listen(const QHostAddress &address, quint16 port);
     QString errorString() const { return m_server.errorString(); }
@@ -49,13 +64,17 @@ private:
         QByteArray bytes;
         QDateTime arrival;
         StatusQueryScanner status;
+        QTimer *idle = nullptr;
+        bool paused = false;
     };
 
     void accept();
     void read(QTcpSocket *socket);
     void finish(QTcpSocket *socket);
+    void close(QTcpSocket *socket);
 
     QTcpServer m_server;
+    Limits m_limits;
     QHash<QTcpSocket *, Pending> m_pending;
 };
 

@@ -10,13 +10,15 @@
 #include <cstring>
 #include <functional>
 #include <zint.h>
+#include <zlib.h>
 
 namespace ZplRenderer {
 
 namespace {
 
-// Labels bigger than this (in dots) are cut: a stray ^PW or ^LL must not ask for gigabytes.
-constexpr int kMaxDots = 8000;
+constexpr int kMaxDots = kMaxLabelDots;
+// The tallest bars the barcode library draws, in modules: taller ones are drawn this tall.
+constexpr float kMaxBarHeightModules = 2000.0f;
 
 struct Command
 {
@@ -296,11 +298,18 @@ QImage encode(const Field &f, const QByteArray &data, int moduleWidth)
     const int module = isMatrix(f.barcode) ? qMax(1, f.magnification) : qMax(1, moduleWidth);
     s->scale = float(module) / 2.0f;
     if (!isMatrix(f.barcode))
-        s->height = float(qMax(1, f.barHeight)) / float(module);
+        s->height = qMin(float(qMax(1, f.barHeight)) / float(module), kMaxBarHeightModules);
     s->show_hrt = (f.printLine && !isMatrix(f.barcode)) ? 1 : 0;
     s->input_mode = DATA_MODE;
     QImage image;
-    const int rc = ZBarcode_Encode_and_Buffer(s, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()), 0);
+    int rc = ZBarcode_Encode(s, reinterpret_cast<const unsigned char *>(data.constData()), int(data.size()));
+    // A symbol wider or taller than the biggest label is not drawn: its bitmap could take gigabytes.
+    const qint64 wide = qint64(s->width + 20) * module;
+    const qint64 tall = isMatrix(f.barcode) ? qint64(s->rows + 20) * module : qint64(f.barHeight);
+    if (rc < ZINT_ERROR && (wide > kMaxDots || tall > kMaxDots))
+        rc = ZINT_ERROR;
+    if (rc < ZINT_ERROR)
+        rc = ZBarcode_Buffer(s, 0);
     if (rc < ZINT_ERROR && s->bitmap) {
         const QImage view(s->bitmap, s->bitmap_width, s->bitmap_height, s->bitmap_width * 3, QImage::Format_RGB888);
         image = view.copy();
@@ -401,17 +410,19 @@ void setBarcode(Label &label, Barcode kind, const QList<QByteArray> &p)
         f.barHeight = intAt(p, 2, f.barHeight);
         f.printLine = charAt(p, 3, 'Y') == 'Y';
         break;
-    case Barcode::Qr: // ^BQa,b,c: magnification third
-        f.magnification = intAt(p, 2, label.dpi >= 300 ? 3 : 2);
+    case Barcode::Qr: // ^BQa,b,c: magnification third, 1 to 10 on the printer
+        f.magnification = qBound(1, intAt(p, 2, label.dpi >= 300 ? 3 : 2), 10);
         break;
     case Barcode::DataMatrix: // ^BXo,h: h is the module size
-        f.magnification = intAt(p, 1, qMax(1, label.moduleWidth));
+        f.magnification = qBound(1, intAt(p, 1, qMax(1, label.moduleWidth)), kMaxMatrixModule);
         break;
     default: // ^BCo,h,f,g  ^BEo,h,f,g  ^B2o,h,f,g
         f.barHeight = intAt(p, 1, f.barHeight);
         f.printLine = charAt(p, 2, 'Y') == 'Y';
         break;
     }
+    // Bars taller than the biggest label would only be cut.
+    f.barHeight = qBound(1, f.barHeight, kMaxDots);
 }
 
 void setOrigin(Label &label, const QList<QByteArray> &p, bool typeset)
@@ -431,20 +442,24 @@ void setBlock(Label &label, const QList<QByteArray> &p)
     f.blockJustify = charAt(p, 3, 'L');
 }
 
-// Hex digits of one row, expanded from the printer's compression.
+// Hex digits of one row, expanded from the printer's compression, up to the size the download
+// announced: what comes after it is not part of the graphic.
 class HexRows
 {
 public:
-    explicit HexRows(int bytesPerRow) : m_width(2 * bytesPerRow) {}
+    HexRows(int bytesPerRow, int totalBytes) : m_width(2 * qsizetype(bytesPerRow)), m_limit(2 * qsizetype(totalBytes)) {}
+
+    bool full() const { return m_rows.size() >= m_limit; }
 
     void feed(char c)
     {
+        // A repeat count never needs to go beyond the whole graphic: held there, it cannot overflow.
         if (c >= 'G' && c <= 'Y') {
-            m_count += c - 'G' + 1;
+            m_count = qMin(m_limit, m_count + (c - 'G' + 1));
         } else if (c >= 'g' && c <= 'z') {
-            m_count += (c - 'g' + 1) * 20;
+            m_count = qMin(m_limit, m_count + (c - 'g' + 1) * 20);
         } else if (std::isxdigit(uchar(c))) {
-            append(QByteArray(qMax(1, std::exchange(m_count, 0)), c));
+            append(QByteArray(qMin(qMax<qsizetype>(1, std::exchange(m_count, 0)), m_limit - m_rows.size()), c));
         } else if (c == ',' || c == '!') {
             append(QByteArray(m_width - m_row.size(), c == ',' ? '0' : 'F'));
         } else if (c == ':' && m_row.isEmpty()) {
@@ -458,6 +473,8 @@ private:
     void append(const QByteArray &hex)
     {
         for (char c : hex) {
+            if (full())
+                return;
             m_row.append(c);
             if (m_row.size() == m_width) {
                 m_rows += m_row;
@@ -467,11 +484,32 @@ private:
     }
 
     qsizetype m_width;
-    int m_count = 0;
+    qsizetype m_limit;
+    qsizetype m_count = 0;
     QByteArray m_row;
     QByteArray m_previous;
     QByteArray m_rows;
 };
+
+// zlib data inflated no further than the graphic's size: a small download must not unpack to gigabytes.
+QByteArray inflateAtMost(const QByteArray &deflated, int limit)
+{
+    QByteArray out(limit, '\0');
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return {};
+    z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(deflated.constData()));
+    z.avail_in = uInt(deflated.size());
+    z.next_out = reinterpret_cast<Bytef *>(out.data());
+    z.avail_out = uInt(limit);
+    const int rc = inflate(&z, Z_FINISH);
+    const qsizetype produced = qsizetype(limit) - z.avail_out;
+    inflateEnd(&z);
+    if (rc != Z_STREAM_END && rc != Z_BUF_ERROR && rc != Z_OK)
+        return {};
+    out.truncate(produced);
+    return out;
+}
 
 // ":B64:data:crc" is base64, ":Z64:data:crc" zlib-deflated base64; the check is not verified.
 QByteArray decodeBase64(const QByteArray &data, int totalBytes)
@@ -483,25 +521,26 @@ QByteArray decodeBase64(const QByteArray &data, int totalBytes)
         body.truncate(crc);
     const QByteArray raw = QByteArray::fromBase64(body);
     if (!zipped)
-        return raw;
-    QByteArray sized(4, '\0');
-    sized[0] = char((totalBytes >> 24) & 0xff);
-    sized[1] = char((totalBytes >> 16) & 0xff);
-    sized[2] = char((totalBytes >> 8) & 0xff);
-    sized[3] = char(totalBytes & 0xff);
-    return qUncompress(sized + raw);
+        return raw.left(totalBytes);
+    return inflateAtMost(raw, totalBytes);
 }
 
-// Bits to dots: 1 is ink, drawn in the given colour on a see-through ground.
-QImage toInk(const QImage &mono, QColor color, int scaleX, int scaleY)
+// Bits to dots: 1 is ink, drawn in the given colour on a see-through ground. Only the part of the
+// magnified graphic at `placed` that falls on the label is made: a big graphic at a big scale would
+// otherwise ask for gigabytes.
+QImage toInk(const QImage &mono, QColor color, int scaleX, int scaleY, QRect placed, QRect label)
 {
-    QImage out(mono.width() * scaleX, mono.height() * scaleY, QImage::Format_ARGB32);
+    const QRect visible = placed.intersected(label);
+    if (visible.isEmpty())
+        return {};
+    QImage out(visible.size(), QImage::Format_ARGB32);
     out.fill(Qt::transparent);
     const QRgb dot = color.rgb();
     for (int y = 0; y < out.height(); ++y) {
         auto *line = reinterpret_cast<QRgb *>(out.scanLine(y));
+        const int sy = (visible.top() - placed.top() + y) / scaleY;
         for (int x = 0; x < out.width(); ++x) {
-            if (mono.pixelIndex(x / scaleX, y / scaleY) == 1)
+            if (mono.pixelIndex((visible.left() - placed.left() + x) / scaleX, sy) == 1)
                 line[x] = dot;
         }
     }
@@ -517,6 +556,9 @@ void downloadGraphic(GraphicsMemory *memory, const QByteArray &params)
     if (p.size() < 4)
         return;
     const QByteArray data = params.mid(p.at(0).size() + p.at(1).size() + p.at(2).size() + 3);
+    // A download without a single byte of data leaves nothing to keep.
+    if (data.trimmed().isEmpty())
+        return;
     const QImage image = decodeGraphic(data, p.at(1).trimmed().toInt(), p.at(2).trimmed().toInt());
     if (!image.isNull())
         memory->store(objectName(p.at(0).trimmed()), image);
@@ -539,9 +581,13 @@ void addGraphic(Label &label)
     const QPoint origin(label.homeX + f.x, label.homeY + f.y);
     label.ops.append([f, mono, origin](QPainter &p) {
         p.save();
-        const QImage image = toInk(mono, ink(p, f.reverse), f.graphicScaleX, f.graphicScaleY);
+        const QSize size(mono.width() * f.graphicScaleX, mono.height() * f.graphicScaleY);
         // ^FT places a graphic by its bottom left corner.
-        p.drawImage(f.typeset ? origin - QPoint(0, image.height()) : origin, image);
+        const QRect placed(f.typeset ? origin - QPoint(0, size.height()) : origin, size);
+        const QRect label(0, 0, p.device()->width(), p.device()->height());
+        const QImage image = toInk(mono, ink(p, f.reverse), f.graphicScaleX, f.graphicScaleY, placed, label);
+        if (!image.isNull())
+            p.drawImage(placed.intersected(label).topLeft(), image);
         p.restore();
     });
 }
@@ -605,7 +651,7 @@ void applyLayout(Label &label, const Command &c, const QList<QByteArray> &p)
         setDefaultFont(label, p);
     } else if (c.code == "BY") {
         label.moduleWidth = qBound(1, intAt(p, 0, label.moduleWidth), 10);
-        label.barDefaultHeight = intAt(p, 2, label.barDefaultHeight);
+        label.barDefaultHeight = qBound(1, intAt(p, 2, label.barDefaultHeight), kMaxDots);
     }
 }
 
@@ -642,9 +688,22 @@ void applyField(Label &label, const Command &c, const QList<QByteArray> &p)
 
 } // namespace
 
-void GraphicsMemory::store(const QString &name, const QImage &image)
+bool GraphicsMemory::store(const QString &name, const QImage &image)
 {
+    // As a printer's memory fills, a download that does not fit is not kept.
+    const qint64 replaced = m_images.value(name).sizeInBytes();
+    if (bytes() - replaced + image.sizeInBytes() > kMaxGraphicBytes)
+        return false;
     m_images.insert(name, image);
+    return true;
+}
+
+qint64 GraphicsMemory::bytes() const
+{
+    qint64 sum = 0;
+    for (const QImage &image : m_images)
+        sum += image.sizeInBytes();
+    return sum;
 }
 
 QImage GraphicsMemory::recall(const QString &name) const
@@ -685,9 +744,9 @@ QImage decodeGraphic(const QByteArray &data, int totalBytes, int bytesPerRow)
     if (data.startsWith(":B64:") || data.startsWith(":Z64:")) {
         bytes = decodeBase64(data, totalBytes);
     } else {
-        HexRows rows(bytesPerRow);
-        for (char c : data)
-            rows.feed(c);
+        HexRows rows(bytesPerRow, totalBytes);
+        for (qsizetype i = 0; i < data.size() && !rows.full(); ++i)
+            rows.feed(data.at(i));
         bytes = rows.bytes();
     }
     const int height = totalBytes / bytesPerRow;
@@ -708,9 +767,18 @@ QList<QImage> render(const QByteArray &job, int dpi)
 QList<QImage> render(const QByteArray &job, int dpi, GraphicsMemory &memory)
 {
     QList<QImage> images;
+    render(job, dpi, memory, [&images](const QImage &image) { images.append(image); });
+    return images;
+}
+
+int render(const QByteArray &job, int dpi, GraphicsMemory &memory, const std::function<void(const QImage &)> &preview)
+{
+    int previewed = 0;
+    qint64 dots = 0;
     Label label;
     label.memory = &memory;
     bool open = false;
+    bool drawn = false;
     for (const Command &c : tokenize(job)) {
         if (c.code == "DG") {
             downloadGraphic(&memory, c.params);
@@ -723,20 +791,31 @@ QList<QImage> render(const QByteArray &job, int dpi, GraphicsMemory &memory)
             label.field.fontName = label.defaultFont;
             label.dpi = dpi;
             open = true;
+            // Past the job's share of labels and dots, labels are read for what they change in the
+            // printer (its memory, its defaults) but not drawn.
+            drawn = previewed < kMaxLabelsPerJob && dots < kMaxDotsPerJob;
             continue;
         }
         if (!open)
             continue;
+        const QList<QByteArray> p = split(c.params);
         if (c.code == "XZ") {
-            images.append(paint(label));
             open = false;
+            if (!drawn)
+                continue;
+            const QImage image = paint(label);
+            dots += qint64(image.width()) * image.height();
+            ++previewed;
+            preview(image);
             continue;
         }
-        const QList<QByteArray> p = split(c.params);
         applyLayout(label, c, p);
-        applyField(label, c, p);
+        if (drawn)
+            applyField(label, c, p);
+        else if (c.code == "ID")
+            memory.remove(objectName(p.value(0).trimmed()));
     }
-    return images;
+    return previewed;
 }
 
 } // namespace ZplRenderer

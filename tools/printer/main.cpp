@@ -11,9 +11,14 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QTextStream>
+#include <QThread>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -49,6 +54,22 @@ QString defaultJobsFolder()
     return QDir::temp().filePath(QStringLiteral("quarteio-printer/jobs"));
 }
 
+// The default folder lies in the shared temporary folder: made for this account alone, and refused
+// when it is not.
+bool makePrivateFolder(const QString &folder)
+{
+    for (const QString &path : {QFileInfo(folder).path(), folder}) {
+        const QByteArray name = QFile::encodeName(path);
+        ::mkdir(name.constData(), 0700);
+        struct stat st{};
+        if (::lstat(name.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid())
+            return false;
+        if ((st.st_mode & 077) != 0 && ::chmod(name.constData(), 0700) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -82,7 +103,12 @@ int main(int argc, char **argv)
         QTextStream(stderr) << "invalid option value" << Qt::endl;
         return 2;
     }
-    JobStore store(parser.value(QStringLiteral("jobs")), dpi);
+    const QString jobsFolder = parser.value(QStringLiteral("jobs"));
+    if (jobsFolder == defaultJobsFolder() && !makePrivateFolder(jobsFolder)) {
+        QTextStream(stderr) << "the jobs folder " << jobsFolder << " is not a private folder of this account" << Qt::endl;
+        return 1;
+    }
+    JobStore store(jobsFolder, dpi);
     if (!store.isReady()) {
         QTextStream(stderr) << store.errorString() << Qt::endl;
         return 1;
@@ -110,6 +136,17 @@ int main(int argc, char **argv)
     for (const QString &e : std::as_const(endpoints))
         out << e << Qt::endl;
     out << "jobs " << store.folder() << Qt::endl << "ready" << Qt::endl;
+
+    // Jobs are stored and drawn on a thread of their own: the lines go on taking jobs and answering
+    // status queries while a big job is previewed.
+    QThread worker;
+    worker.setObjectName(QStringLiteral("jobs"));
+    store.moveToThread(&worker);
+    worker.start();
+    QObject::connect(app.get(), &QCoreApplication::aboutToQuit, &worker, [&worker] {
+        worker.quit();
+        worker.wait();
+    });
 
     std::unique_ptr<PrinterWindow> window;
     if (!parser.isSet(QStringLiteral("no-window"))) {
