@@ -109,13 +109,11 @@ void showSupervisorPassword(const DemoPassword &supervisor)
     if (!supervisor.file.isEmpty())
         text += QStringLiteral(" A copy readable only by your account is in %1; delete it once you have noted the password.")
                     .arg(supervisor.file);
-    // Not modal, so the station opens and works beside it; kept above the station, which opens after it.
-    auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quarteio demo"), text);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setModal(false);
-    box->setWindowFlag(Qt::WindowStaysOnTopHint);
-    box->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    box->show();
+    // Answered before the list screen opens: that screen is modal, so a box left open beside it could never be
+    // closed and would stay over the station's weights.
+    QMessageBox box(QMessageBox::Information, QStringLiteral("Quarteio demo"), text);
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+    box.exec();
 }
 
 void setCompany(QSqlDatabase &db, int company)
