@@ -53,7 +53,9 @@ int portOf(const QString &value, const QString &address)
 void readParameters(Address &a, const QUrlQuery &query, const QString &address)
 {
     QStringList unknown;
-    for (const auto &[key, value] : query.queryItems(QUrl::FullyDecoded)) {
+    for (const auto &item : query.queryItems(QUrl::FullyDecoded)) {
+        const QString &key = item.first;
+        const QString &value = item.second;
         if (key == QLatin1String("host"))
             a.host = value;
         else if (key == QLatin1String("port"))
