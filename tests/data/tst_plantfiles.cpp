@@ -318,6 +318,27 @@ private slots:
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 1);
     }
 
+    // A session row whose key names no connection (written by hand or by another program) never stops a
+    // connection from opening; on the server it belongs to no live connection, so the next one removes it.
+    void malformedSessionKeyNeverStopsAConnection_data() { QUARTEIO_ENGINE_ROWS(); }
+    void malformedSessionKeyNeverStopsAConnection()
+    {
+        QFETCH(int, engine);
+        TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
+        for (const QString &key : {QStringLiteral("estacao-7"), QStringLiteral("99999999999:1"), QString()})
+            plant.exec(QStringLiteral("INSERT INTO kelda.kelda_session_base (sessao, name, c_value) VALUES ('%1', '*BDE*SERVER NAME', 'x')")
+                           .arg(key));
+        try {
+            { plant.openAnother(QStringLiteral("after")); }
+            QSqlDatabase::removeDatabase(QStringLiteral("after"));
+        } catch (const DataError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        // SQLite keeps keys that do not name a process of this machine: they may be another machine's.
+        const int left = TestPlant::Engine(engine) == TestPlant::Engine::SQLite ? 3 : 0;
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session_base")).toInt(), left);
+    }
+
     void plantFilesAreTheStationAccountsAlone()
     {
         TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Empty);

@@ -80,7 +80,15 @@ BEGIN
   RETURN k;
 END $$;
 
--- Rows of connections that have ended; run by each connection as it starts.
+-- Rows of connections that have ended; run by each connection as it starts. A key that names no server
+-- process (a row written by hand) belongs to no live connection: it goes too, and never stops a connection.
+CREATE OR REPLACE FUNCTION public.kelda_session_ended(sessao text) RETURNS boolean
+  LANGUAGE sql STABLE AS $$
+  SELECT CASE WHEN split_part(sessao, ':', 1) ~ '^[0-9]{1,9}$'
+              THEN split_part(sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL)
+              ELSE true END
+$$;
+
 CREATE OR REPLACE FUNCTION public.kelda_session_cleanup() RETURNS integer
   LANGUAGE plpgsql VOLATILE AS $$
 DECLARE
@@ -88,14 +96,11 @@ DECLARE
   m integer;
   o integer;
 BEGIN
-  DELETE FROM kelda.kelda_session_base b
-   WHERE split_part(b.sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
+  DELETE FROM kelda.kelda_session_base b WHERE public.kelda_session_ended(b.sessao);
   GET DIAGNOSTICS n = ROW_COUNT;
-  DELETE FROM kelda.clausula_in_base b
-   WHERE split_part(b.sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
+  DELETE FROM kelda.clausula_in_base b WHERE public.kelda_session_ended(b.sessao);
   GET DIAGNOSTICS m = ROW_COUNT;
-  DELETE FROM kelda_fis.inconsistencia_contabilizacao_base b
-   WHERE split_part(b.sessao, ':', 1)::integer NOT IN (SELECT pid FROM pg_stat_activity WHERE pid IS NOT NULL);
+  DELETE FROM kelda_fis.inconsistencia_contabilizacao_base b WHERE public.kelda_session_ended(b.sessao);
   GET DIAGNOSTICS o = ROW_COUNT;
   RETURN n + m + o;
 END $$;
