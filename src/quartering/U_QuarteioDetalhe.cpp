@@ -33,6 +33,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QHash>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -906,10 +907,19 @@ void TF_QuarteioDetalhe::Q_PesagemQuarteioAfterOpen()
     // The weight field's own format; the grid's weight column keeps its three decimals over it.
     grdPesagemQuarteio->queryModel()->setFieldDisplayFormat(QStringLiteral("PESO"), QStringLiteral("##,###,##0.0"));
     // Origins and weighing kinds come named by the statement; the grid shows them in the operator's language.
+    // The grid is refreshed after every piece: only a name the catalogue changes is written back (none in
+    // Portuguese), each of the few names translated once.
     QueryModel *linhas = grdPesagemQuarteio->queryModel();
+    QHash<QString, QString> traduzidos;
     for (int linha = 0; linha < linhas->rowCount(); ++linha) {
-        for (const QString campo : {QStringLiteral("DESC_ORIGEM"), QStringLiteral("DESC_PESAGEM")})
-            linhas->setValue(linha, campo, NomeDaConsulta(linhas->value(linha, campo).toString()));
+        for (const QString campo : {QStringLiteral("DESC_ORIGEM"), QStringLiteral("DESC_PESAGEM")}) {
+            const QString nome = linhas->value(linha, campo).toString();
+            auto t = traduzidos.constFind(nome);
+            if (t == traduzidos.cend())
+                t = traduzidos.insert(nome, NomeDaConsulta(nome));
+            if (*t != nome)
+                linhas->setValue(linha, campo, *t);
+        }
     }
 }
 
