@@ -126,6 +126,12 @@ private slots:
     void rotatedFieldStaysRightOfItsOrigin();
     void barcodesUseTheModuleWidth_data();
     void barcodesUseTheModuleWidth();
+    void code128HasThePrintedWidth_data();
+    void code128HasThePrintedWidth();
+    void qrCodeKeepsItsErrorCorrection_data();
+    void qrCodeKeepsItsErrorCorrection();
+    void textFillsTheFontCell_data();
+    void textFillsTheFontCell();
     void windowShowsTheNewestJob();
     void graphicDownloadsDecode_data();
     void graphicDownloadsDecode();
@@ -355,6 +361,94 @@ void tst_Printer::barcodesUseTheModuleWidth()
     for (int w : widths)
         QVERIFY2(w % module == 0, qPrintable(QStringLiteral("bar of %1 dots").arg(w)));
     QCOMPARE(*std::min_element(widths.begin(), widths.end()), module);
+}
+
+void tst_Printer::code128HasThePrintedWidth_data()
+{
+    // A Code 128 symbol is 11 modules a character (start, data, subset switches, check) and 13 for the
+    // stop; the printer changes subset only where the mode or the data says so.
+    QTest::addColumn<QByteArray>("zpl");
+    QTest::addColumn<int>("module");
+    QTest::addColumn<int>("characters");
+    QTest::newRow("no mode: digits stay in subset B") << QByteArray("^XA^BY3^FO20,20^BCN,80,N^FD0123456789^FS^XZ") << 3 << 12;
+    QTest::newRow("no mode: lot code in subset B") << QByteArray("^XA^BY2^FO20,20^BCN,80,N^FDLOTE 12345^FS^XZ") << 2 << 12;
+    QTest::newRow(">; starts in subset C") << QByteArray("^XA^BY2^FO20,20^BCN,80,N^FD>;0123456789^FS^XZ") << 2 << 7;
+    QTest::newRow(">: then >5 switches to subset C") << QByteArray("^XA^BY2^FO20,20^BCN,80,N^FD>:AB>512345678^FS^XZ") << 2 << 9;
+    QTest::newRow(">9 starts in subset A") << QByteArray("^XA^BY2^FO20,20^BCN,80,N^FD>9ABC^FS^XZ") << 2 << 5;
+    QTest::newRow("automatic: digits in subset C") << QByteArray("^XA^BY3^FO20,20^BCN,80,N,N,N,A^FD0123456789^FS^XZ") << 3 << 7;
+    QTest::newRow("UCC case: 19 digits and a check digit after FNC1")
+        << QByteArray("^XA^BY2^FO20,20^BCN,80,N,N,N,U^FD12345678901234567^FS^XZ") << 2 << 13;
+    QTest::newRow("UCC/EAN: FNC1 first, parentheses not encoded")
+        << QByteArray("^XA^BY2^FO20,20^BCN,80,N,N,N,D^FD(21)1234^FS^XZ") << 2 << 6;
+}
+
+void tst_Printer::code128HasThePrintedWidth()
+{
+    QFETCH(QByteArray, zpl);
+    QFETCH(int, module);
+    QFETCH(int, characters);
+    const QRect r = VirtualPrinter::inked(one(zpl));
+    QVERIFY(!r.isNull());
+    QCOMPARE(r.width(), (11 * characters + 13) * module);
+    QCOMPARE(r.left(), 20);
+}
+
+void tst_Printer::qrCodeKeepsItsErrorCorrection_data()
+{
+    // 40 letters and digits: version 2 (25 modules a side) holds them at level L, version 3 (29) at
+    // M and Q, version 4 (33) at H.
+    const QByteArray text("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789ABCD");
+    QTest::addColumn<QByteArray>("zpl");
+    QTest::addColumn<int>("side");
+    QTest::newRow("QA, high reliability") << QByteArray("^XA^FO20,20^BQN,2,4^FDQA," + text + "^FS^XZ") << 29 * 4;
+    QTest::newRow("HA, ultra-high reliability") << QByteArray("^XA^FO20,20^BQN,2,4^FDHA," + text + "^FS^XZ") << 33 * 4;
+    QTest::newRow("MM, manual alphanumeric") << QByteArray("^XA^FO20,20^BQN,2,4^FDMM,A" + text + "^FS^XZ") << 29 * 4;
+}
+
+void tst_Printer::qrCodeKeepsItsErrorCorrection()
+{
+    QFETCH(QByteArray, zpl);
+    QFETCH(int, side);
+    const QRect r = VirtualPrinter::inked(one(zpl));
+    QCOMPARE(r.size(), QSize(side, side));
+}
+
+void tst_Printer::textFillsTheFontCell_data()
+{
+    // Bitmap fonts advance one cell a character (matrix width and gap, both magnified); font 0
+    // advances half its width a digit, its capitals 0.72 of its height.
+    QTest::addColumn<QByteArray>("font");
+    QTest::addColumn<QByteArray>("sample");
+    QTest::addColumn<int>("pitch");
+    QTest::addColumn<int>("lowest");
+    QTest::addColumn<int>("highest");
+    QTest::newRow("font 0, 40 x 40") << QByteArray("^A0N,40,40") << QByteArray("H") << 20 << 28 << 30;
+    QTest::newRow("font 0, 60 x 30") << QByteArray("^A0N,60,30") << QByteArray("H") << 15 << 42 << 44;
+    QTest::newRow("font 0, height only") << QByteArray("^A0N,30") << QByteArray("H") << 15 << 21 << 23;
+    QTest::newRow("font A, its matrix") << QByteArray("^AAN") << QByteArray("Hg") << 6 << 8 << 9;
+    QTest::newRow("font B, twice") << QByteArray("^ABN,22,14") << QByteArray("Hg") << 18 << 20 << 22;
+    QTest::newRow("font D, twice") << QByteArray("^ADN,36,20") << QByteArray("Hg") << 24 << 33 << 36;
+    QTest::newRow("font D, 52 rounds to three times") << QByteArray("^ADN,52") << QByteArray("Hg") << 36 << 50 << 54;
+    QTest::newRow("font D from ^CF, height only") << QByteArray("^CFD,36") << QByteArray("Hg") << 24 << 33 << 36;
+    QTest::newRow("font E, its matrix") << QByteArray("^AEN") << QByteArray("Hg") << 20 << 25 << 28;
+    QTest::newRow("font G, its matrix") << QByteArray("^AGN") << QByteArray("Hg") << 48 << 55 << 60;
+}
+
+void tst_Printer::textFillsTheFontCell()
+{
+    QFETCH(QByteArray, font);
+    QFETCH(QByteArray, sample);
+    QFETCH(int, pitch);
+    QFETCH(int, lowest);
+    QFETCH(int, highest);
+    const auto box = [&font](const QByteArray &text) {
+        return VirtualPrinter::inked(one("^XA^PW1200^LL300^FO10,10" + font + "^FD" + text + "^FS^XZ"));
+    };
+    // Eleven digits are ten advances wider than one.
+    const int advances = box(QByteArray(11, '0')).width() - box("0").width();
+    QVERIFY2(qAbs(advances - 10 * pitch) <= 2, qPrintable(QStringLiteral("ten advances of %1 dots").arg(advances)));
+    const int height = box(sample).height();
+    QVERIFY2(height >= lowest && height <= highest, qPrintable(QStringLiteral("%1 dots high").arg(height)));
 }
 
 void tst_Printer::windowShowsTheNewestJob()

@@ -94,6 +94,8 @@ struct Field
     int barHeight = 0;
     bool printLine = true;
     bool lineAbove = false;
+    char code128Mode = 'N'; // ^BC: N none, U UCC case, A automatic, D UCC/EAN
+    char qrCorrection = 'Q'; // ^BQ: H, Q, M or L, unless the field data names its own
     int magnification = 0;
     QByteArray data;
     QString graphic; // ^XG / ^IM: an object of the memory
@@ -143,26 +145,121 @@ QString fieldText(const Label &label)
     return label.utf8 ? QString::fromUtf8(bytes) : QString::fromLatin1(bytes);
 }
 
-// Font 0 is the printer's scalable font; the lettered ones are bitmap fonts with a fixed cell.
-QFont fontFor(const Field &f, const Label &label)
+// A face's proportions per pixel of size, measured once at a large size: the height of a capital,
+// the depth below the baseline and the advance of one character.
+struct FaceMetrics
 {
-    static const QHash<char, QPair<int, int>> bitmap = {
-        {'A', {9, 5}}, {'B', {11, 7}}, {'C', {18, 10}}, {'D', {18, 10}}, {'E', {28, 15}},
-        {'F', {26, 13}}, {'G', {60, 40}}, {'H', {21, 13}}, {'P', {20, 18}}, {'Q', {28, 24}},
-        {'R', {35, 31}}, {'S', {40, 35}}, {'T', {48, 42}}, {'U', {59, 53}}, {'V', {80, 71}},
-    };
-    const char name = f.fontName;
-    const bool scalable = !bitmap.contains(name);
-    const QPair<int, int> cell = scalable ? QPair<int, int>(label.defaultHeight, label.defaultWidth) : bitmap.value(name);
-    const int h = f.fontHeight > 0 ? f.fontHeight : cell.first;
-    int w = f.fontWidth > 0 ? f.fontWidth : (f.fontHeight > 0 && scalable ? h : cell.second * h / qMax(1, cell.first));
-    QFont font(scalable ? QStringLiteral("DejaVu Sans") : QStringLiteral("DejaVu Sans Mono"));
-    font.setBold(scalable);
-    font.setPixelSize(qMax(1, int(h * 0.82)));
-    // The scalable font is a condensed one: equal height and width already look narrow.
-    const double natural = scalable ? 1.0 : double(cell.second) / qMax(1, cell.first) / 0.6;
-    font.setStretch(qBound(20, int(100.0 * w / qMax(1, h) / natural), 400));
+    double cap = 0, descent = 0, advance = 0;
+    QChar sample;
+};
+
+FaceMetrics measure(const QFont &face, QChar sample)
+{
+    QFont font(face);
+    font.setPixelSize(1000);
+    const QFontMetricsF fm(font);
+    return {fm.capHeight() / 1000.0, fm.descent() / 1000.0, fm.horizontalAdvance(sample) / 1000.0, sample};
+}
+
+QFont scalableFace()
+{
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setBold(true);
+    // The outline as designed: hinting would round capitals up to whole dots, to the top of the cell.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
+}
+
+QFont bitmapFace()
+{
+    return QFont(QStringLiteral("DejaVu Sans Mono"));
+}
+
+// Stretches the face so that `sample` advances `advance` dots, exactly: what the integer stretch and
+// the face's own rounding leave over goes into the spacing between characters.
+void fitAdvance(QFont &font, const FaceMetrics &face, double advance)
+{
+    font.setStretch(qBound(1, qRound(100.0 * advance / (face.advance * font.pixelSize())), 4000));
+    const qreal drawn = QFontMetricsF(font).horizontalAdvance(face.sample);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, advance - drawn);
+}
+
+// A text field's font and the cell each line takes: lines are lineHeight apart, with their baseline
+// `baseline` dots below the top of the cell.
+struct TextFace
+{
+    QFont font;
+    int lineHeight = 1;
+    int baseline = 1;
+};
+
+// Font 0, the printer's scalable font, is a condensed face: its baseline lies 3/4 down the cell of
+// the height asked for, its capitals are 0.72 of that height, and a digit takes half the width
+// asked for.
+constexpr double kBaselineOfCell = 0.75;
+constexpr double kCapOfCell = 0.72;
+constexpr double kDigitOfWidth = 0.5;
+
+TextFace scalableFont(int h, int w)
+{
+    static const FaceMetrics face = measure(scalableFace(), QLatin1Char('0'));
+    TextFace text;
+    text.font = scalableFace();
+    const int pixels = qMax(1, qRound(kCapOfCell * h / face.cap));
+    text.font.setPixelSize(pixels);
+    fitAdvance(text.font, face, kDigitOfWidth * w);
+    text.lineHeight = qMax(1, h);
+    text.baseline = qRound(kBaselineOfCell * h);
+    return text;
+}
+
+// The lettered fonts are bitmaps of a fixed matrix (height and width in dots at 8 dots/mm) with a
+// gap between characters, magnified by whole numbers only: a height or width asked for is rounded
+// to the nearest multiple of the matrix, 1 to 10 times.
+struct BitmapFont
+{
+    int height, width, gap;
+};
+
+int magnification(int dots, int base)
+{
+    return qBound(1, (dots + base / 2) / base, 10);
+}
+
+TextFace bitmapFont(const BitmapFont &matrix, int h, int w)
+{
+    static const FaceMetrics face = measure(bitmapFace(), QLatin1Char('H'));
+    const int magY = h > 0 ? magnification(h, matrix.height) : (w > 0 ? magnification(w, matrix.width) : 1);
+    const int magX = w > 0 ? magnification(w, matrix.width) : magY;
+    const int cellHeight = matrix.height * magY;
+    const int cellWidth = (matrix.width + matrix.gap) * magX;
+    TextFace text;
+    text.font = bitmapFace();
+    // A character with an ascender and a descender fills the cell's height.
+    const int pixels = qMax(1, qRound(cellHeight / (face.cap + face.descent)));
+    text.font.setPixelSize(pixels);
+    fitAdvance(text.font, face, cellWidth);
+    text.lineHeight = cellHeight;
+    text.baseline = qRound(face.cap * pixels);
+    return text;
+}
+
+TextFace fontFor(const Field &f, const Label &label)
+{
+    static const QHash<char, BitmapFont> bitmap = {
+        {'A', {9, 5, 1}}, {'B', {11, 7, 2}}, {'C', {18, 10, 2}}, {'D', {18, 10, 2}}, {'E', {28, 15, 5}},
+        {'F', {26, 13, 3}}, {'G', {60, 40, 8}}, {'H', {21, 13, 6}}, {'P', {20, 18, 0}}, {'Q', {28, 24, 0}},
+        {'R', {35, 31, 0}}, {'S', {40, 35, 0}}, {'T', {48, 42, 0}}, {'U', {59, 53, 0}}, {'V', {80, 71, 0}},
+    };
+    // A field without a size of its own takes the one ^CF set.
+    const bool sized = f.fontHeight > 0 || f.fontWidth > 0;
+    const int h = sized ? f.fontHeight : label.defaultHeight;
+    const int w = sized ? f.fontWidth : label.defaultWidth;
+    if (bitmap.contains(f.fontName))
+        return bitmapFont(bitmap.value(f.fontName), h, w);
+    // Scalable: a size given alone stands for both.
+    const int height = h > 0 ? h : w;
+    return scalableFont(height, w > 0 ? w : height);
 }
 
 int angleOf(char orientation)
@@ -228,22 +325,22 @@ void addText(Label &label)
 {
     const Field f = label.field;
     const QString text = fieldText(label);
-    const QFont font = fontFor(f, label);
+    const TextFace face = fontFor(f, label);
     const QPoint origin(label.homeX + f.x, label.homeY + f.y);
-    label.ops.append([f, text, font, origin](QPainter &p) {
+    label.ops.append([f, text, face, origin](QPainter &p) {
         p.save();
-        p.setFont(font);
+        p.setFont(face.font);
         p.setPen(ink(p, f.reverse));
-        const QFontMetrics fm(font);
+        const QFontMetrics fm(face.font);
         const QStringList lines = f.block ? wrap(text, fm, f.blockWidth, f.blockLines) : QStringList{text};
-        const int lineHeight = fm.height() + f.blockSpacing;
+        const int lineHeight = face.lineHeight + f.blockSpacing;
         const int width = f.block ? f.blockWidth : fm.horizontalAdvance(text);
         const int height = lineHeight * int(lines.size());
         if (f.typeset) {
             // ^FT: the origin is the baseline of the (last) line.
             p.translate(origin);
             p.rotate(angleOf(f.orientation));
-            p.translate(0, -fm.ascent() - lineHeight * (int(lines.size()) - 1));
+            p.translate(0, -face.baseline - lineHeight * (int(lines.size()) - 1));
         } else {
             placeBox(p, origin, QSize(width, height), f.orientation);
         }
@@ -254,11 +351,295 @@ void addText(Label &label)
                 dx = (width - advance) / 2;
             else if (f.block && f.blockJustify == 'R')
                 dx = width - advance;
-            p.drawText(dx, i * lineHeight + fm.ascent(), lines.at(i));
+            p.drawText(dx, i * lineHeight + face.baseline, lines.at(i));
         }
         p.restore();
     });
 }
+
+// Code 128 as the printer builds it: the subset a symbol starts in and the switches between subsets
+// decide how wide it prints, so the preview draws the bars itself rather than letting the barcode
+// library pick the narrowest encoding.
+namespace code128 {
+
+constexpr int kFnc1 = 102, kCodeC = 99, kCodeB = 100, kCodeA = 101, kFnc4A = 101, kFnc4B = 100;
+constexpr int kStart[] = {103, 104, 105}; // subsets A, B and C
+constexpr int kStop = 106;
+// A data byte that stands for FNC1 in the encoder's input: it never reaches the bars as itself.
+constexpr int kFnc1Data = -1;
+
+// Widths of the bar, space, bar, space, bar, space of each symbol value in modules (11 each); the
+// stop pattern has a seventh element, the closing bar (13 modules).
+constexpr const char *kPatterns[107] = {
+    "212222", "222122", "222221", "121223", "121322", "131222", "122213", "122312", "132212", "221213",
+    "221312", "231212", "112232", "122132", "122231", "113222", "123122", "123221", "223211", "221132",
+    "221231", "213212", "223112", "312131", "311222", "321122", "321221", "312212", "322112", "322211",
+    "212123", "212321", "232121", "111323", "131123", "131321", "112313", "132113", "132311", "211313",
+    "231113", "231311", "112133", "112331", "132131", "113123", "113321", "133121", "313121", "211331",
+    "231131", "213113", "213311", "213131", "311123", "311321", "331121", "312113", "312311", "332111",
+    "314111", "221411", "431111", "111224", "111422", "121124", "121421", "141122", "141221", "112214",
+    "112412", "122114", "122411", "142112", "142211", "241211", "221114", "413111", "241112", "134111",
+    "111242", "121142", "121241", "114212", "124112", "124211", "411212", "421112", "421211", "212141",
+    "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
+    "114131", "311141", "411131", "211412", "211214", "211232", "2331112",
+};
+
+enum Subset { A, B, C, None };
+
+// The value of a character in subset A or B, or -1 when the subset has no such character.
+int valueIn(Subset subset, int c)
+{
+    if (subset == A && c >= 0 && c < 32)
+        return c + 64;
+    if (c >= 32 && c < (subset == A ? 96 : 128))
+        return c - 32;
+    return -1;
+}
+
+bool isDigit(const QList<int> &data, qsizetype i)
+{
+    return i < data.size() && data.at(i) >= '0' && data.at(i) <= '9';
+}
+
+qsizetype digitsFrom(const QList<int> &data, qsizetype i)
+{
+    qsizetype n = 0;
+    while (isDigit(data, i + n))
+        ++n;
+    return n;
+}
+
+// Subset A when a control character comes before any lower-case letter, B otherwise.
+Subset letterSubsetFor(const QList<int> &data, qsizetype from)
+{
+    for (qsizetype i = from; i < data.size(); ++i) {
+        if (data.at(i) >= 0 && data.at(i) < 32)
+            return A;
+        if (data.at(i) >= 96 && data.at(i) < 128)
+            return B;
+    }
+    return B;
+}
+
+class Symbol
+{
+public:
+    bool started() const { return m_subset != None; }
+    Subset subset() const { return m_subset; }
+
+    void start(Subset subset)
+    {
+        m_values = {kStart[subset]};
+        m_subset = subset;
+    }
+    // A subset switch; the start character when nothing is encoded yet.
+    void switchTo(Subset subset)
+    {
+        if (!started())
+            return start(subset);
+        if (subset == m_subset)
+            return;
+        m_values.append(subset == A ? kCodeA : subset == B ? kCodeB : kCodeC);
+        m_subset = subset;
+    }
+    void put(int value)
+    {
+        if (!started())
+            start(B);
+        m_values.append(value);
+    }
+    // One character of the data in subset A or B, switching when the current one lacks it.
+    void putCharacter(int c)
+    {
+        // The upper half of the code page is FNC4 and the character of the lower half.
+        const int lower = c >= 128 ? c - 128 : c;
+        if (!started() || m_subset == C)
+            switchTo(lower < 32 ? A : B);
+        if (valueIn(m_subset, lower) < 0)
+            switchTo(m_subset == A ? B : A);
+        if (valueIn(m_subset, lower) < 0)
+            return;
+        if (c >= 128)
+            put(m_subset == A ? kFnc4A : kFnc4B);
+        put(valueIn(m_subset, lower));
+        m_text.append(char(c < 32 ? ' ' : c));
+    }
+    void putPair(int first, int second)
+    {
+        put((first - '0') * 10 + (second - '0'));
+        m_text.append(char(first)).append(char(second));
+    }
+    // The symbol values from the start character to the check character (the stop is implied).
+    QList<int> values() const
+    {
+        QList<int> all = m_values;
+        if (all.isEmpty())
+            return all;
+        int sum = all.first();
+        for (qsizetype i = 1; i < all.size(); ++i)
+            sum = (sum + int(i) * all.at(i)) % 103;
+        all.append(sum);
+        return all;
+    }
+    QByteArray text() const { return m_text; }
+    void setText(const QByteArray &text) { m_text = text; }
+
+private:
+    QList<int> m_values;
+    Subset m_subset = None;
+    QByteArray m_text;
+};
+
+QList<int> bytesOf(const QByteArray &data)
+{
+    QList<int> out;
+    out.reserve(data.size());
+    for (char c : data)
+        out.append(uchar(c));
+    return out;
+}
+
+// ">x" in the data of a symbol with no selected mode: start characters (>9 A, >: B, >; C), subset
+// switches (>5 C, >6 B, >7 A), FNC1 (>8), the other function characters, and ">" itself.
+bool invocation(Symbol &s, char code)
+{
+    const Subset subset = s.subset();
+    switch (code) {
+    case '9': s.switchTo(A); return true;
+    case ':': s.switchTo(B); return true;
+    case ';': s.switchTo(C); return true;
+    case '5': s.switchTo(C); return true;
+    case '6':
+        if (subset == B)
+            s.put(kFnc4B);
+        else
+            s.switchTo(B);
+        return true;
+    case '7':
+        if (subset == A)
+            s.put(kFnc4A);
+        else
+            s.switchTo(A);
+        return true;
+    case '8': s.put(kFnc1); return true;
+    case '<': case '0': s.putCharacter('>'); return true;
+    case '=': s.putCharacter('~'); return true;
+    case '1': case '2': case '3': case '4':
+        if (subset == C)
+            s.switchTo(B);
+        s.put(95 + (code - '1'));
+        return true;
+    default: return false;
+    }
+}
+
+// No selected mode: subset B unless the data starts with another, subsets changed only as the data
+// says. Subset C takes digits in pairs; what it cannot take goes to subset B.
+Symbol manual(const QByteArray &data)
+{
+    Symbol s;
+    const QList<int> bytes = bytesOf(data);
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes.at(i) == '>' && i + 1 < bytes.size() && invocation(s, char(bytes.at(i + 1)))) {
+            ++i;
+            continue;
+        }
+        if (s.subset() == C && isDigit(bytes, i) && isDigit(bytes, i + 1)) {
+            s.putPair(bytes.at(i), bytes.at(i + 1));
+            ++i;
+            continue;
+        }
+        s.putCharacter(bytes.at(i));
+    }
+    return s;
+}
+
+// Automatic: a run of four or more digits goes to subset C (an odd run after its first digit),
+// everything else to subset A or B.
+Symbol automatic(const QList<int> &data, bool fnc1First)
+{
+    Symbol s;
+    s.start(digitsFrom(data, 0) >= 4 ? C : letterSubsetFor(data, 0));
+    if (fnc1First)
+        s.put(kFnc1);
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const int c = data.at(i);
+        if (c == kFnc1Data) {
+            s.put(kFnc1);
+            continue;
+        }
+        const qsizetype run = digitsFrom(data, i);
+        if (s.subset() != C && run >= 4 && run % 2 == 0)
+            s.switchTo(C);
+        if (s.subset() == C && run >= 2) {
+            s.putPair(c, data.at(i + 1));
+            ++i;
+            continue;
+        }
+        if (s.subset() == C)
+            s.switchTo(letterSubsetFor(data, i));
+        s.putCharacter(c);
+    }
+    return s;
+}
+
+// UCC case mode: 19 digits (extra ones dropped, missing ones made zeros on the right) and their
+// modulo 10 check digit, in subset C after FNC1.
+Symbol uccCase(const QByteArray &data)
+{
+    QByteArray digits;
+    for (char c : data) {
+        if (c >= '0' && c <= '9' && digits.size() < 19)
+            digits.append(c);
+    }
+    digits = digits.leftJustified(19, '0');
+    int sum = 0;
+    for (int i = 0; i < 19; ++i)
+        sum += (digits.at(18 - i) - '0') * (i % 2 == 0 ? 3 : 1);
+    digits.append(char('0' + (10 - sum % 10) % 10));
+    Symbol s;
+    s.start(C);
+    s.put(kFnc1);
+    for (int i = 0; i < 20; i += 2)
+        s.putPair(digits.at(i), digits.at(i + 1));
+    return s;
+}
+
+// UCC/EAN: FNC1 first, parentheses and spaces only for the eye, ">8" an FNC1 between fields.
+Symbol uccEan(const QByteArray &data)
+{
+    QList<int> input;
+    for (qsizetype i = 0; i < data.size(); ++i) {
+        const char c = data.at(i);
+        if (c == '>' && i + 1 < data.size() && data.at(i + 1) == '8') {
+            input.append(kFnc1Data);
+            ++i;
+        } else if (c != '(' && c != ')' && c != ' ') {
+            input.append(uchar(c));
+        }
+    }
+    Symbol s = automatic(input, true);
+    s.setText(QByteArray(data).replace(">8", ""));
+    return s;
+}
+
+Symbol encode(const QByteArray &data, char mode)
+{
+    switch (mode) {
+    case 'A': return automatic(bytesOf(data), false);
+    case 'U': return uccCase(data);
+    case 'D': return uccEan(data);
+    default: return manual(data);
+    }
+}
+
+// Modules of the whole symbol, start to stop.
+int modules(const QList<int> &values)
+{
+    return 11 * int(values.size()) + 13;
+}
+
+} // namespace code128
 
 int symbologyOf(Barcode b)
 {
@@ -278,15 +659,27 @@ bool isMatrix(Barcode b)
     return b == Barcode::Qr || b == Barcode::DataMatrix;
 }
 
-// ^BQ data starts with the error correction and input mode ("QA,"); the rest is the text.
-QByteArray barcodeData(const Field &f, const QByteArray &bytes)
+// ^BQ field data: the error correction (H, Q, M, L; another letter leaves the one ^BQ set), the
+// input mode (A automatic, M manual), a comma, then the text; in manual mode the text starts with
+// its character mode (N, A, K, or B and a four-digit byte count).
+QByteArray qrData(Field &f, const QByteArray &bytes)
 {
-    if (f.barcode == Barcode::Qr) {
-        const qsizetype comma = bytes.indexOf(',');
-        if (comma >= 0 && comma <= 3)
-            return bytes.mid(comma + 1);
-    }
-    return bytes;
+    const qsizetype comma = bytes.indexOf(',');
+    if (comma < 0 || comma > 3)
+        return bytes;
+    const QByteArray head = bytes.left(comma).toUpper();
+    if (!head.isEmpty() && QByteArrayView("HQML").contains(head.at(0)))
+        f.qrCorrection = head.at(0);
+    QByteArray text = bytes.mid(comma + 1);
+    if (head.size() > 1 && head.at(1) == 'M' && !text.isEmpty())
+        text = text.mid(text.at(0) == 'B' ? 5 : 1);
+    return text;
+}
+
+// The barcode library's levels: 1 L, 2 M, 3 Q, 4 H.
+int qrLevel(char correction)
+{
+    return int(QByteArrayView("LMQH").indexOf(correction)) + 1;
 }
 
 QImage encode(const Field &f, const QByteArray &data, int moduleWidth)
@@ -295,6 +688,8 @@ QImage encode(const Field &f, const QByteArray &data, int moduleWidth)
     if (!s)
         return {};
     s->symbology = symbologyOf(f.barcode);
+    if (f.barcode == Barcode::Qr)
+        s->option_1 = qrLevel(f.qrCorrection);
     const int module = isMatrix(f.barcode) ? qMax(1, f.magnification) : qMax(1, moduleWidth);
     s->scale = float(module) / 2.0f;
     if (!isMatrix(f.barcode))
@@ -332,10 +727,56 @@ QImage inked(const QImage &bitmap, QColor color)
     return out;
 }
 
+// The bars of a Code 128 symbol, `moduleWidth` dots a module, and its interpretation line under them.
+QImage code128Image(const Field &f, const QByteArray &data, int moduleWidth)
+{
+    const code128::Symbol symbol = code128::encode(data, f.code128Mode);
+    QList<int> values = symbol.values();
+    if (values.isEmpty())
+        return {};
+    const int module = qMax(1, moduleWidth);
+    // A symbol wider than the biggest label is not drawn: its bitmap could take gigabytes.
+    const qint64 wide = qint64(code128::modules(values)) * module;
+    if (wide > kMaxDots)
+        return {};
+    values.append(code128::kStop);
+    const int textHeight = f.printLine ? 9 * module : 0;
+    QImage image(int(wide), f.barHeight + textHeight, QImage::Format_RGB888);
+    image.fill(Qt::white);
+    // One row of bars, copied down the bar height.
+    uchar *row = image.scanLine(0);
+    int x = 0;
+    for (int value : values) {
+        const char *pattern = code128::kPatterns[value];
+        for (int element = 0; pattern[element]; ++element) {
+            const int dots = (pattern[element] - '0') * module;
+            if (element % 2 == 0)
+                std::memset(row + 3 * x, 0, size_t(3 * dots));
+            x += dots;
+        }
+    }
+    for (int y = 1; y < f.barHeight; ++y)
+        std::memcpy(image.scanLine(y), row, size_t(3 * x));
+    if (textHeight) {
+        QPainter p(&image);
+        QFont font = bitmapFace();
+        font.setPixelSize(7 * module);
+        p.setFont(font);
+        p.setPen(Qt::black);
+        p.drawText(QRect(0, f.barHeight + module, x, textHeight - module), Qt::AlignHCenter | Qt::AlignTop,
+                   QString::fromLatin1(symbol.text()));
+    }
+    return image;
+}
+
 void addBarcode(Label &label)
 {
-    const Field f = label.field;
-    const QImage bitmap = encode(f, barcodeData(f, unescapeHex(f.data, f.hexIndicator)), label.moduleWidth);
+    Field f = label.field;
+    QByteArray data = unescapeHex(f.data, f.hexIndicator);
+    if (f.barcode == Barcode::Qr)
+        data = qrData(f, data);
+    const QImage bitmap = f.barcode == Barcode::Code128 ? code128Image(f, data, label.moduleWidth)
+                                                          : encode(f, data, label.moduleWidth);
     if (bitmap.isNull())
         return;
     const QPoint origin(label.homeX + f.x, label.homeY + f.y);
@@ -394,8 +835,13 @@ void setFont(Label &label, const QList<QByteArray> &p, const QByteArray &params)
 void setDefaultFont(Label &label, const QList<QByteArray> &p)
 {
     label.defaultFont = charAt(p, 0, label.defaultFont);
-    label.defaultHeight = intAt(p, 1, label.defaultHeight);
-    label.defaultWidth = intAt(p, 2, label.defaultHeight);
+    // A height or width given alone sets the other in proportion (0: from the one given).
+    const int h = qMax(0, intAt(p, 1, 0));
+    const int w = qMax(0, intAt(p, 2, 0));
+    if (h > 0 || w > 0) {
+        label.defaultHeight = h;
+        label.defaultWidth = w;
+    }
     label.field.fontName = label.defaultFont;
 }
 
@@ -410,12 +856,20 @@ void setBarcode(Label &label, Barcode kind, const QList<QByteArray> &p)
         f.barHeight = intAt(p, 2, f.barHeight);
         f.printLine = charAt(p, 3, 'Y') == 'Y';
         break;
-    case Barcode::Qr: // ^BQa,b,c: magnification third, 1 to 10 on the printer
+    case Barcode::Qr: // ^BQa,b,c,d: magnification third, 1 to 10 on the printer; error correction fourth
         f.magnification = qBound(1, intAt(p, 2, label.dpi >= 300 ? 3 : 2), 10);
+        f.qrCorrection = p.value(3).trimmed().isEmpty() ? 'Q' : charAt(p, 3, 'Q');
+        if (!QByteArrayView("HQML").contains(f.qrCorrection))
+            f.qrCorrection = 'M';
         break;
     case Barcode::DataMatrix: // ^BXo,h: h is the module size
         f.magnification = qBound(1, intAt(p, 1, qMax(1, label.moduleWidth)), kMaxMatrixModule);
         break;
+    case Barcode::Code128: // ^BCo,h,f,g,e,m: the mode last
+        f.code128Mode = charAt(p, 5, 'N');
+        if (!QByteArrayView("NUAD").contains(f.code128Mode))
+            f.code128Mode = 'N';
+        [[fallthrough]];
     default: // ^BCo,h,f,g  ^BEo,h,f,g  ^B2o,h,f,g
         f.barHeight = intAt(p, 1, f.barHeight);
         f.printLine = charAt(p, 2, 'Y') == 'Y';

@@ -10,8 +10,11 @@
 
 // An offline preview of ZPL labels: each ^XA ... ^XZ of a job becomes one black-and-white image in
 // printer dots at the given resolution (203, 300 or 600 dpi). It draws the commands the module's layouts use (text fields
-// with ^A/^CF fonts, ^FO, ^FT, ^FB, ^FR, ^GB, ^LH, ^PW, ^LL, ^FH, ^CI28, ^BY and the barcodes ^BC, ^BE,
-// ^B2, ^B3, ^BQ, ^BX through zint, graphics recalled from memory with ^XG and ^IM) and skips the rest. Needs a QGuiApplication for its fonts.
+// with ^A/^CF fonts, ^FO, ^FT, ^FB, ^FR, ^GB, ^LH, ^PW, ^LL, ^FH, ^CI28, ^BY, Code 128 (^BC, drawn here in
+// the subsets the printer uses) and the barcodes ^BE, ^B2, ^B3, ^BQ, ^BX through zint, graphics recalled
+// from memory with ^XG and ^IM) and skips the rest. Text, bars and symbols take the dots a 203-dpi
+// printer gives them (the bitmap fonts keep their 8 dots/mm matrices at every resolution). Needs a
+// QGuiApplication for its fonts.
 namespace ZplRenderer {
 
 // What one job may cost the preview, whatever it asks for. Labels are cut to kMaxLabelDots a side; the
