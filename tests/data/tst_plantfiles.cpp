@@ -183,6 +183,87 @@ private:
     }
 };
 
+
+// Logins of two stations on a PostgreSQL test plant: they own nothing and hold what a station needs on the
+// session tables and their views. Roles belong to the whole server, so their names carry the test
+// database's; they are dropped, with what was granted to them, when the test ends.
+class StationLogins
+{
+public:
+    explicit StationLogins(TestPlant &plant) : m_plant(plant)
+    {
+        const QString database = plant.connection().databaseName();
+        for (const char *suffix : {"_a", "_b"}) {
+            const QString login = database + QLatin1String(suffix);
+            plant.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login));
+            m_logins << login;
+            plant.exec(QStringLiteral("GRANT USAGE ON SCHEMA kelda, kelda_fis TO %1").arg(login));
+            plant.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON kelda.kelda_session, kelda.clausula_in, "
+                                      "kelda_fis.inconsistencia_contabilizacao, kelda.kelda_session_base, kelda.clausula_in_base, "
+                                      "kelda_fis.inconsistencia_contabilizacao_base TO %1")
+                           .arg(login));
+        }
+    }
+    ~StationLogins()
+    {
+        for (const QString &name : std::as_const(m_connections))
+            QSqlDatabase::removeDatabase(name);
+        for (const QString &login : std::as_const(m_logins)) {
+            try {
+                m_plant.exec(QStringLiteral("DROP OWNED BY %1").arg(login));
+                m_plant.exec(QStringLiteral("DROP ROLE %1").arg(login));
+            } catch (const DataError &e) {
+                qWarning("login %s stays on the server: %s", qPrintable(login), qPrintable(e.message()));
+            }
+        }
+    }
+    // A connection of station 0 or 1, opened as the module opens one; `query` is added to the address.
+    QSqlDatabase open(int station, const QString &connectionName, const QString &query = {})
+    {
+        m_connections << connectionName;
+        return PlantConnection::open(m_plant.address() + query, connectionName, m_logins.at(station));
+    }
+    // Closes a connection and waits until its server process has gone.
+    void end(QSqlDatabase &db, const QString &connectionName)
+    {
+        const int pid = Sql::scalar(db, QStringLiteral("SELECT pg_backend_pid()")).toInt();
+        db.close();
+        db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(connectionName);
+        m_connections.removeAll(connectionName);
+        QTRY_VERIFY_WITH_TIMEOUT(m_plant.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)).toInt() == 0,
+                                 10000);
+    }
+
+private:
+    TestPlant &m_plant;
+    QStringList m_logins;
+    QStringList m_connections;
+};
+
+// One row in each session table, through the views, as a station writes them.
+void writeSessionRows(QSqlDatabase &db, const QString &value)
+{
+    Sql::exec(db, QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*SERVER NAME', ?, 1)"), {value});
+    Sql::exec(db, QStringLiteral("INSERT INTO kelda.clausula_in (chave, caracter) VALUES (99, ?)"), {value});
+    Sql::exec(db, QStringLiteral("INSERT INTO kelda_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, ?)"), {value});
+}
+
+// What the session tables hold under a key, read by the plant's owner.
+QString rowsUnder(TestPlant &plant, const QString &key)
+{
+    return plant
+        .scalar(QStringLiteral("SELECT string_agg(r, ' ' ORDER BY r) FROM ("
+                               "SELECT 's:' || coalesce(name, '') || '=' || coalesce(c_value, '') r FROM kelda.kelda_session_base WHERE sessao = '%1' "
+                               "UNION ALL SELECT 'c:' || coalesce(chave::text, '') || '=' || coalesce(caracter, '') FROM kelda.clausula_in_base "
+                               "WHERE sessao = '%1' UNION ALL SELECT 'i:' || coalesce(chave, '') FROM kelda_fis.inconsistencia_contabilizacao_base "
+                               "WHERE sessao = '%1') t")
+                    .arg(key))
+        .toString();
+}
+
+const char *const kSessionRowCounts = "SELECT (SELECT COUNT(*) FROM kelda.kelda_session_base) + (SELECT COUNT(*) FROM kelda.clausula_in_base)"
+                                      " + (SELECT COUNT(*) FROM kelda_fis.inconsistencia_contabilizacao_base)";
 } // namespace
 
 class TstPlantFiles : public QObject
@@ -337,6 +418,127 @@ private slots:
         // SQLite keeps keys that do not name a process of this machine: they may be another machine's.
         const int left = TestPlant::Engine(engine) == TestPlant::Engine::SQLite ? 3 : 0;
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session_base")).toInt(), left);
+    }
+
+    // A station login reaches only its own session rows, whatever it does to the key its connection
+    // reports or to the tables under the views: another station's rows (its server name among them) can
+    // be neither read, changed, deleted nor added to. {key} is the other station's key.
+    void sessionRowsAreTheirStationsAlone_data()
+    {
+        QTest::addColumn<QString>("forge"); // how the key is set first: session, transaction, login, or not at all
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<bool>("refused");
+        // Reads count the other station's rows it finds.
+        const QString count = QStringLiteral("SELECT COUNT(*) FROM ");
+        QTest::newRow("view read") << "" << count + "kelda.kelda_session WHERE c_value = 'plant-a'" << false;
+        QTest::newRow("view read, key set") << "session" << count + "kelda.kelda_session WHERE c_value = 'plant-a'" << false;
+        QTest::newRow("view read, key set for the transaction") << "transaction" << count + "kelda.clausula_in WHERE caracter = 'plant-a'"
+                                                                << false;
+        QTest::newRow("view read, key given at login") << "login" << count + "kelda_fis.inconsistencia_contabilizacao WHERE chave = 'plant-a'"
+                                                       << false;
+        QTest::newRow("table read by key") << "" << count + "kelda.kelda_session_base WHERE sessao = '{key}'" << false;
+        QTest::newRow("table read, key set") << "session" << count + "kelda.clausula_in_base WHERE caracter = 'plant-a'" << false;
+        QTest::newRow("view update, key set") << "session" << "UPDATE kelda.kelda_session SET c_value = 'trocado'" << false;
+        QTest::newRow("view delete, key set") << "session" << "DELETE FROM kelda.clausula_in" << false;
+        QTest::newRow("view insert, key set") << "session"
+                                              << "INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*SERVER NAME', 'falso', 0)"
+                                              << false;
+        QTest::newRow("table update by key") << "" << "UPDATE kelda.kelda_session_base SET c_value = 'trocado' WHERE sessao = '{key}'" << false;
+        QTest::newRow("table delete, key set") << "session" << "DELETE FROM kelda_fis.inconsistencia_contabilizacao_base" << false;
+        QTest::newRow("table insert under the key") << ""
+                                                    << "INSERT INTO kelda.kelda_session_base (sessao, name, c_value, n_value) "
+                                                       "VALUES ('{key}', '*BDE*SERVER NAME', 'falso', 0)"
+                                                    << true;
+        QTest::newRow("table insert under the key, key set") << "session"
+                                                             << "INSERT INTO kelda.clausula_in_base (sessao, chave, caracter) "
+                                                                "VALUES ('{key}', 99, 'falso')"
+                                                             << true;
+        QTest::newRow("own row moved under the key") << "" << "UPDATE kelda.kelda_session_base SET sessao = '{key}'" << true;
+    }
+    void sessionRowsAreTheirStationsAlone()
+    {
+        QFETCH(QString, forge);
+        QFETCH(QString, statement);
+        QFETCH(bool, refused);
+        TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
+        if (!plant.isAvailable())
+            QSKIP("QUARTEIO_TEST_PG is not set");
+        StationLogins logins(plant);
+        QSqlDatabase a = logins.open(0, QStringLiteral("station_a"));
+        writeSessionRows(a, QStringLiteral("plant-a"));
+        const QString key = Sql::scalar(a, QStringLiteral("SELECT kelda_session_id()")).toString();
+        const QString before = rowsUnder(plant, key);
+        QCOMPARE(before, QStringLiteral("c:99=plant-a i:plant-a s:*BDE*SERVER NAME=plant-a"));
+
+        const QString login = forge == QLatin1String("login")
+            ? QStringLiteral("?options=") + QString::fromLatin1(QUrl::toPercentEncoding(QStringLiteral("-c kelda.session_id=") + key))
+            : QString();
+        QSqlDatabase b = logins.open(1, QStringLiteral("station_b"), login);
+        if (forge == QLatin1String("login"))
+            QCOMPARE(Sql::scalar(b, QStringLiteral("SELECT current_setting('kelda.session_id')")).toString(), key);
+        writeSessionRows(b, QStringLiteral("plant-b"));
+        if (forge == QLatin1String("transaction"))
+            QVERIFY(b.transaction());
+        if (forge == QLatin1String("session") || forge == QLatin1String("transaction"))
+            Sql::exec(b, QStringLiteral("SELECT set_config('kelda.session_id', ?, ?)"), {key, forge == QLatin1String("transaction")});
+        try {
+            QSqlQuery q(b);
+            if (!q.exec(QString(statement).replace(QLatin1String("{key}"), key)))
+                throw DataError(q.lastError().text());
+            QVERIFY2(!refused, "the statement was run");
+            if (q.isSelect()) {
+                QVERIFY(q.next());
+                QCOMPARE(q.value(0).toInt(), 0);
+            }
+        } catch (const DataError &e) {
+            QVERIFY2(refused, qPrintable(e.message()));
+            QVERIFY2(e.message().contains(QLatin1String("row-level security")), qPrintable(e.message()));
+        }
+        if (forge == QLatin1String("transaction"))
+            b.rollback();
+        QCOMPARE(rowsUnder(plant, key), before);
+        QCOMPARE(Sql::scalar(a, QStringLiteral("SELECT c_value FROM kelda.kelda_session WHERE name = '*BDE*SERVER NAME'")).toString(),
+                 QStringLiteral("plant-a"));
+        QCOMPARE(Sql::scalar(a, QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session")).toInt(), 1);
+    }
+
+    // As a station's connection starts, it removes the rows of connections that have ended, also those of
+    // other stations and rows whose key names no connection, none of which it may read; a live station's rows
+    // stay, unseen. Its own rows work through the views.
+    void stationStartRemovesEndedSessionsItCannotSee()
+    {
+        TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
+        if (!plant.isAvailable())
+            QSKIP("QUARTEIO_TEST_PG is not set");
+        StationLogins logins(plant);
+        QSqlDatabase live = logins.open(0, QStringLiteral("live"));
+        writeSessionRows(live, QStringLiteral("viva"));
+        const QString liveKey = Sql::scalar(live, QStringLiteral("SELECT kelda_session_id()")).toString();
+        QSqlDatabase ended = logins.open(0, QStringLiteral("ended"));
+        writeSessionRows(ended, QStringLiteral("encerrada"));
+        logins.end(ended, QStringLiteral("ended"));
+        for (const QString &key : {QStringLiteral("estacao-7"), QStringLiteral("99999999999:1"), QString()})
+            plant.exec(QStringLiteral("INSERT INTO kelda.kelda_session_base (sessao, name, c_value) VALUES ('%1', '*BDE*SERVER NAME', 'x')")
+                           .arg(key));
+        QCOMPARE(plant.scalar(QLatin1String(kSessionRowCounts)).toInt(), 9);
+
+        QSqlDatabase other;
+        try {
+            other = logins.open(1, QStringLiteral("other"));
+        } catch (const DataError &e) {
+            QFAIL(qPrintable(e.message()));
+        }
+        QCOMPARE(plant.scalar(QLatin1String(kSessionRowCounts)).toInt(), 3);
+        QCOMPARE(rowsUnder(plant, liveKey), QStringLiteral("c:99=viva i:viva s:*BDE*SERVER NAME=viva"));
+        QCOMPARE(Sql::scalar(other, QLatin1String(kSessionRowCounts)).toInt(), 0);
+
+        writeSessionRows(other, QStringLiteral("outra"));
+        Sql::exec(other, QStringLiteral("UPDATE kelda.clausula_in SET numero = 5 WHERE chave = 99"));
+        QCOMPARE(Sql::scalar(other, QStringLiteral("SELECT numero FROM kelda.clausula_in WHERE chave = 99")).toInt(), 5);
+        QCOMPARE(Sql::scalar(other, QStringLiteral("SELECT c_value FROM kelda.kelda_session")).toString(), QStringLiteral("outra"));
+        Sql::exec(other, QStringLiteral("DELETE FROM kelda_fis.inconsistencia_contabilizacao"));
+        QCOMPARE(Sql::scalar(other, QLatin1String(kSessionRowCounts)).toInt(), 2);
+        QCOMPARE(plant.scalar(QLatin1String(kSessionRowCounts)).toInt(), 5);
     }
 
     void plantFilesAreTheStationAccountsAlone()

@@ -67,21 +67,29 @@ BEGIN
 END $$;
 
 -- The connection's key in the session tables: its server process and the moment it started (a process
--- number alone comes back for later connections). Kept as a setting of the session after the first call.
+-- number alone comes back for later connections). Kept as a setting of the session after the first call;
+-- the session can change that setting, so a kept key counts only while it names this server process (a key
+-- of another live connection names another) and is made again otherwise. The start is shown to the login
+-- itself only: after SET ROLE to a role of its, the first call's time stands in for it. Names are the
+-- server's own whatever search path the session set.
 CREATE OR REPLACE FUNCTION public.kelda_session_id() RETURNS text
-  LANGUAGE plpgsql STABLE AS $$
+  LANGUAGE plpgsql STABLE SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
+  pid text := pg_backend_pid()::text;
   k text := current_setting('kelda.session_id', true);
+  started timestamptz;
 BEGIN
-  IF k IS NULL OR k = '' THEN
-    SELECT a.pid || ':' || extract(epoch FROM a.backend_start) INTO k FROM pg_stat_get_activity(pg_backend_pid()) a;
-    PERFORM set_config('kelda.session_id', k, false);
+  IF split_part(k, ':', 1) = pid THEN
+    RETURN k;
   END IF;
+  SELECT a.backend_start INTO started FROM pg_stat_get_activity(pg_backend_pid()) a;
+  k := pid || ':' || extract(epoch FROM coalesce(started, clock_timestamp()));
+  PERFORM set_config('kelda.session_id', k, false);
   RETURN k;
 END $$;
 
--- Rows of connections that have ended; run by each connection as it starts. A key that names no server
--- process (a row written by hand) belongs to no live connection: it goes too, and never stops a connection.
+-- Whether the connection of a key has ended. A key that names no server process (a row written by hand)
+-- belongs to no live connection.
 CREATE OR REPLACE FUNCTION public.kelda_session_ended(sessao text) RETURNS boolean
   LANGUAGE sql STABLE AS $$
   SELECT CASE WHEN split_part(sessao, ':', 1) ~ '^[0-9]{1,9}$'
@@ -89,18 +97,21 @@ CREATE OR REPLACE FUNCTION public.kelda_session_ended(sessao text) RETURNS boole
               ELSE true END
 $$;
 
+-- Rows of connections that have ended; run by each connection as it starts, so it never stops one. Row
+-- security keeps a station to its own rows, so this runs as the plant's owner, whom it does not bind, with
+-- a search path nobody can put objects in; it deletes only rows whose connection is gone.
 CREATE OR REPLACE FUNCTION public.kelda_session_cleanup() RETURNS integer
-  LANGUAGE plpgsql VOLATILE AS $$
+  LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
   n integer;
   m integer;
   o integer;
 BEGIN
-  DELETE FROM kelda.kelda_session_base b WHERE public.kelda_session_ended(b.sessao);
+  DELETE FROM kelda.kelda_session_base b WHERE public.kelda_session_ended(b.sessao::text);
   GET DIAGNOSTICS n = ROW_COUNT;
-  DELETE FROM kelda.clausula_in_base b WHERE public.kelda_session_ended(b.sessao);
+  DELETE FROM kelda.clausula_in_base b WHERE public.kelda_session_ended(b.sessao::text);
   GET DIAGNOSTICS m = ROW_COUNT;
-  DELETE FROM kelda_fis.inconsistencia_contabilizacao_base b WHERE public.kelda_session_ended(b.sessao);
+  DELETE FROM kelda_fis.inconsistencia_contabilizacao_base b WHERE public.kelda_session_ended(b.sessao::text);
   GET DIAGNOSTICS o = ROW_COUNT;
   RETURN n + m + o;
 END $$;
@@ -110,12 +121,40 @@ ALTER TABLE kelda.kelda_session_base ALTER COLUMN sessao SET DEFAULT public.keld
 ALTER TABLE kelda.clausula_in_base ALTER COLUMN sessao SET DEFAULT public.kelda_session_id();
 ALTER TABLE kelda_fis.inconsistencia_contabilizacao_base ALTER COLUMN sessao SET DEFAULT public.kelda_session_id();
 
-CREATE OR REPLACE VIEW kelda.kelda_session AS
-  SELECT name, c_value, n_value FROM kelda.kelda_session_base WHERE sessao = public.kelda_session_id();
+-- A connection's rows are its own by the server's row security, not by the views alone: a login other than
+-- the tables' owner reads, adds, changes and deletes only rows of its own key, on the tables as through the
+-- views, which run with the reader's rights. Nothing is granted on the tables to every login.
+DO $$
+DECLARE
+  t text;
+BEGIN
+  FOREACH t IN ARRAY ARRAY['kelda.kelda_session_base', 'kelda.clausula_in_base', 'kelda_fis.inconsistencia_contabilizacao_base'] LOOP
+    EXECUTE format('ALTER TABLE %s ENABLE ROW LEVEL SECURITY', t);
+    IF EXISTS (SELECT 1 FROM pg_catalog.pg_policy WHERE polrelid = t::regclass AND polname = 'own_session_rows') THEN
+      EXECUTE format('DROP POLICY own_session_rows ON %s', t);
+    END IF;
+    EXECUTE format('CREATE POLICY own_session_rows ON %s USING (sessao = (SELECT public.kelda_session_id())) '
+                   'WITH CHECK (sessao = (SELECT public.kelda_session_id()))', t);
+    EXECUTE format('REVOKE ALL ON %s FROM PUBLIC', t);
+  END LOOP;
+END $$;
 
-CREATE OR REPLACE VIEW kelda.clausula_in AS
-  SELECT chave, numero, data, caracter FROM kelda.clausula_in_base WHERE sessao = public.kelda_session_id();
+CREATE OR REPLACE VIEW kelda.kelda_session WITH (security_invoker = true) AS
+  SELECT name, c_value, n_value FROM kelda.kelda_session_base WHERE sessao = (SELECT public.kelda_session_id());
 
-CREATE OR REPLACE VIEW kelda_fis.inconsistencia_contabilizacao AS
+CREATE OR REPLACE VIEW kelda.clausula_in WITH (security_invoker = true) AS
+  SELECT chave, numero, data, caracter FROM kelda.clausula_in_base WHERE sessao = (SELECT public.kelda_session_id());
+
+CREATE OR REPLACE VIEW kelda_fis.inconsistencia_contabilizacao WITH (security_invoker = true) AS
   SELECT codigo_empresa, data, chave, especie, documento, descricao_erro
-    FROM kelda_fis.inconsistencia_contabilizacao_base WHERE sessao = public.kelda_session_id();
+    FROM kelda_fis.inconsistencia_contabilizacao_base WHERE sessao = (SELECT public.kelda_session_id());
+
+-- The views read the tables with the station's rights: the station role, where the server has it, holds
+-- them (row security still keeps each login to its own rows).
+DO $$
+BEGIN
+  IF EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = 'quarteio_station') THEN
+    GRANT SELECT, INSERT, UPDATE, DELETE
+       ON kelda.kelda_session_base, kelda.clausula_in_base, kelda_fis.inconsistencia_contabilizacao_base TO quarteio_station;
+  END IF;
+END $$;
