@@ -71,6 +71,7 @@ void filePort()
         QSettings ini(settings, QSettings::IniFormat);
         ini.setValue(QStringLiteral("printing/file_folders"), dir.path());
     }
+    QFile::setPermissions(settings, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QString port = dir.filePath(QStringLiteral("label.prn"));
     const QString text = QString::fromUtf8(stockLabel());
     const double ms = msPerCall([&] { EnviaTextoImpressora(text, port); });

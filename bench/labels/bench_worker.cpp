@@ -114,7 +114,9 @@ void configuraPortas(const QTemporaryDir &dir, quint16 portaTcp)
         QSettings s(ini, QSettings::IniFormat);
         s.setValue(QStringLiteral("devices/LPT2"), QStringLiteral("tcp://127.0.0.1:%1").arg(portaTcp));
         s.setValue(QStringLiteral("devices/LPT9"), dir.filePath(QStringLiteral("porta-arquivo")));
+        s.setValue(QStringLiteral("printing/file_folders"), dir.path());
     }
+    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile arquivoPorta(dir.filePath(QStringLiteral("porta-arquivo"))); // a mapped port is rewritten, never created
     arquivoPorta.open(QIODevice::WriteOnly);
     arquivoPorta.close();

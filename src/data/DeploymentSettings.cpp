@@ -3,6 +3,8 @@
 #include "DataError.h"
 
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -11,19 +13,40 @@
 
 namespace {
 
-// The file holds passwords: like PostgreSQL's .pgpass it is used only when it is its owner's alone.
-void requirePrivate(const QString &path)
+// The file holds passwords, and its device map and printing settings decide where labels are written:
+// like PostgreSQL's .pgpass it is used only when it is its owner's alone.
+QString refusalOf(const QString &path)
 {
     struct stat st{};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return; // no file: the defaults
+        return {}; // no file: the defaults
     if (st.st_uid != ::geteuid())
-        throw DataError(QStringLiteral("The settings file %1 belongs to another account; it holds passwords and is not used.").arg(path));
+        return QStringLiteral("The settings file %1 belongs to another account; it holds passwords and is not used.").arg(path);
     if (st.st_mode & (S_IRWXG | S_IRWXO))
-        throw DataError(QStringLiteral("The settings file %1 can be read or changed by other accounts (mode %2); it holds passwords "
-                                       "and is not used. Make it its owner's alone: chmod 600 %1")
-                            .arg(path)
-                            .arg(st.st_mode & 0777, 3, 8, QLatin1Char('0')));
+        return QStringLiteral("The settings file %1 can be read or changed by other accounts (mode %2); it holds passwords "
+                              "and is not used. Make it its owner's alone: chmod 600 %1")
+            .arg(path)
+            .arg(st.st_mode & 0777, 3, 8, QLatin1Char('0'));
+    return {};
+}
+
+void requirePrivate(const QString &path)
+{
+    const QString why = refusalOf(path);
+    if (!why.isEmpty())
+        throw DataError(why);
+}
+
+// Each section is read again for every label and port: one refusal is logged once, not every time.
+void logOnce(const QString &why)
+{
+    static QMutex mutex;
+    static QSet<QString> logged;
+    const QMutexLocker lock(&mutex);
+    if (!logged.contains(why)) {
+        logged.insert(why);
+        qWarning("%s", qPrintable(why));
+    }
 }
 
 } // namespace
@@ -34,6 +57,16 @@ QString DeploymentSettings::filePath()
     if (!env.isEmpty())
         return env;
     return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/quarteio/quarteio.ini");
+}
+
+QString DeploymentSettings::usablePath()
+{
+    const QString path = filePath();
+    const QString why = refusalOf(path);
+    if (why.isEmpty())
+        return path;
+    logOnce(why);
+    return {};
 }
 
 DeploymentSettings DeploymentSettings::load()

@@ -12,8 +12,8 @@
 
 QString PastaSons()
 {
-    QSettings ini(DeploymentSettings::filePath(), QSettings::IniFormat);
-    const QString folder = ini.value(QStringLiteral("sounds/folder")).toString();
+    const QString file = DeploymentSettings::usablePath();
+    const QString folder = file.isEmpty() ? QString() : QSettings(file, QSettings::IniFormat).value(QStringLiteral("sounds/folder")).toString();
     if (!folder.isEmpty())
         return folder;
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/quarteio/sounds");

@@ -17,13 +17,18 @@
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
 ConfiguracaoImpressao ConfiguracaoImpressao::carrega()
 {
     ConfiguracaoImpressao c;
-    QSettings ini(DeploymentSettings::filePath(), QSettings::IniFormat);
+    // A file others could change would open their folders to the station's print files.
+    const QString arquivo = DeploymentSettings::usablePath();
+    if (arquivo.isEmpty())
+        return c;
+    QSettings ini(arquivo, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("printing"));
     c.paginaCodigoAnsi = ini.value(QStringLiteral("ansi_codepage"), c.paginaCodigoAnsi).toString().trimmed();
     const QString pastas = ini.value(QStringLiteral("file_folders")).toStringList().join(QLatin1Char(':'));
@@ -106,6 +111,16 @@ bool pastaPermitida(const QString &caminho, const QStringList &pastas)
     return false;
 }
 
+// A parallel printer (lp) or a USB printer (usb/lp, the first 16 minors of the USB major).
+bool ehImpressora(const struct stat &st)
+{
+    constexpr unsigned kMajorLp = 6;
+    constexpr unsigned kMajorUsb = 180;
+    constexpr unsigned kMinoresUsbLp = 16;
+    const unsigned maior = major(st.st_rdev);
+    return maior == kMajorLp || (maior == kMajorUsb && minor(st.st_rdev) < kMinoresUsbLp);
+}
+
 } // namespace
 
 DestinoPorta ResolvePorta(const QString &porta, const ConfiguracaoImpressao &configuracao)
@@ -120,6 +135,7 @@ DestinoPorta ResolvePorta(const QString &porta, const ConfiguracaoImpressao &con
     if (mapeado != nome) {
         d.tipo = DestinoPorta::Mapeado;
         d.caminho = mapeado;
+        d.pastaPermitida = pastaPermitida(QFileInfo(mapeado).absoluteFilePath(), configuracao.pastasArquivo);
         return d;
     }
     const QString absoluto = QFileInfo(nome).absoluteFilePath();
@@ -131,6 +147,7 @@ DestinoPorta ResolvePorta(const QString &porta, const ConfiguracaoImpressao &con
     } else if ((!existe || S_ISREG(st.st_mode)) && pastaPermitida(absoluto, configuracao.pastasArquivo)) {
         d.tipo = DestinoPorta::Arquivo;
         d.caminho = absoluto;
+        d.pastaPermitida = true;
     }
     return d;
 }
@@ -159,14 +176,17 @@ bool SaidaPorta::abre(const DestinoPorta &destino)
 
 bool SaidaPorta::abreArquivo(const DestinoPorta &destino)
 {
-    // Only the settings' map may lead through a link (/dev/serial/by-id/...); only an allowed folder
-    // gets new files. Nothing is created in /dev for a device that is not there.
-    int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC;
-    if (destino.tipo != DestinoPorta::Mapeado)
-        flags |= O_NOFOLLOW;
+    // Only an allowed folder gets new files; nothing is created in /dev for a device that is not there.
+    const QByteArray caminho = QFile::encodeName(destino.caminho);
+    int flags = O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC | O_NOFOLLOW;
     if (destino.tipo == DestinoPorta::Arquivo)
         flags |= O_CREAT | O_TRUNC;
-    m_fd = ::open(destino.caminho.toLocal8Bit().constData(), flags, 0640);
+    m_fd = ::open(caminho.constData(), flags, 0640);
+    // A map entry may lead through a link (/dev/serial/by-id/...), but only to a device: checked below,
+    // before anything is written.
+    const bool porLink = m_fd < 0 && errno == ELOOP && destino.tipo == DestinoPorta::Mapeado;
+    if (porLink)
+        m_fd = ::open(caminho.constData(), flags & ~O_NOFOLLOW);
     if (m_fd < 0) {
         m_erro = erroSistema();
         return false;
@@ -176,11 +196,8 @@ bool SaidaPorta::abreArquivo(const DestinoPorta &destino)
         m_erro = erroSistema();
         return false;
     }
-    // A typed device must still be one when opened; a map entry may name a file, which is rewritten.
-    if (destino.tipo == DestinoPorta::Dispositivo && !S_ISCHR(st.st_mode)) {
-        m_erro = QStringLiteral("not a device");
+    if (!aceitaAberto(destino, st, porLink))
         return false;
-    }
     if (destino.tipo == DestinoPorta::Mapeado && S_ISREG(st.st_mode) && ::ftruncate(m_fd, 0) != 0) {
         m_erro = erroSistema();
         return false;
@@ -190,6 +207,25 @@ bool SaidaPorta::abreArquivo(const DestinoPorta &destino)
     if (::isatty(m_fd) && ::tcgetattr(m_fd, &tio) == 0) {
         tio.c_oflag &= ~OPOST;
         ::tcsetattr(m_fd, TCSANOW, &tio);
+    }
+    return true;
+}
+
+// What was opened, judged on the open descriptor so that nothing swapped in meanwhile is written.
+bool SaidaPorta::aceitaAberto(const DestinoPorta &destino, const struct stat &st, bool porLink)
+{
+    // A typed device is a printer or a serial line (a tty): not /dev/null, which would take every label.
+    if (destino.tipo == DestinoPorta::Dispositivo && !(S_ISCHR(st.st_mode) && (ehImpressora(st) || ::isatty(m_fd)))) {
+        m_erro = QStringLiteral("refused: %1 is neither a printer nor a serial line").arg(destino.caminho);
+        return false;
+    }
+    if (porLink && !S_ISCHR(st.st_mode)) {
+        m_erro = QStringLiteral("refused: the device-map entry %1 is a link that does not lead to a device").arg(destino.caminho);
+        return false;
+    }
+    if (destino.tipo == DestinoPorta::Mapeado && S_ISREG(st.st_mode) && !destino.pastaPermitida) {
+        m_erro = QStringLiteral("refused: the device-map entry %1 is a file outside the allowed folders (printing/file_folders)").arg(destino.caminho);
+        return false;
     }
     return true;
 }

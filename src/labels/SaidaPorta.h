@@ -8,11 +8,13 @@
 
 class QHostAddress;
 class QTcpSocket;
+struct stat;
 
 // Where a printer port name leads on this machine, and the writing to it. A name of the station's
 // device map (COMn, LPTn or any entry of its [devices] section) is that device, or a raw TCP printer
-// when the entry reads tcp://HOST:PORT; any other name must be a device node or a file in one of the
-// folders the station settings allow. Typed names never follow a link and never create a file elsewhere.
+// when the entry reads tcp://HOST:PORT; any other name must be a printer or serial line device node or
+// a file in one of the folders the station settings allow. Only a map entry may lead through a link,
+// and only to a device; no file outside the allowed folders is ever created or rewritten.
 struct DestinoPorta
 {
     enum Tipo { Recusado, Mapeado, Dispositivo, Arquivo, Tcp };
@@ -20,6 +22,7 @@ struct DestinoPorta
     QString caminho;
     QString host;
     quint16 porta = 0;
+    bool pastaPermitida = false; // the entry's folder is one of the allowed folders: a file there may be rewritten
 };
 
 // The station's printing settings, from the [printing] section of its settings file:
@@ -87,6 +90,7 @@ public:
 
 private:
     bool abreArquivo(const DestinoPorta &destino);
+    bool aceitaAberto(const DestinoPorta &destino, const struct stat &st, bool porLink);
     bool abreTcp(const DestinoPorta &destino);
     int conectaNoPrazo(const QHostAddress &endereco, quint16 porta);
     bool escreveDescritor(const QByteArray &dados);

@@ -124,7 +124,10 @@ QString MensagemFalhaFechar()
 
 QString PastaArquivoImpressao()
 {
-    const QString pasta = PastaTemporaria() + QStringLiteral("KELDA/");
+    const QString temporaria = PastaTemporaria();
+    if (temporaria.isEmpty())
+        return {};
+    const QString pasta = temporaria + QStringLiteral("KELDA/");
     QDir().mkpath(pasta);
     return pasta;
 }
@@ -133,7 +136,10 @@ QString NomeArquivoImpressao(const QString &numeroCaixa)
 {
     if (!nomeCaixaSeguro(numeroCaixa))
         throw ErroImpressao(QCoreApplication::translate("U_EnvioImpressora", "Número de caixa inválido para o arquivo de impressão: ") + numeroCaixa);
-    const QString base = PastaArquivoImpressao() + QStringLiteral("etiqueta_") + numeroCaixa;
+    const QString pasta = PastaArquivoImpressao();
+    if (pasta.isEmpty())
+        throw ExceptionHook::Abort{}; // no private folder for it: the label stops as when no name is free
+    const QString base = pasta + QStringLiteral("etiqueta_") + numeroCaixa;
     QString nome = base;
     for (int tentativa = 0; tentativa < 11 && nomeOcupado(nome); ++tentativa)
         nome = base + QDateTime::currentDateTime().toString(QStringLiteral("ddMMyy_HH_mm_ss"));

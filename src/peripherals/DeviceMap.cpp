@@ -11,7 +11,11 @@ namespace {
 
 QString fromSettings(const QString &portName)
 {
-    QSettings ini(DeploymentSettings::filePath(), QSettings::IniFormat);
+    // A map others could write would let them send the station's labels anywhere.
+    const QString file = DeploymentSettings::usablePath();
+    if (file.isEmpty())
+        return {};
+    QSettings ini(file, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("devices"));
     const QStringList keys = ini.childKeys();
     for (const QString &key : keys) {

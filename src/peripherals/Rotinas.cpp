@@ -15,6 +15,8 @@
 #include <QThread>
 #include <QTimer>
 #include <QFileInfo>
+#include <QMutex>
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <QCoreApplication>
@@ -268,10 +270,11 @@ void aplicaLinha(QSerialPort *porta, qint32 velocidade, const QList<qint32> &vel
     }
 }
 
+// Empty when the file belongs in the temporary folder and the station has none of its own.
 QString arquivoPortas(const QString &pasta, const QString &arquivo)
 {
     const QString base = pasta.trimmed().isEmpty() ? PastaTemporaria() : pasta;
-    return QDir(base).filePath(arquivo);
+    return base.isEmpty() ? QString() : QDir(base).filePath(arquivo);
 }
 
 QString textoParidade(QSerialPort::Parity p)
@@ -396,6 +399,21 @@ bool pastaPrivada(const QString &pasta)
     return (st.st_mode & 0777) == 0700 || ::chmod(nativo.constData(), 0700) == 0;
 }
 
+// The last resort when every usual folder is someone else's: one made now under a name nobody can
+// foresee (mkdtemp makes it the user's alone), kept for the rest of the process. Empty when even that
+// cannot be made: the station then has no temporary folder rather than one others may enter.
+QString pastaUnica()
+{
+    static QMutex mutex;
+    static QString feita;
+    const QMutexLocker trava(&mutex);
+    if (!feita.isEmpty() && pastaPrivada(feita))
+        return feita;
+    QByteArray modelo = QFile::encodeName(QStringLiteral("/tmp/KELDA-%1-XXXXXX").arg(::geteuid()));
+    feita = ::mkdtemp(modelo.data()) ? QFile::decodeName(modelo) : QString();
+    return feita;
+}
+
 } // namespace
 
 QString PastaTemporaria()
@@ -408,11 +426,11 @@ QString PastaTemporaria()
     QString pasta = QDir(base).filePath(QStringLiteral("TORVALEN"));
     if (!pastaPrivada(pasta))
         pasta = QDir(base).filePath(QStringLiteral("TORVALEN-") + QString::number(::geteuid()));
-    if (!pastaPrivada(pasta)) {
+    if (!pastaPrivada(pasta))
         pasta = QStringLiteral("/tmp/KELDA-") + QString::number(::geteuid());
-        pastaPrivada(pasta);
-    }
-    return pasta + QLatin1Char('/');
+    if (!pastaPrivada(pasta))
+        pasta = pastaUnica();
+    return pasta.isEmpty() ? QString() : pasta + QLatin1Char('/');
 }
 
 QString PortaComponente(const QSerialPort *componente)
@@ -587,7 +605,7 @@ bool GravaConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const
 {
     try {
         const QString caminho = arquivoPortas(pasta, arquivo);
-        if (!arquivoPortasConfiavel(caminho, aviso))
+        if (caminho.isEmpty() || !arquivoPortasConfiavel(caminho, aviso))
             return false;
         QSettings ini(caminho, QSettings::IniFormat);
         ini.beginGroup(componente->objectName());
@@ -615,7 +633,7 @@ bool GravaConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const
 bool LeConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const QString &arquivo, AvisoDispositivo *aviso)
 {
     const QString caminho = arquivoPortas(pasta, arquivo);
-    if (!arquivoPortasConfiavel(caminho, aviso))
+    if (caminho.isEmpty() || !arquivoPortasConfiavel(caminho, aviso))
         return false;
     QFile f(caminho);
     // A missing file leaves the component as it is.

@@ -49,7 +49,7 @@ inline QString SubstituiCaractere(const QString &texto, QChar de, QChar para)
 }
 
 // The module's temporary folder (PORT.INI, print files), created if missing, private to the station's
-// user (mode 0700), always ending with a separator.
+// user (mode 0700), always ending with a separator; empty only when no private folder can be made.
 QString PastaTemporaria();
 
 // The port name the plant database uses for a serial component (COM1); the component itself is set to

@@ -95,6 +95,7 @@ class TstDialogs : public QObject
         QSettings ini(m_config.filePath(QStringLiteral("quarteio.ini")), QSettings::IniFormat);
         ini.setValue(QStringLiteral("sounds/folder"), pasta);
         ini.sync();
+        QFile::setPermissions(ini.fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
         return pasta;
     }
 

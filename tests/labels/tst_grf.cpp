@@ -301,6 +301,9 @@ class TstGrf : public QObject
         ini.setValue(QStringLiteral("file_folders"), m_trabalho);
         ini.setValue(QStringLiteral("wait_ms"), 500);
         ini.endGroup();
+        ini.sync();
+        // The station uses its settings only while the file is its own alone.
+        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
 
 private slots:

@@ -24,6 +24,7 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -229,6 +230,8 @@ private slots:
     void missingPrintFileFailsWithoutMessage();
     void badPortEndsInItsMessage_data();
     void badPortEndsInItsMessage();
+    void settingsOthersCouldChangeAreNotUsed_data();
+    void settingsOthersCouldChangeAreNotUsed();
     void silentTcpPrinterEndsAfterTheWait_data();
     void silentTcpPrinterEndsAfterTheWait();
     void spoolerWithoutSchedulerEndsInItsMessage();
@@ -321,12 +324,21 @@ void tst_Output::writeSettings()
     ini.setValue(QStringLiteral("LPT4"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_silent.serverPort()));
     ini.setValue(QStringLiteral("LPT5"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_unansweredPort));
     ini.setValue(QStringLiteral("COM8"), QStringLiteral("/sys/kernel/uevent_seqnum"));
+    // A device reached through a link, as /dev/serial/by-id names them.
+    const QString ligacaoPty = m_tmp.filePath(QStringLiteral("by-id-printer"));
+    QFile::remove(ligacaoPty);
+    QFile::link(m_printer.ptyPath(), ligacaoPty);
+    ini.setValue(QStringLiteral("COM4"), ligacaoPty);
+    // Entries that name files: one through a link someone left in an allowed folder, one outside them.
+    ini.setValue(QStringLiteral("LPT6"), m_allowed + QStringLiteral("/link.prn"));
+    ini.setValue(QStringLiteral("LPT7"), m_outside + QStringLiteral("/victim"));
     ini.endGroup();
     ini.beginGroup(QStringLiteral("printing"));
     ini.setValue(QStringLiteral("file_folders"), m_allowed);
     ini.setValue(QStringLiteral("wait_ms"), 500);
     ini.endGroup();
     ini.sync();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 QString tst_Output::novoArquivo(const QByteArray &bytes)
@@ -441,6 +453,7 @@ void tst_Output::textReachesThePort_data()
     QTest::addColumn<QString>("arquivo"); // empty: read back from the virtual printer
     QTest::newRow("COM3 of the device map, a pseudo-terminal") << QStringLiteral("COM3") << QString();
     QTest::newRow("LPT2 of the device map, a raw TCP printer") << QStringLiteral("LPT2") << QString();
+    QTest::newRow("COM4 of the device map, a link to a serial line") << QStringLiteral("COM4") << QString();
     QTest::newRow("device node typed as it stands") << QStringLiteral("@pty") << QString();
     QTest::newRow("file in an allowed folder") << QStringLiteral("@allowed/label.prn") << QStringLiteral("@allowed/label.prn");
 }
@@ -562,7 +575,9 @@ void tst_Output::badPortEndsInItsMessage_data()
     QTest::addColumn<QString>("intocado"); // a file that must not be created or changed
     QTest::newRow("COM9: no such device") << QStringLiteral("COM9") << abrir(QStringLiteral("COM9")) << QString();
     QTest::newRow("device without write rights") << QStringLiteral("COM8") << abrir(QStringLiteral("COM8")) << QString();
-    QTest::newRow("device that refuses the bytes") << QStringLiteral("/dev/full") << kEnviar << QString();
+    // Typed devices are printers and serial lines only: these would take a label and print nothing.
+    QTest::newRow("typed /dev/full is no printer") << QStringLiteral("/dev/full") << abrir(QStringLiteral("/dev/full")) << QString();
+    QTest::newRow("typed /dev/null is no printer") << QStringLiteral("/dev/null") << abrir(QStringLiteral("/dev/null")) << QString();
     QTest::newRow("TCP printer that refuses") << QStringLiteral("LPT3") << abrir(QStringLiteral("LPT3")) << QString();
     QTest::newRow("file outside the allowed folders") << QStringLiteral("@outside/x.prn") << abrir(QStringLiteral("@outside/x.prn"))
                                                       << QStringLiteral("@outside/x.prn");
@@ -570,6 +585,9 @@ void tst_Output::badPortEndsInItsMessage_data()
                                                   << abrir(QStringLiteral("@allowed/../outside/y.prn")) << QStringLiteral("@outside/y.prn");
     QTest::newRow("link in an allowed folder") << QStringLiteral("@allowed/link.prn") << abrir(QStringLiteral("@allowed/link.prn"))
                                                << QStringLiteral("@outside/victim");
+    QTest::newRow("map entry that is a link to a file") << QStringLiteral("LPT6") << abrir(QStringLiteral("LPT6")) << QStringLiteral("@outside/victim");
+    QTest::newRow("map entry naming a file outside the allowed folders") << QStringLiteral("LPT7") << abrir(QStringLiteral("LPT7"))
+                                                                         << QStringLiteral("@outside/victim");
     QTest::newRow("Tsprn is a name, not the spooler") << QStringLiteral("Tsprn") << abrir(QStringLiteral("Tsprn")) << QStringLiteral("Tsprn");
 }
 
@@ -580,8 +598,8 @@ void tst_Output::badPortEndsInItsMessage()
     QFETCH(QString, intocado);
     if (porta == QLatin1String("COM8") && !QFile::exists(QStringLiteral("/sys/kernel/uevent_seqnum")))
         QSKIP("no read-only device attribute on this machine");
-    if (porta == QLatin1String("/dev/full") && !QFile::exists(porta))
-        QSKIP("no /dev/full on this machine");
+    if (porta.startsWith(QLatin1String("/dev/")) && !QFile::exists(porta))
+        QSKIP("no such device on this machine");
     for (QString *s : {&porta, &mensagemArquivo, &intocado})
         s->replace(QStringLiteral("@allowed"), m_allowed).replace(QStringLiteral("@outside"), m_outside);
     const QString victim = m_outside + QStringLiteral("/victim");
@@ -599,6 +617,49 @@ void tst_Output::badPortEndsInItsMessage()
         QCOMPARE(QFile::exists(intocado), existia);
         QCOMPARE(leArquivo(intocado), antes);
     }
+}
+
+// The whole settings file is the station's own or it is not used: a device map or allowed folders that
+// others could write would send labels wherever they chose. The refusal is logged with the reason.
+void tst_Output::settingsOthersCouldChangeAreNotUsed_data()
+{
+    QTest::addColumn<int>("modo");
+    QTest::addColumn<bool>("outroDono");
+    QTest::addColumn<bool>("usado");
+    QTest::newRow("owner only") << 0600 << false << true;
+    QTest::newRow("others may read") << 0644 << false << false;
+    QTest::newRow("others may write") << 0666 << false << false;
+    QTest::newRow("another owner") << 0600 << true << false;
+}
+
+void tst_Output::settingsOthersCouldChangeAreNotUsed()
+{
+    QFETCH(int, modo);
+    QFETCH(bool, outroDono);
+    QFETCH(bool, usado);
+    if (outroDono && ::geteuid() != 0)
+        QSKIP("giving a file to another owner needs root");
+    const QString arquivo = m_tmp.filePath(QStringLiteral("settings-%1.ini").arg(QString::fromLatin1(QTest::currentDataTag())).replace(QLatin1Char(' '), QLatin1Char('-')));
+    {
+        QSettings ini(arquivo, QSettings::IniFormat);
+        ini.setValue(QStringLiteral("devices/ETIQUETAS"), m_printer.ptyPath());
+        ini.setValue(QStringLiteral("printing/file_folders"), m_outside);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(arquivo).constData(), mode_t(modo)), 0);
+    if (outroDono)
+        QCOMPARE(::chown(QFile::encodeName(arquivo).constData(), 65534, 65534), 0);
+    qputenv("QUARTEIO_SETTINGS", QFile::encodeName(arquivo));
+    const auto restaura = qScopeGuard([this] { writeSettings(); });
+    if (!usado)
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The settings file %1 .* is not used").arg(QRegularExpression::escape(arquivo))));
+
+    const QString digitado = m_outside + QStringLiteral("/typed-") + QString::number(modo) + (outroDono ? QStringLiteral("-other") : QString());
+    QFile::remove(digitado);
+    QCOMPARE(erroDe(QStringLiteral("^XA^FDmap^FS^XZ"), QStringLiteral("ETIQUETAS")), usado ? QString() : conexao(QStringLiteral("ETIQUETAS")));
+    if (usado)
+        QCOMPARE(m_printer.waitJob(++m_jobs), QByteArray("^XA^FDmap^FS^XZ\r\n"));
+    QCOMPARE(erroDe(QStringLiteral("^XA^FDfile^FS^XZ"), digitado), usado ? QString() : conexao(digitado));
+    QCOMPARE(QFile::exists(digitado), usado);
 }
 
 void tst_Output::silentTcpPrinterEndsAfterTheWait_data()

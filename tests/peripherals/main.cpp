@@ -38,6 +38,7 @@ void writeDeviceMap(const QList<QPair<QString, QString>> &entries)
         ini.setValue(e.first, e.second);
     ini.endGroup();
     ini.sync();
+    QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
 }
 
 int main(int argc, char **argv)

@@ -109,6 +109,8 @@ private slots:
         QTest::newRow("criada agora") << "nova";
         QTest::newRow("já existia aberta a todos") << "aberta";
         QTest::newRow("de outro usuário") << "alheia";
+        // Every usual name taken by a link someone left: the fallback is a folder of the user's own too.
+        QTest::newRow("todas as pastas usuais são ligações") << "ligacoes";
     }
 
     void pastaTemporariaPrivada()
@@ -116,6 +118,34 @@ private slots:
         QFETCH(QString, situacao);
         const QString compartilhada = QDir(qEnvironmentVariable("TMPDIR")).filePath(QStringLiteral("TORVALEN"));
         QDir(compartilhada).removeRecursively();
+        QFile::remove(compartilhada);
+        if (situacao == QLatin1String("ligacoes")) {
+            const QString ultima = QStringLiteral("/tmp/KELDA-") + QString::number(::geteuid());
+            struct stat existente {};
+            if (::lstat(QFile::encodeName(ultima).constData(), &existente) == 0)
+                QSKIP("the last usual folder already exists on this machine");
+            QTemporaryDir alheia;
+            const QStringList usuais{compartilhada, compartilhada + QLatin1Char('-') + QString::number(::geteuid()), ultima};
+            QDir(usuais.at(1)).removeRecursively(); // left by the rows before
+            for (const QString &usual : usuais)
+                QVERIFY(QFile::link(alheia.path(), usual));
+            const auto remove = qScopeGuard([usuais] {
+                for (const QString &usual : usuais)
+                    QFile::remove(usual);
+            });
+            const QString pasta = PastaTemporaria();
+            QVERIFY(!pasta.isEmpty());
+            QVERIFY2(!usuais.contains(pasta.chopped(1)), qPrintable(pasta));
+            struct stat st {};
+            QCOMPARE(::lstat(QFile::encodeName(pasta).constData(), &st), 0);
+            QVERIFY(S_ISDIR(st.st_mode));
+            QCOMPARE(st.st_uid, ::geteuid());
+            QCOMPARE(int(st.st_mode & 0777), 0700);
+            QCOMPARE(PastaTemporaria(), pasta); // the same folder for the rest of the run
+            QVERIFY(QDir(alheia.path()).isEmpty());
+            QDir(pasta).removeRecursively();
+            return;
+        }
         if (situacao != QLatin1String("nova")) {
             QVERIFY(QDir().mkpath(compartilhada));
             QCOMPARE(::chmod(QFile::encodeName(compartilhada).constData(), 0777), 0);

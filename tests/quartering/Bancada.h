@@ -103,6 +103,7 @@ public:
                 ini.setValue(QStringLiteral("LPT1"), pasta.filePath(QStringLiteral("lpt1.prn")));
             ini.endGroup();
             ini.beginGroup(QStringLiteral("printing"));
+            ini.setValue(QStringLiteral("file_folders"), pasta.path()); // where a mapped file may be rewritten
             ini.setValue(QStringLiteral("wait_ms"), 0);
             ini.endGroup();
         }

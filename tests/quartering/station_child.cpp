@@ -221,6 +221,7 @@ void gravaConfiguracao(const QTemporaryDir &pasta)
         QSettings ini(file, QSettings::IniFormat);
         ini.setValue(QStringLiteral("devices/LPT1"), pasta.filePath(QStringLiteral("lpt1.prn")));
         ini.setValue(QStringLiteral("printing/wait_ms"), 0);
+        ini.setValue(QStringLiteral("printing/file_folders"), pasta.path()); // where a mapped file may be rewritten
     }
     QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QFile porta(pasta.filePath(QStringLiteral("lpt1.prn"))); // a port is opened, not created

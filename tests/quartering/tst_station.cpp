@@ -445,6 +445,7 @@ private slots:
             QSettings config(ini, QSettings::IniFormat);
             config.setValue(QStringLiteral("sounds/folder"), sons);
         }
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
         qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
         const auto restaura = qScopeGuard([] { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); });
         Mensagens msg;
@@ -469,6 +470,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QStringLiteral("[devices]\nCOM8 = %1\n").arg(QString::fromLocal8Bit(ptsname(mestre))).toUtf8());
         }
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
         qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
         const QString antes = QDir::currentPath();
         QDir::setCurrent(pasta.path()); // where the station keeps its printer port
@@ -693,6 +695,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QStringLiteral("[devices]\nCOM7 = %1\n").arg(escravo).toUtf8());
         }
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
         qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
         const auto restaura = qScopeGuard([] { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); });
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
@@ -761,6 +764,7 @@ private slots:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write(QStringLiteral("[devices]\nCOM8 = %1\n").arg(QString::fromLocal8Bit(ptsname(mestre))).toUtf8());
         }
+        QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
         qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
         const auto restaura = qScopeGuard([mestre] {
             qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));

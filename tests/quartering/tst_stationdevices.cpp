@@ -149,6 +149,7 @@ class TstStationDevices : public QObject
         QFile f(ini);
         QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
         f.write(QStringLiteral("[devices]\n%1 = %2\n").arg(porta, dispositivo).toUtf8());
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
         qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
     }
 
