@@ -2,10 +2,14 @@
 
 #include "DataError.h"
 #include "PlantConnection.h"
+#include "PlantFiles.h"
 #include "PlantSchema.h"
 #include "U_Datamodule_Library.h"
 
 #include <QAtomicInt>
+#include <QDate>
+#include <QDir>
+#include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QUrl>
@@ -24,6 +28,128 @@ QString withDatabase(const QString &server, const QString &database)
     QUrl url(server);
     url.setPath(QLatin1Char('/') + database);
     return url.toString();
+}
+
+// One statement on the server's own database, on a connection of its own that is gone when it returns
+// (a database that is copied as a template must have no connection open to it).
+void onServer(const QString &sql, const QString &connectionName, bool mustSucceed = true, const QString &server = TestPlant::postgresServer())
+{
+    {
+        QSqlDatabase admin = PlantConnection::open(server, connectionName);
+        QSqlQuery q(admin);
+        if (!q.exec(sql) && mustSucceed)
+            throw DataError(q.lastError().text(), sql);
+    }
+    QSqlDatabase::removeDatabase(connectionName);
+}
+
+void createAndSeed(QSqlDatabase &db, TestPlant::Seed seed, const QString &station, const QString &user)
+{
+    PlantSchema::createOrUpgrade(db);
+    if (seed == TestPlant::Seed::Demo)
+        PlantSchema::seedDemo(db, station, user);
+}
+
+// Making a plant (the schema, then the demo rows) costs far more than copying one, and most suites make
+// one per row. So a test program makes each kind of plant once, as a template, and every plant of that
+// kind starts as a copy of it: a copy of the folder's files on SQLite, CREATE DATABASE ... TEMPLATE on
+// PostgreSQL. The key holds everything the making depends on (the station and today's date among them),
+// so a copy holds what a plant made afresh would. QUARTEIO_TEST_FRESH_PLANTS=1 makes every plant afresh.
+class Templates
+{
+public:
+    static Templates &instance()
+    {
+        // Made once and left to the application's end, when the templates go (a test may still hold a plant
+        // in a static until then; the copies do not need their template).
+        static Templates *t = [] {
+            qAddPostRoutine([] { instance().remove(); });
+            return new Templates;
+        }();
+        return *t;
+    }
+
+    static bool enabled() { return qEnvironmentVariableIntValue("QUARTEIO_TEST_FRESH_PLANTS") == 0; }
+
+    // The folder of a made SQLite plant of that kind.
+    QString sqliteFolder(TestPlant::Seed seed, const QString &station)
+    {
+        const QString key = keyOf(seed, station);
+        if (m_sqlite.contains(key))
+            return m_sqlite.value(key);
+        const QString made = m_root.filePath(nextName("template") + QStringLiteral("/plant"));
+        PlantSchema::createSqliteFolder(made);
+        const QString name = nextName("testplant_template");
+        {
+            QSqlDatabase db = PlantConnection::open(QStringLiteral("sqlite:") + made, name, QStringLiteral("demo"));
+            createAndSeed(db, seed, station, QStringLiteral("demo"));
+        }
+        QSqlDatabase::removeDatabase(name);
+        m_sqlite.insert(key, made);
+        return made;
+    }
+
+    // The name of a made PostgreSQL plant of that kind, with no connection open to it.
+    QString postgresDatabase(TestPlant::Seed seed, const QString &station)
+    {
+        const QString key = keyOf(seed, station);
+        if (m_postgres.contains(key))
+            return m_postgres.value(key);
+        const QString made = nextName("quarteio_template").toLower();
+        const QString name = nextName("testplant_template");
+        onServer(QStringLiteral("CREATE DATABASE ") + made, name + QStringLiteral("_admin"));
+        m_made.append({TestPlant::postgresServer(), made}); // dropped at the end, made in full or not
+        {
+            QSqlDatabase db = PlantConnection::open(withDatabase(TestPlant::postgresServer(), made), name);
+            createAndSeed(db, seed, station, db.userName());
+        }
+        QSqlDatabase::removeDatabase(name);
+        m_postgres.insert(key, made);
+        return made;
+    }
+
+private:
+    // A suite may point QUARTEIO_TEST_PG at a server of its own: the server is part of the kind.
+    static QString keyOf(TestPlant::Seed seed, const QString &station)
+    {
+        return QStringLiteral("%1|%2|%3|%4").arg(int(seed)).arg(station, QDate::currentDate().toString(Qt::ISODate), TestPlant::postgresServer());
+    }
+
+    // At the application's end a suite may have stopped its own server already: nothing to drop there.
+    void remove()
+    {
+        for (const auto &[server, database] : std::as_const(m_made)) {
+            try {
+                onServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(database), nextName("testplant_template_drop"), false, server);
+            } catch (const DataError &e) {
+                qWarning("template plant %s left on %s: %s", qPrintable(database), qPrintable(server), qPrintable(e.message()));
+            }
+        }
+        m_made.clear();
+        m_postgres.clear();
+        m_sqlite.clear();
+        m_root.remove();
+    }
+
+    QTemporaryDir m_root;
+    QHash<QString, QString> m_sqlite;
+    QHash<QString, QString> m_postgres;
+    QList<std::pair<QString, QString>> m_made; // server, database
+};
+
+// A plant folder as a copy of another's files, private as a made one is.
+void copyPlantFolder(const QString &from, const QString &to)
+{
+    if (!PlantFiles::createPrivateFolder(to))
+        throw DataError(QStringLiteral("Cannot create the plant folder \"%1\".").arg(to));
+    const QStringList names = QDir(from).entryList(QDir::Files | QDir::Hidden);
+    for (const QString &name : names) {
+        QFile source(QDir(from).filePath(name));
+        QFile copy(QDir(to).filePath(name));
+        if (!PlantFiles::createPrivateFile(copy.fileName()) || !source.open(QIODevice::ReadOnly) || !copy.open(QIODevice::WriteOnly)
+            || copy.write(source.readAll()) != source.size())
+            throw DataError(QStringLiteral("Cannot copy the plant file \"%1\" to \"%2\".").arg(source.fileName(), copy.fileName()));
+    }
 }
 } // namespace
 
@@ -49,31 +175,30 @@ QString TestPlant::postgresServer()
 TestPlant::TestPlant(Engine engine, Seed seed, const QString &station) : m_engine(engine), m_station(station)
 {
     m_connectionName = nextName("testplant");
+    const bool copied = seed != Seed::None && Templates::enabled();
     if (engine == Engine::SQLite) {
         m_dir = std::make_unique<QTemporaryDir>();
         m_address = QStringLiteral("sqlite:") + m_dir->path() + QStringLiteral("/plant");
-        if (seed != Seed::None)
+        if (copied)
+            copyPlantFolder(Templates::instance().sqliteFolder(seed, station), m_dir->path() + QStringLiteral("/plant"));
+        else if (seed != Seed::None)
             PlantSchema::createSqliteFolder(m_dir->path() + QStringLiteral("/plant"));
     } else {
         if (!postgresAvailable())
             return;
         m_pgDatabase = nextName("quarteio_test").toLower();
-        {
-            QSqlDatabase admin = PlantConnection::open(postgresServer(), m_connectionName + QStringLiteral("_admin"));
-            QSqlQuery q(admin);
-            if (!q.exec(QStringLiteral("CREATE DATABASE ") + m_pgDatabase))
-                throw DataError(q.lastError().text());
-        }
-        QSqlDatabase::removeDatabase(m_connectionName + QStringLiteral("_admin"));
+        QString create = QStringLiteral("CREATE DATABASE ") + m_pgDatabase;
+        if (copied)
+            create += QStringLiteral(" TEMPLATE ") + Templates::instance().postgresDatabase(seed, station);
+        onServer(create, m_connectionName + QStringLiteral("_admin"));
         m_address = withDatabase(postgresServer(), m_pgDatabase);
     }
     m_available = true;
     if (seed == Seed::None)
         return;
     m_db = PlantConnection::open(m_address, m_connectionName, sessionUser());
-    PlantSchema::createOrUpgrade(m_db);
-    if (seed == Seed::Demo)
-        PlantSchema::seedDemo(m_db, m_station, m_engine == Engine::SQLite ? QStringLiteral("demo") : m_db.userName());
+    if (!copied)
+        createAndSeed(m_db, seed, m_station, m_engine == Engine::SQLite ? QStringLiteral("demo") : m_db.userName());
 }
 
 TestPlant::~TestPlant()
@@ -84,12 +209,7 @@ TestPlant::~TestPlant()
     QSqlDatabase::removeDatabase(m_connectionName);
     if (m_pgDatabase.isEmpty())
         return;
-    {
-        QSqlDatabase admin = PlantConnection::open(postgresServer(), m_connectionName + QStringLiteral("_drop"));
-        QSqlQuery q(admin);
-        q.exec(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase));
-    }
-    QSqlDatabase::removeDatabase(m_connectionName + QStringLiteral("_drop"));
+    onServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase), m_connectionName + QStringLiteral("_drop"), false);
 }
 
 // SQLite has no logins: the session's user is whoever the connection says. PostgreSQL logs in as the

@@ -7,7 +7,8 @@
 
 // A real plant database for a test: a fresh SQLite plant in a temporary folder, or a fresh database on
 // the PostgreSQL server that QUARTEIO_TEST_PG names (a connection URI to a database the test user may
-// create databases from). Created with the schema and, unless asked otherwise, the demo plant.
+// create databases from). Created with the schema and, unless asked otherwise, the demo plant: a copy of
+// one the test program made once for that kind of plant (see TestPlant.cpp).
 class TestPlant
 {
 public:
