@@ -635,10 +635,14 @@ private slots:
         exec(QStringLiteral("UPDATE kelda_pcp.parametros SET limite_tempo_estorno_etiqueta = NULL"));
         Mensagens msg;
         TF_QuarteioDetalhe *st = b.abreEstacao();
+        const int antes = m_printer.jobCount();
         const qint64 id = pesa();
         QVERIFY(id > 0);
         QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
-        const int jobs = m_printer.jobCount();
+        // The worker is done once the printer took the bytes, not once they are stored: wait for the
+        // piece's own label before counting what comes after it.
+        QVERIFY(QString::fromUtf8(m_printer.waitJob(antes + 1)).contains(caixa(id)));
+        const int jobs = antes + 1;
         direito(permissao);
         if (estornado)
             exec(QStringLiteral("UPDATE kelda_pcp.quarteio SET data_estorno = sysdate()"));
