@@ -10,8 +10,7 @@
 
 #include "DataError.h"
 #include "Dialect.h"
-
-class Query;
+#include "Query.h"
 
 // The module's database object. It either carries a connection the host handed over (attached: closing
 // it only drops our reference, the host's connection stays open) or opens one of its own from its
@@ -74,6 +73,31 @@ public:
     void registerPrepared(Query *q) { m_prepared.insert(q); }
     void unregisterPrepared(Query *q) { m_prepared.remove(q); }
 
+    // What the session holds only as long as its connection: package variables, rows of the keyed IN-list,
+    // temporary tables. What the module wrote itself is written again on a reopened connection before the
+    // statement that found it lost; a temporary table cannot be, and the first statement that uses one of
+    // the lost session's afterwards fails instead of reading an empty table.
+    struct SessionWrite
+    {
+        QString statement;
+        QList<Param> params;
+    };
+    struct SessionState
+    {
+        QList<std::pair<QString, QList<SessionWrite>>> writes; // by key, in the order the keys were first written
+        QSet<QString> temporaryTables;                          // lower case
+    };
+    // A write of session state made by `write`, which has just run: `adds` keeps the key's earlier writes
+    // (rows added to a list), otherwise it replaces them (a variable set again).
+    void rememberSessionWrite(const QString &key, const Query &write, bool adds);
+    void forgetSessionWrites(const QString &key);
+    // Called by a query with its statement: before it runs (throws when it uses a lost temporary table) and
+    // once it has run (notes the session state it made or emptied).
+    void checkSessionStateUse(const QString &statement);
+    void noteSessionStateWritten(const QString &statement, const Query &write);
+    const SessionState &sessionState() const { return m_session; }
+    void restoreSessionState(const SessionState &state) { m_session = state; }
+
 private:
     void connectStandAlone();
     void dropConnection();
@@ -83,6 +107,7 @@ private:
     void setUpReopened();
     void readSessionSettings();
     void endLostTransaction();
+    void replaySessionWrites();
 
     QString m_databaseName;
     QStringList m_params;
@@ -101,6 +126,9 @@ private:
     // connection; read before the first statement after connecting and before each transaction.
     QVariantList m_sessionSettings;
     bool m_sessionSettingsStale = false;
+    SessionState m_session;
+    SessionState m_sessionAtBegin; // as it stood when the open transaction began: a rollback returns to it
+    QSet<QString> m_lostTemporaryTables; // the lost session's, until a statement has used or made each again
 };
 
 // Resolves a database name (any case) to its database object, as queries name the database
@@ -125,5 +153,6 @@ public:
 private:
     Database &m_db;
     QString m_savepoint;
+    Database::SessionState m_sessionAtSavepoint;
     bool m_done = false;
 };

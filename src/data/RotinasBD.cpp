@@ -1,6 +1,7 @@
 #include "RotinasBD.h"
 
 #include "DataError.h"
+#include "Database.h"
 #include "Dialect.h"
 #include "Query.h"
 
@@ -101,12 +102,24 @@ double ProximoSequencial(const QString &sequencia)
     }
 }
 
+namespace {
+
+// The IN-list's rows are the session's: the database writes a key's rows again on a connection it had to
+// reopen, so that the statements selecting by the key do not find it empty.
+QString clausulaInKey(int chave)
+{
+    return QStringLiteral("kelda.clausula_in:%1").arg(chave);
+}
+
+} // namespace
+
 void LimpaClausulaIn(int chave)
 {
     Query q;
     q.setSql(QStringLiteral("DELETE FROM KELDA.CLAUSULA_IN WHERE CHAVE = :Chave"));
     q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
     q.execSql();
+    q.database().forgetSessionWrites(clausulaInKey(chave));
 }
 
 namespace {
@@ -148,6 +161,7 @@ void InsereClausulaIn(int chave, const QVariant &valor)
     q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     q.paramByName(QStringLiteral("DADOS")).setAsString(Dialect::valueAsText(valor));
     q.execSql();
+    q.database().rememberSessionWrite(clausulaInKey(chave), q, true);
 }
 
 double LayoutAtivo(double idLayout)
