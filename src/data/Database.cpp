@@ -222,6 +222,7 @@ void Database::dropConnection()
     m_session = SessionState();
     m_sessionAtBegin = SessionState();
     m_lostTemporaryTables.clear();
+    m_reopens = 0;
 }
 
 QString Database::connectionName() const
@@ -299,6 +300,7 @@ void Database::reopenLost()
         throw DataError(QStringLiteral("The server closed the connection to %1 and it could not be opened again: %2")
                             .arg(m_databaseName, m_db.lastError().text()),
                         QString(), m_db.lastError().text());
+    ++m_reopens;
     m_reopening = true;
     const auto done = qScopeGuard([this] { m_reopening = false; });
     m_lost = false;

@@ -53,6 +53,10 @@ public:
     // error's wording can still be looked up, nothing can be half-written), and commit() throws.
     DataError lostConnectionError(const QString &statement, const QSqlError &failure);
 
+    // How often the connection was opened again since it was attached or connected: what the host wrote to
+    // the session before handing the connection over is not on a reopened one.
+    int reopenCount() const { return m_reopens; }
+
     void startTransaction();
     void commit();
     void rollback();
@@ -120,6 +124,7 @@ private:
     QSet<Query *> m_prepared;
     bool m_lost = false;
     bool m_reopening = false;
+    int m_reopens = 0;
     bool m_transactionLost = false; // the transaction went with the connection, and the caller was told
     bool m_readOnly = false;
     // What the session had set (company, date style, role) when last read, to set again on a reopened

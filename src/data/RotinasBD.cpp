@@ -220,6 +220,13 @@ QString CopiaParametrosSessao()
     Query q(QStringLiteral("data_base"));
     q.setSql(QStringLiteral("select * from kelda.kelda_session where substr(name, 1, 5) = '*BDE*' order by n_value"));
     q.open();
+    // The host's rows went with a session that ended after it handed the connection over: an empty list
+    // would pass for a host that set nothing.
+    if (q.database().reopenCount() > 0)
+        throw DataError(QStringLiteral("The server closed the connection to %1 after the host handed it over: the session "
+                                       "parameters the host wrote went with it. Hand the connection over again.")
+                            .arg(q.database().databaseName()),
+                        q.text());
     QString lines;
     for (q.first(); !q.eof(); q.next()) {
         QString name = q.fieldByName(QStringLiteral("name")).asString();

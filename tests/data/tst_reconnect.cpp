@@ -386,6 +386,32 @@ private slots:
         QCOMPARE(value(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")).toInt(), Mode(mode) == Mode::Own ? 3 : 4);
     }
 
+    void hostRowsLostBeforeTheyAreRead_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("variant");
+        for (TestPlant::Engine e : TestPlant::engines())
+            QTest::newRow(TestPlant::engineName(e)) << int(e) << int(Mode::Attached) << QString();
+    }
+    void hostRowsLostBeforeTheyAreRead()
+    {
+        openStation();
+        // The host writes its session rows on the connection it has handed over; that session ends before
+        // they are read.
+        const QString row = QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)");
+        m_plant->exec(row);
+        cut(backend());
+
+        const QString said = failureOf([] { CopiaParametrosSessao(); });
+        QVERIFY2(said.contains(QLatin1String("server closed the connection")) && said.contains(QLatin1String("host wrote")), qPrintable(said));
+
+        // Handed over again with its rows, they are read.
+        m_plant->exec(row);
+        m_db->attach(m_plant->connection());
+        QCOMPARE(CopiaParametrosSessao(), QStringLiteral("LANGUAGE=2\n"));
+    }
+
     void keptStatementPreparedAgain_data() { addRows(); }
     void keptStatementPreparedAgain()
     {
