@@ -347,7 +347,7 @@ void Database::replaySessionWrites()
             }
         }
     } catch (const DataError &e) {
-        if (connectionLost(m_db.lastError()))
+        if (connectionLost())
             throw;
         // Written again in part, the state would answer wrong without a word: it is dropped, and the
         // statement that found the connection lost says so.

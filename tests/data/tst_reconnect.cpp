@@ -159,7 +159,10 @@ private:
     // What the session holds, written through the module before the loss; checked after it.
     void writeSessionState(const QString &kind)
     {
-        if (kind == QLatin1String("in-list")) {
+        if (kind == QLatin1String("in-list-refused")) {
+            InsereClausulaIn(99, QVariant(5.0));
+            InsereClausulaIn(99, QVariant(7.0));
+        } else if (kind == QLatin1String("in-list")) {
             InsereClausulaIn(99, QVariant(5.0));
             InsereClausulaIn(99, QVariant(7.0));
             InsereClausulaIn(2, QVariant(QStringLiteral("A")));
@@ -271,7 +274,8 @@ private slots:
 
     void sessionStateAfterLoss_data()
     {
-        addRows({QStringLiteral("in-list"), QStringLiteral("package-variables"), QStringLiteral("temp-table"), QStringLiteral("plant-temp")});
+        addRows({QStringLiteral("in-list"), QStringLiteral("in-list-refused"), QStringLiteral("package-variables"), QStringLiteral("temp-table"),
+                 QStringLiteral("plant-temp")});
     }
     void sessionStateAfterLoss()
     {
@@ -293,6 +297,19 @@ private slots:
             // Written once more, not once per reopen.
             cut(backend());
             QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 3);
+        } else if (variant == QLatin1String("in-list-refused")) {
+            // The plant refuses the second row on the new connection: a list written again in part would
+            // answer wrong, so the statement that found the connection lost says the session's state is gone.
+            int rows = 0;
+            m_db->beforeStatement = [&rows](const QString &statement) {
+                if (statement.startsWith(QLatin1String("INSERT INTO KELDA.CLAUSULA_IN")) && ++rows == 2)
+                    throw DataError(QStringLiteral("permission denied for view clausula_in"));
+            };
+            const QString said = failureOf([this] { value(QStringLiteral("SELECT 1 FROM dual")); });
+            m_db->beforeStatement = nullptr;
+            QVERIFY2(said.contains(QLatin1String("server closed the connection")) && said.contains(QLatin1String("could not be set again")),
+                     qPrintable(said));
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in WHERE chave = 99")).toInt(), 0);
         } else if (variant == QLatin1String("package-variables")) {
             QCOMPARE(value(QStringLiteral("SELECT pkg_lote_entrada_get_v_motivo_nao_impressao() FROM dual")).toString(), QStringLiteral("papel acabou"));
             QCOMPARE(value(QStringLiteral("SELECT pkg_lote_entrada_get_v_cancelando_impressao() FROM dual")).toInt(), 1);
