@@ -7,6 +7,7 @@
 
 #include <QAtomicInt>
 #include <QHash>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSqlError>
 
@@ -22,6 +23,63 @@ QString connectionNameFor(const Database *db)
 {
     static QAtomicInt counter;
     return QStringLiteral("quarteio-%1-%2").arg(db->databaseName()).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// A plant routine called as "SELECT pkg_<package>_set_<variable>(...) FROM dual" sets one package variable of
+// the session and nothing else: run again on a reopened connection it sets the same value.
+QString packageVariableSetter(const QString &statement)
+{
+    static const QRegularExpression re(QStringLiteral("^\\s*SELECT\\s+(pkg_\\w+_set_\\w+)\\s*\\([^;]*\\)\\s+FROM\\s+dual\\s*$"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re.match(statement).captured(1).toLower();
+}
+
+enum class TemporaryUse { None, Makes, Adds, Reads, Empties };
+
+struct TemporaryStatement
+{
+    TemporaryUse use = TemporaryUse::None;
+    QString table; // lower case
+};
+
+bool namesWord(const QString &statement, const QString &word)
+{
+    const QRegularExpression re(QStringLiteral("\\b") + QRegularExpression::escape(word) + QStringLiteral("\\b"),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(statement).hasMatch();
+}
+
+// The plant's routines that keep the session's pending accounting inconsistencies in a temporary table.
+TemporaryStatement pendingInconsistencies(const QString &statement)
+{
+    static const QRegularExpression routine(QStringLiteral("\\bpkg_inconsistencia_contabil_(registrar|grava_inconsistencia|zera_inconsistencia)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    const QString which = routine.match(statement).captured(1).toLower();
+    if (which.isEmpty())
+        return {};
+    const TemporaryUse use = which == QLatin1String("registrar") ? TemporaryUse::Adds
+        : which == QLatin1String("grava_inconsistencia")         ? TemporaryUse::Reads
+                                                                  : TemporaryUse::Empties;
+    return {use, QStringLiteral("inconsistencia_contabil_pendente")};
+}
+
+// What a statement does to a temporary table: makes or drops one, or (through the plant's routines) adds to,
+// reads or empties the session's pending inconsistencies.
+TemporaryStatement temporaryStatement(const QString &statement)
+{
+    static const QRegularExpression makes(
+        QStringLiteral("^\\s*CREATE\\s+(?:(?:GLOBAL|LOCAL)\\s+)?TEMP(?:ORARY)?\\s+TABLE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?"
+                       "(?:(?:temp|pg_temp)\\s*\\.\\s*)?\"?(\\w+)"),
+        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression drops(QStringLiteral("^\\s*DROP\\s+TABLE\\s+(?:IF\\s+EXISTS\\s+)?(?:(?:temp|pg_temp)\\s*\\.\\s*)?\"?(\\w+)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    QRegularExpressionMatch m = makes.match(statement);
+    if (m.hasMatch())
+        return {TemporaryUse::Makes, m.captured(1).toLower()};
+    m = drops.match(statement);
+    if (m.hasMatch())
+        return {TemporaryUse::Empties, m.captured(1).toLower()};
+    return pendingInconsistencies(statement);
 }
 
 } // namespace
@@ -161,6 +219,10 @@ void Database::dropConnection()
     m_readOnly = false;
     m_sessionSettings.clear();
     m_sessionSettingsStale = false;
+    m_session = SessionState();
+    m_sessionAtBegin = SessionState();
+    m_lostTemporaryTables.clear();
+    m_reopens = 0;
 }
 
 QString Database::connectionName() const
@@ -238,6 +300,7 @@ void Database::reopenLost()
         throw DataError(QStringLiteral("The server closed the connection to %1 and it could not be opened again: %2")
                             .arg(m_databaseName, m_db.lastError().text()),
                         QString(), m_db.lastError().text());
+    ++m_reopens;
     m_reopening = true;
     const auto done = qScopeGuard([this] { m_reopening = false; });
     m_lost = false;
@@ -261,6 +324,100 @@ void Database::setUpReopened()
     if (m_state == State::Connected && afterConnect)
         afterConnect(*this);
     m_dialect->restoreSessionSettings(m_db, m_sessionSettings);
+    replaySessionWrites();
+}
+
+// The module's own writes of session state, in the order it made them; within a transaction that went with
+// the old connection, only those made before it began. The temporary tables are gone for good.
+void Database::replaySessionWrites()
+{
+    SessionState kept = m_inTransaction ? m_sessionAtBegin : m_session;
+    m_lostTemporaryTables.unite(kept.temporaryTables);
+    kept.temporaryTables.clear();
+    m_session = kept;
+    m_sessionAtBegin = kept;
+    try {
+        for (const auto &[key, writes] : std::as_const(kept.writes)) {
+            for (const SessionWrite &w : writes) {
+                Query q(m_databaseName);
+                q.setSql(w.statement);
+                for (const Param &p : w.params)
+                    q.paramByName(p.name()).setValue(p.dataType(), p.value());
+                q.execSql();
+            }
+        }
+    } catch (const DataError &e) {
+        if (connectionLost())
+            throw;
+        // Written again in part, the state would answer wrong without a word: it is dropped, and the
+        // statement that found the connection lost says so.
+        m_session.writes.clear();
+        m_sessionAtBegin.writes.clear();
+        throw DataError(QStringLiteral("The server closed the connection to %1 and what its session held could not be set "
+                                       "again on the new connection. Run the operation again from its start.")
+                            .arg(m_databaseName),
+                        e.statement(), e.message());
+    }
+}
+
+void Database::rememberSessionWrite(const QString &key, const Query &write, bool adds)
+{
+    if (m_reopening)
+        return;
+    const SessionWrite w{write.text(), write.params()};
+    for (auto &[k, writes] : m_session.writes) {
+        if (k != key)
+            continue;
+        if (!adds)
+            writes.clear();
+        writes.append(w);
+        return;
+    }
+    m_session.writes.append({key, {w}});
+}
+
+void Database::forgetSessionWrites(const QString &key)
+{
+    m_session.writes.removeIf([&key](const auto &entry) { return entry.first == key; });
+}
+
+// A temporary table made again starts empty, as it would have on any connection; any other use of one the
+// lost session had fails once, so that its emptiness is not taken for "no rows".
+void Database::checkSessionStateUse(const QString &statement)
+{
+    if (m_lostTemporaryTables.isEmpty() || m_reopening)
+        return;
+    const TemporaryStatement t = temporaryStatement(statement);
+    if (t.use == TemporaryUse::Makes || t.use == TemporaryUse::Empties) {
+        m_lostTemporaryTables.remove(t.table);
+        return;
+    }
+    for (const QString &table : std::as_const(m_lostTemporaryTables)) {
+        if (t.table != table && !namesWord(statement, table))
+            continue;
+        m_lostTemporaryTables.remove(table);
+        throw DataError(QStringLiteral("The server closed the connection to %1 and the rows of the temporary table %2 went "
+                                       "with its session: they cannot be read on the new connection. Run the operation "
+                                       "again from its start.")
+                            .arg(m_databaseName, table),
+                        statement);
+    }
+}
+
+void Database::noteSessionStateWritten(const QString &statement, const Query &write)
+{
+    if (m_reopening)
+        return;
+    const QString setter = packageVariableSetter(statement);
+    if (!setter.isEmpty()) {
+        rememberSessionWrite(setter, write, false);
+        return;
+    }
+    const TemporaryStatement t = temporaryStatement(statement);
+    if (t.use == TemporaryUse::Makes || t.use == TemporaryUse::Adds)
+        m_session.temporaryTables.insert(t.table);
+    else if (t.use == TemporaryUse::Empties)
+        m_session.temporaryTables.remove(t.table);
 }
 
 // Reading runs nothing, so a connection found lost by it is opened again (with the settings last read).
@@ -314,6 +471,7 @@ void Database::startTransaction()
         m_dialect->begin(m_db);
     }
     m_inTransaction = true;
+    m_sessionAtBegin = m_session;
 }
 
 void Database::commit()
@@ -343,6 +501,7 @@ void Database::rollback()
     if (!m_inTransaction)
         return;
     m_inTransaction = false;
+    m_session = m_sessionAtBegin;
     if (m_transactionLost || connectionLost()) {
         endLostTransaction();
         return;
@@ -377,6 +536,7 @@ Transaction::Transaction(Database &db) : m_db(db)
     static QAtomicInt counter;
     m_savepoint = QStringLiteral("sp_quarteio_%1").arg(counter.fetchAndAddRelaxed(1));
     Sql::exec(db.connection(), QStringLiteral("SAVEPOINT ") + m_savepoint);
+    m_sessionAtSavepoint = db.sessionState();
 }
 
 Transaction::~Transaction()
@@ -388,6 +548,7 @@ Transaction::~Transaction()
             m_db.rollback();
         } else {
             Sql::exec(m_db.connection(), QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_savepoint);
+            m_db.restoreSessionState(m_sessionAtSavepoint);
             Sql::exec(m_db.connection(), QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
         }
     } catch (const DataError &) {

@@ -10,8 +10,7 @@
 
 #include "DataError.h"
 #include "Dialect.h"
-
-class Query;
+#include "Query.h"
 
 // The module's database object. It either carries a connection the host handed over (attached: closing
 // it only drops our reference, the host's connection stays open) or opens one of its own from its
@@ -54,6 +53,10 @@ public:
     // error's wording can still be looked up, nothing can be half-written), and commit() throws.
     DataError lostConnectionError(const QString &statement, const QSqlError &failure);
 
+    // How often the connection was opened again since it was attached or connected: what the host wrote to
+    // the session before handing the connection over is not on a reopened one.
+    int reopenCount() const { return m_reopens; }
+
     void startTransaction();
     void commit();
     void rollback();
@@ -74,6 +77,31 @@ public:
     void registerPrepared(Query *q) { m_prepared.insert(q); }
     void unregisterPrepared(Query *q) { m_prepared.remove(q); }
 
+    // What the session holds only as long as its connection: package variables, rows of the keyed IN-list,
+    // temporary tables. What the module wrote itself is written again on a reopened connection before the
+    // statement that found it lost; a temporary table cannot be, and the first statement that uses one of
+    // the lost session's afterwards fails instead of reading an empty table.
+    struct SessionWrite
+    {
+        QString statement;
+        QList<Param> params;
+    };
+    struct SessionState
+    {
+        QList<std::pair<QString, QList<SessionWrite>>> writes; // by key, in the order the keys were first written
+        QSet<QString> temporaryTables;                          // lower case
+    };
+    // A write of session state made by `write`, which has just run: `adds` keeps the key's earlier writes
+    // (rows added to a list), otherwise it replaces them (a variable set again).
+    void rememberSessionWrite(const QString &key, const Query &write, bool adds);
+    void forgetSessionWrites(const QString &key);
+    // Called by a query with its statement: before it runs (throws when it uses a lost temporary table) and
+    // once it has run (notes the session state it made or emptied).
+    void checkSessionStateUse(const QString &statement);
+    void noteSessionStateWritten(const QString &statement, const Query &write);
+    const SessionState &sessionState() const { return m_session; }
+    void restoreSessionState(const SessionState &state) { m_session = state; }
+
 private:
     void connectStandAlone();
     void dropConnection();
@@ -83,6 +111,7 @@ private:
     void setUpReopened();
     void readSessionSettings();
     void endLostTransaction();
+    void replaySessionWrites();
 
     QString m_databaseName;
     QStringList m_params;
@@ -95,12 +124,16 @@ private:
     QSet<Query *> m_prepared;
     bool m_lost = false;
     bool m_reopening = false;
+    int m_reopens = 0;
     bool m_transactionLost = false; // the transaction went with the connection, and the caller was told
     bool m_readOnly = false;
     // What the session had set (company, date style, role) when last read, to set again on a reopened
     // connection; read before the first statement after connecting and before each transaction.
     QVariantList m_sessionSettings;
     bool m_sessionSettingsStale = false;
+    SessionState m_session;
+    SessionState m_sessionAtBegin; // as it stood when the open transaction began: a rollback returns to it
+    QSet<QString> m_lostTemporaryTables; // the lost session's, until a statement has used or made each again
 };
 
 // Resolves a database name (any case) to its database object, as queries name the database
@@ -125,5 +158,6 @@ public:
 private:
     Database &m_db;
     QString m_savepoint;
+    Database::SessionState m_sessionAtSavepoint;
     bool m_done = false;
 };

@@ -520,6 +520,27 @@ void SqliteDialect::prepareBulkLoad(QSqlDatabase &db) const
         Sql::exec(db, QStringLiteral("PRAGMA %1.cache_size = -262144").arg(schema));
 }
 
+// The connection's own key and user are set by preparing it, never carried over from another connection.
+QVariantList SqliteDialect::sessionSettings(QSqlDatabase &db) const
+{
+    const QString sql = QStringLiteral("SELECT name, value FROM temp.kelda_session_setting "
+                                       "WHERE name NOT IN ('kelda.session_id', 'kelda.session_user') ORDER BY name");
+    QSqlQuery q(db);
+    if (!q.exec(sql))
+        throw DataError(q.lastError().text(), sql, q.lastError().databaseText());
+    QVariantList settings;
+    while (q.next())
+        settings << q.value(0) << q.value(1);
+    return settings;
+}
+
+void SqliteDialect::restoreSessionSettings(QSqlDatabase &db, const QVariantList &settings) const
+{
+    for (int i = 0; i + 1 < settings.size(); i += 2)
+        Sql::exec(db, QStringLiteral("INSERT OR REPLACE INTO temp.kelda_session_setting (name, value) VALUES (?, ?)"),
+                  {settings.at(i), settings.at(i + 1)});
+}
+
 void SqliteDialect::setReadOnly(QSqlDatabase &db, bool readOnly) const
 {
     Sql::exec(db, readOnly ? QStringLiteral("PRAGMA query_only = ON") : QStringLiteral("PRAGMA query_only = OFF"));

@@ -83,6 +83,9 @@ public:
     void createSequence(QSqlDatabase &db, const QString &name) const override;
     void setSequence(QSqlDatabase &db, const QString &name, qint64 value) const override;
     void prepareBulkLoad(QSqlDatabase &db) const override;
+    // The package variables the session set (the company among them): names and values in turn.
+    QVariantList sessionSettings(QSqlDatabase &db) const override;
+    void restoreSessionSettings(QSqlDatabase &db, const QVariantList &settings) const override;
     void setReadOnly(QSqlDatabase &db, bool readOnly) const override;
 
     // The schemas of the plant database; on SQLite each is its own file in the plant folder.

@@ -239,11 +239,14 @@ void Query::releasePreparedStatement()
 }
 
 // Preparing runs nothing: a statement whose connection is found lost while it is prepared is prepared
-// again on the reopened connection, unless a transaction went with the old one.
+// again on the reopened connection, unless a transaction went with the old one. A kept statement was
+// released when its connection was reopened, so every first run there passes through here.
 std::unique_ptr<QSqlQuery> Query::prepared(Database &db, const QString &statement) const
 {
     for (int attempt = 0;; ++attempt) {
         auto q = std::make_unique<QSqlQuery>(db.connection());
+        // Before preparing: the engine would refuse a lost temporary table with its own words.
+        db.checkSessionStateUse(statement);
         q->setForwardOnly(true);
         q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
         if (q->prepare(db.dialect().statementFor(statement)))
@@ -287,6 +290,7 @@ void Query::run(bool wantRows)
         releasePreparedStatement();
         throw e;
     }
+    db.noteSessionStateWritten(statement, *this);
     if (m_keepPrepared && !reuse) {
         m_kept = std::move(fresh);
         m_keptText = statement;

@@ -88,6 +88,8 @@ public:
 
     Param &paramByName(const QString &name);
     QStringList paramNames() const;
+    // The parameters as the statement last ran with them.
+    const QList<Param> &params() const { return m_params; }
 
     void open();
     void execSql();

@@ -1,6 +1,7 @@
 #include "RotinasBD.h"
 
 #include "DataError.h"
+#include "Database.h"
 #include "Dialect.h"
 #include "Query.h"
 
@@ -101,12 +102,24 @@ double ProximoSequencial(const QString &sequencia)
     }
 }
 
+namespace {
+
+// The IN-list's rows are the session's: the database writes a key's rows again on a connection it had to
+// reopen, so that the statements selecting by the key do not find it empty.
+QString clausulaInKey(int chave)
+{
+    return QStringLiteral("kelda.clausula_in:%1").arg(chave);
+}
+
+} // namespace
+
 void LimpaClausulaIn(int chave)
 {
     Query q;
     q.setSql(QStringLiteral("DELETE FROM KELDA.CLAUSULA_IN WHERE CHAVE = :Chave"));
     q.paramByName(QStringLiteral("Chave")).setAsInteger(chave);
     q.execSql();
+    q.database().forgetSessionWrites(clausulaInKey(chave));
 }
 
 namespace {
@@ -148,6 +161,7 @@ void InsereClausulaIn(int chave, const QVariant &valor)
     q.paramByName(QStringLiteral("CHAVE")).setAsInteger(chave);
     q.paramByName(QStringLiteral("DADOS")).setAsString(Dialect::valueAsText(valor));
     q.execSql();
+    q.database().rememberSessionWrite(clausulaInKey(chave), q, true);
 }
 
 double LayoutAtivo(double idLayout)
@@ -206,6 +220,13 @@ QString CopiaParametrosSessao()
     Query q(QStringLiteral("data_base"));
     q.setSql(QStringLiteral("select * from kelda.kelda_session where substr(name, 1, 5) = '*BDE*' order by n_value"));
     q.open();
+    // The host's rows went with a session that ended after it handed the connection over: an empty list
+    // would pass for a host that set nothing.
+    if (q.database().reopenCount() > 0)
+        throw DataError(QStringLiteral("The server closed the connection to %1 after the host handed it over: the session "
+                                       "parameters the host wrote went with it. Hand the connection over again.")
+                            .arg(q.database().databaseName()),
+                        q.text());
     QString lines;
     for (q.first(); !q.eof(); q.next()) {
         QString name = q.fieldByName(QStringLiteral("name")).asString();

@@ -12,6 +12,8 @@
 #include <QThread>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
 
 enum class Mode { Attached, Own };
@@ -124,6 +126,81 @@ private:
 
     qint64 backend() { return postgres() ? value(QStringLiteral("SELECT pg_backend_pid() FROM dual")).toLongLong() : 0; }
 
+    QVariantList column(const QString &sql)
+    {
+        Query q(kBase);
+        q.setSql(sql);
+        q.open();
+        QVariantList values;
+        for (q.first(); !q.eof(); q.next())
+            values << q.field(0).value();
+        return values;
+    }
+
+    void run(const QString &sql, const QVariant &value = QVariant())
+    {
+        Query q(kBase);
+        q.setSql(sql);
+        if (value.isValid())
+            q.paramByName(QStringLiteral("v")).setValue(value.typeId() == QMetaType::QString ? FieldType::String : FieldType::Float, value);
+        q.execSql();
+    }
+
+    static QString failureOf(const std::function<void()> &statement)
+    {
+        try {
+            statement();
+        } catch (const DataError &e) {
+            return e.message();
+        }
+        return QString();
+    }
+
+    // What the session holds, written through the module before the loss; checked after it.
+    void writeSessionState(const QString &kind)
+    {
+        if (kind == QLatin1String("in-list-refused")) {
+            InsereClausulaIn(99, QVariant(5.0));
+            InsereClausulaIn(99, QVariant(7.0));
+        } else if (kind == QLatin1String("in-list")) {
+            InsereClausulaIn(99, QVariant(5.0));
+            InsereClausulaIn(99, QVariant(7.0));
+            InsereClausulaIn(2, QVariant(QStringLiteral("A")));
+            InsereClausulaIn(1, QVariant(3.0));
+            LimpaClausulaIn(1);
+            // Undone by its rollback (of the transaction, of a savepoint), so not written again either.
+            m_db->startTransaction();
+            LimpaClausulaIn(99);
+            InsereClausulaIn(99, QVariant(9.0));
+            m_db->rollback();
+            Transaction outer(*m_db);
+            {
+                Transaction inner(*m_db);
+                LimpaClausulaIn(2);
+            }
+            outer.commit();
+        } else if (kind == QLatin1String("package-variables")) {
+            run(QStringLiteral("SELECT pkg_lote_entrada_set_v_cancelando_impressao(:v) FROM dual"), 1.0);
+            run(QStringLiteral("SELECT pkg_lote_entrada_set_v_motivo_nao_impressao(:v) FROM dual"), QStringLiteral("sem ribbon"));
+            run(QStringLiteral("SELECT pkg_lote_entrada_set_v_motivo_nao_impressao(:v) FROM dual"), QStringLiteral("papel acabou"));
+        } else if (kind == QLatin1String("temp-table")) {
+            run(QStringLiteral("CREATE TEMP TABLE pesagem_pendente (peso numeric)"));
+            run(QStringLiteral("INSERT INTO pesagem_pendente (peso) VALUES (12.5)"));
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pesagem_pendente")).toInt(), 1);
+        } else {
+            run(QStringLiteral("SELECT pkg_inconsistencia_contabil_registrar(1, 'CTB', 'NF', '123', 'conta sem saldo') FROM dual"));
+        }
+    }
+
+    // The lost session's temporary rows cannot come back: the first statement that uses them says so, in
+    // the plant's wording of a lost connection, instead of finding nothing; from then on it starts anew.
+    void expectLostTemporaryRows(const QString &statement, const QString &table)
+    {
+        const QString said = failureOf([&] { run(statement); });
+        QVERIFY2(said.contains(QLatin1String("server closed the connection")) && said.contains(table), qPrintable(said));
+        QCOMPARE(MensagemErroPkg(said), QStringLiteral("A conexão com o banco de dados foi perdida. Verifique a rede e tente novamente."));
+    }
+
     // The first statement after the loss, one of the three ways statements reach the connection.
     void runFirst(const QString &variant)
     {
@@ -195,14 +272,76 @@ private slots:
             QCOMPARE(m_plant->scalar(QStringLiteral("SELECT kelda_session_id()")).toString(), newKey);
     }
 
+    void sessionStateAfterLoss_data()
+    {
+        addRows({QStringLiteral("in-list"), QStringLiteral("in-list-refused"), QStringLiteral("package-variables"), QStringLiteral("temp-table"),
+                 QStringLiteral("plant-temp")});
+    }
+    void sessionStateAfterLoss()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, variant);
+        openStation();
+        if (variant == QLatin1String("temp-table") && postgres())
+            QSKIP("PostgreSQL does not prepare a CREATE statement: there a query makes no table, the plant's routines do");
+        writeSessionState(variant);
+        if (QTest::currentTestFailed())
+            return;
+
+        cut(backend());
+
+        if (variant == QLatin1String("in-list")) {
+            QCOMPARE(column(QStringLiteral("SELECT numero FROM kelda.clausula_in WHERE chave = 99 ORDER BY numero")), (QVariantList{5.0, 7.0}));
+            QCOMPARE(column(QStringLiteral("SELECT caracter FROM kelda.clausula_in WHERE chave = 2")), QVariantList{QStringLiteral("A")});
+            QCOMPARE(column(QStringLiteral("SELECT numero FROM kelda.clausula_in WHERE chave = 1")), QVariantList{});
+            // Written once more, not once per reopen.
+            cut(backend());
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in")).toInt(), 3);
+        } else if (variant == QLatin1String("in-list-refused")) {
+            // The plant refuses the second row on the new connection: a list written again in part would
+            // answer wrong, so the statement that found the connection lost says the session's state is gone.
+            int rows = 0;
+            m_db->beforeStatement = [&rows](const QString &statement) {
+                if (statement.startsWith(QLatin1String("INSERT INTO KELDA.CLAUSULA_IN")) && ++rows == 2)
+                    throw DataError(QStringLiteral("permission denied for view clausula_in"));
+            };
+            const QString said = failureOf([this] { value(QStringLiteral("SELECT 1 FROM dual")); });
+            m_db->beforeStatement = nullptr;
+            QVERIFY2(said.contains(QLatin1String("server closed the connection")) && said.contains(QLatin1String("could not be set again")),
+                     qPrintable(said));
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM kelda.clausula_in WHERE chave = 99")).toInt(), 0);
+        } else if (variant == QLatin1String("package-variables")) {
+            QCOMPARE(value(QStringLiteral("SELECT pkg_lote_entrada_get_v_motivo_nao_impressao() FROM dual")).toString(), QStringLiteral("papel acabou"));
+            QCOMPARE(value(QStringLiteral("SELECT pkg_lote_entrada_get_v_cancelando_impressao() FROM dual")).toInt(), 1);
+            // The company the host (or the module's own connection) set, and then the one the module sets.
+            QCOMPARE(value(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")).toInt(), Mode(mode) == Mode::Own ? 3 : 4);
+            run(QStringLiteral("SELECT pkg_kelda_set_empresa(:v) FROM dual"), 8.0);
+            cut(backend());
+            QCOMPARE(value(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")).toInt(), 8);
+        } else if (variant == QLatin1String("temp-table")) {
+            expectLostTemporaryRows(QStringLiteral("SELECT COUNT(*) FROM pesagem_pendente"), QStringLiteral("pesagem_pendente"));
+            run(QStringLiteral("CREATE TEMP TABLE pesagem_pendente (peso numeric)"));
+            run(QStringLiteral("INSERT INTO pesagem_pendente (peso) VALUES (3)"));
+            QCOMPARE(value(QStringLiteral("SELECT COUNT(*) FROM pesagem_pendente")).toInt(), 1);
+        } else {
+            expectLostTemporaryRows(QStringLiteral("SELECT pkg_inconsistencia_contabil_grava_inconsistencia() FROM dual"),
+                                    QStringLiteral("inconsistencia_contabil_pendente"));
+            QCOMPARE(value(QStringLiteral("SELECT pkg_inconsistencia_contabil_grava_inconsistencia() FROM dual")).toInt(), 0);
+            writeSessionState(variant);
+            QCOMPARE(value(QStringLiteral("SELECT pkg_inconsistencia_contabil_grava_inconsistencia() FROM dual")).toInt(), 1);
+        }
+    }
+
     void lossInsideTransactionRollsBackWhole_data() { addRows({QStringLiteral("statement"), QStringLiteral("commit")}); }
     void lossInsideTransactionRollsBackWhole()
     {
         QFETCH(QString, variant);
         openStation();
         const qint64 pid = backend();
+        InsereClausulaIn(99, QVariant(5.0));
         m_db->startTransaction();
         insertCompany(901);
+        InsereClausulaIn(99, QVariant(6.0));
         cut(pid);
 
         QString said;
@@ -224,6 +363,8 @@ private slots:
         QVERIFY_THROWS_NO_EXCEPTION(m_db->rollback());
         QVERIFY(!m_db->inTransaction());
         QCOMPARE(companiesInPlant(), QList<int>{});
+        // The IN-list as it stood before the transaction, on the connection that replaced the lost one.
+        QCOMPARE(column(QStringLiteral("SELECT numero FROM kelda.clausula_in WHERE chave = 99")), QVariantList{5.0});
 
         m_db->startTransaction();
         insertCompany(904);
@@ -260,6 +401,32 @@ private slots:
         m_db->commit();
         QCOMPARE(companiesInPlant(), QList<int>{920});
         QCOMPARE(value(QStringLiteral("SELECT pkg_kelda_get_empresa() FROM dual")).toInt(), Mode(mode) == Mode::Own ? 3 : 4);
+    }
+
+    void hostRowsLostBeforeTheyAreRead_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("variant");
+        for (TestPlant::Engine e : TestPlant::engines())
+            QTest::newRow(TestPlant::engineName(e)) << int(e) << int(Mode::Attached) << QString();
+    }
+    void hostRowsLostBeforeTheyAreRead()
+    {
+        openStation();
+        // The host writes its session rows on the connection it has handed over; that session ends before
+        // they are read.
+        const QString row = QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1)");
+        m_plant->exec(row);
+        cut(backend());
+
+        const QString said = failureOf([] { CopiaParametrosSessao(); });
+        QVERIFY2(said.contains(QLatin1String("server closed the connection")) && said.contains(QLatin1String("host wrote")), qPrintable(said));
+
+        // Handed over again with its rows, they are read.
+        m_plant->exec(row);
+        m_db->attach(m_plant->connection());
+        QCOMPARE(CopiaParametrosSessao(), QStringLiteral("LANGUAGE=2\n"));
     }
 
     void keptStatementPreparedAgain_data() { addRows(); }
