@@ -187,6 +187,7 @@ void Database::attach(const QSqlDatabase &outside)
     m_db = outside;
     m_dialect = std::move(dialect);
     m_dialect->prepareConnection(m_db, sessionUser());
+    m_dialect->adoptSessionRows(m_db);
     m_state = State::Attached;
     // The host sets up its session (company, role) once it has handed the connection over: read later.
     m_sessionSettingsStale = true;

@@ -269,6 +269,76 @@ void unregisterHelpers(sqlite3 *h)
     SqliteSequences::unregisterFrom(h);
 }
 
+// The session tables as the module's own connection sees them: TEMP views of the same names over the
+// rows of the connection's key. The plant's persistent views (plain SQL, for any other program) keep to
+// the rows with the empty key. TEMP triggers resolve unqualified names in every schema; the base tables'
+// names are the plant's only.
+const char *const kSessionViews =
+    "CREATE TEMP VIEW IF NOT EXISTS kelda_session AS"
+    "  SELECT name, c_value, n_value FROM kelda.kelda_session_base WHERE sessao = kelda_session_id();"
+    "CREATE TEMP TRIGGER IF NOT EXISTS kelda_session_insert INSTEAD OF INSERT ON kelda_session BEGIN"
+    "  INSERT INTO kelda_session_base (sessao, name, c_value, n_value)"
+    "  VALUES (kelda_session_id(), NEW.name, NEW.c_value, NEW.n_value);"
+    "END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS kelda_session_delete INSTEAD OF DELETE ON kelda_session BEGIN"
+    "  DELETE FROM kelda_session_base WHERE sessao = kelda_session_id() AND name IS OLD.name AND c_value IS OLD.c_value"
+    "     AND n_value IS OLD.n_value;"
+    "END;"
+    "CREATE TEMP VIEW IF NOT EXISTS clausula_in AS"
+    "  SELECT chave, numero, data, caracter FROM kelda.clausula_in_base WHERE sessao = kelda_session_id();"
+    "CREATE TEMP TRIGGER IF NOT EXISTS clausula_in_insert INSTEAD OF INSERT ON clausula_in BEGIN"
+    "  INSERT INTO clausula_in_base (sessao, chave, numero, data, caracter)"
+    "  VALUES (kelda_session_id(), NEW.chave, NEW.numero, NEW.data, NEW.caracter);"
+    "END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS clausula_in_delete INSTEAD OF DELETE ON clausula_in BEGIN"
+    "  DELETE FROM clausula_in_base WHERE sessao = kelda_session_id() AND chave IS OLD.chave AND numero IS OLD.numero"
+    "     AND data IS OLD.data AND caracter IS OLD.caracter;"
+    "END;"
+    "CREATE TEMP VIEW IF NOT EXISTS inconsistencia_contabilizacao AS"
+    "  SELECT codigo_empresa, data, chave, especie, documento, descricao_erro"
+    "    FROM kelda_fis.inconsistencia_contabilizacao_base WHERE sessao = kelda_session_id();"
+    "CREATE TEMP TRIGGER IF NOT EXISTS inconsistencia_contabilizacao_insert INSTEAD OF INSERT ON inconsistencia_contabilizacao BEGIN"
+    "  INSERT INTO inconsistencia_contabilizacao_base (sessao, codigo_empresa, data, chave, especie, documento, descricao_erro)"
+    "  VALUES (kelda_session_id(), NEW.codigo_empresa, NEW.data, NEW.chave, NEW.especie, NEW.documento, NEW.descricao_erro);"
+    "END;"
+    "CREATE TEMP TRIGGER IF NOT EXISTS inconsistencia_contabilizacao_delete INSTEAD OF DELETE ON inconsistencia_contabilizacao BEGIN"
+    "  DELETE FROM inconsistencia_contabilizacao_base WHERE sessao = kelda_session_id() AND codigo_empresa IS OLD.codigo_empresa"
+    "     AND data IS OLD.data AND chave IS OLD.chave AND especie IS OLD.especie AND documento IS OLD.documento"
+    "     AND descricao_erro IS OLD.descricao_erro;"
+    "END;";
+
+// The user who created a lot, which only the module knows; the plant's own trigger fills in the rest.
+const char *const kLotCreator =
+    "CREATE TEMP TRIGGER IF NOT EXISTS lote_entrada_usuario_criacao AFTER INSERT ON kelda_pcp.lote_entrada"
+    " WHEN NEW.usuario_criacao IS NULL BEGIN"
+    "  UPDATE lote_entrada SET usuario_criacao = trim(kelda_user()) WHERE id_lote_entrada = NEW.id_lote_entrada;"
+    "END;";
+
+// Dropping a view drops its triggers.
+const char *const kDropSessionObjects = "DROP TRIGGER IF EXISTS temp.lote_entrada_usuario_criacao;"
+                                        "DROP VIEW IF EXISTS temp.kelda_session;"
+                                        "DROP VIEW IF EXISTS temp.clausula_in;"
+                                        "DROP VIEW IF EXISTS temp.inconsistencia_contabilizacao;";
+
+void execScript(sqlite3 *h, const char *script)
+{
+    char *error = nullptr;
+    if (sqlite3_exec(h, script, nullptr, nullptr, &error) == SQLITE_OK)
+        return;
+    const QString text = QString::fromUtf8(error ? error : sqlite3_errmsg(h));
+    sqlite3_free(error);
+    throw DataError(QStringLiteral("Cannot make the connection's session views: %1").arg(text));
+}
+
+bool hasSessionKey(QSqlDatabase &db)
+{
+    try {
+        return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM temp.kelda_session_setting WHERE name = 'kelda.session_id'"));
+    } catch (const DataError &) {
+        return false;
+    }
+}
+
 const QRegularExpression &isoTimestamp()
 {
     static const QRegularExpression re(QStringLiteral("^\\d{4}-\\d{2}-\\d{2} \\d{2}:\\d{2}:\\d{2}$"));
@@ -416,7 +486,51 @@ void SqliteDialect::prepareConnection(QSqlDatabase &db, const QString &sessionUs
     OracleDialect::registerSqlite(h);
     storeSessionUser(h, sessionUser);
     storeSessionId(h);
+    createSessionObjects(db);
     removeRowsOfEndedSessions(db);
+}
+
+void SqliteDialect::createSessionObjects(QSqlDatabase &db)
+{
+    sqlite3 *h = handleOf(db);
+    if (!h || !hasSessionKey(db))
+        return;
+    execScript(h, kSessionViews);
+    // A plant not yet created has no lots to watch; the schema tool calls again once it has made them.
+    if (Sql::hasRow(db, QStringLiteral("SELECT 1 FROM kelda_pcp.sqlite_master WHERE type = 'table' AND name = 'lote_entrada'")))
+        execScript(h, kLotCreator);
+}
+
+// Rows of a connection that had no key of its own: the host's, written before it handed the connection over.
+void SqliteDialect::adoptSessionRows(QSqlDatabase &db) const
+{
+    if (!tableExists(db, QStringLiteral("kelda"), QStringLiteral("kelda_session_base")))
+        return;
+    Sql::exec(db, QStringLiteral("UPDATE kelda.kelda_session_base SET sessao = kelda_session_id() WHERE sessao = ''"));
+}
+
+QString SqliteDialect::ownSessionTables(const QString &sql)
+{
+    // Quoted text and comments are matched (and kept) whole, so a name inside them is never taken.
+    static const QRegularExpression re(
+        QStringLiteral("'[^']*'|\"[^\"]*\"|--[^\n]*|/\\*.*?\\*/"
+                       "|(?<![\\w$.])(?:kelda\\.(kelda_session|clausula_in)|kelda_fis\\.(inconsistencia_contabilizacao))(?![\\w$.])"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    if (!sql.contains(QLatin1String("kelda"), Qt::CaseInsensitive))
+        return sql;
+    QString out;
+    qsizetype done = 0;
+    for (auto it = re.globalMatch(sql); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString table = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        if (table.isEmpty())
+            continue;
+        out += QStringView(sql).mid(done, m.capturedStart() - done);
+        out += QStringLiteral("temp.") + table;
+        done = m.capturedEnd();
+    }
+    out += QStringView(sql).mid(done);
+    return out;
 }
 
 void SqliteDialect::releaseConnection(QSqlDatabase &db) const
@@ -424,6 +538,8 @@ void SqliteDialect::releaseConnection(QSqlDatabase &db) const
     sqlite3 *h = handleOf(db);
     if (!h)
         return;
+    // Nothing left on the host's connection calls the functions that go with the library.
+    sqlite3_exec(h, kDropSessionObjects, nullptr, nullptr, nullptr);
     unregisterHelpers(h);
     OracleDialect::unregisterSqlite(h);
     PlantFunctions::unregisterSqlite(h);
@@ -455,7 +571,7 @@ QVariant SqliteDialect::dateTimeForBinding(const QDateTime &value) const
 
 QString SqliteDialect::statementFor(const QString &sql) const
 {
-    return NullOrdering::asPostgres(sql);
+    return NullOrdering::asPostgres(ownSessionTables(sql));
 }
 
 // Takes the write locks at once, so that a second process sharing the plant folder waits (the connection's

@@ -29,6 +29,8 @@ public:
     // Takes back what prepareConnection put on a connection that is not ours (the host's), so that
     // nothing on it points into this library once the host unloads it.
     virtual void releaseConnection(QSqlDatabase &) const {}
+    // A connection the host hands over: the session rows it wrote on it before become the session's own.
+    virtual void adoptSessionRows(QSqlDatabase &) const {}
 
     // Values as the screens see them: numbers as double, timestamps as QDateTime, on both engines.
     virtual QVariant fromDatabase(const QVariant &value) const;
@@ -70,6 +72,7 @@ public:
     Engine engine() const override { return Engine::SQLite; }
     void prepareConnection(QSqlDatabase &db, const QString &sessionUser) const override;
     void releaseConnection(QSqlDatabase &db) const override;
+    void adoptSessionRows(QSqlDatabase &db) const override;
     QVariant fromDatabase(const QVariant &value) const override;
     QVariant dateTimeForBinding(const QDateTime &value) const override;
     QString statementFor(const QString &sql) const override;
@@ -92,6 +95,12 @@ public:
     static const QStringList &schemaNames();
     static QString mainFileName() { return QStringLiteral("plant.db"); }
     static void setSessionUser(const QSqlDatabase &db, const QString &user);
+    // The session tables as the module names them (kelda.kelda_session, ...) turned into the TEMP views
+    // of its own connection, which keep to the connection's rows; text in quotes and comments is kept.
+    static QString ownSessionTables(const QString &sql);
+    // Makes the connection's TEMP session views and its lot trigger, once the plant's tables exist
+    // (the schema tool makes them on the connection it has just created the plant with).
+    static void createSessionObjects(QSqlDatabase &db);
 };
 
 class PostgresDialect : public Dialect

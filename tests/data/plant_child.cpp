@@ -43,9 +43,10 @@ void holdWriteLock(QSqlDatabase &db, const Dialect &dialect, int ms, QTextStream
 
 void leaveSessionRows(QSqlDatabase &db)
 {
-    Sql::exec(db, QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '1', 1)"));
-    Sql::exec(db, QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 1)"));
-    Sql::exec(db, QStringLiteral("INSERT INTO kelda_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, 'x')"));
+    const auto dialect = Dialect::forConnection(db);
+    Sql::exec(db, dialect->statementFor(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '1', 1)")));
+    Sql::exec(db, dialect->statementFor(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 1)")));
+    Sql::exec(db, dialect->statementFor(QStringLiteral("INSERT INTO kelda_fis.inconsistencia_contabilizacao (codigo_empresa, chave) VALUES (1, 'x')")));
 }
 
 } // namespace

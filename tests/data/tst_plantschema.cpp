@@ -7,6 +7,8 @@
 
 #include <QSqlQuery>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QtTest>
 
 class TstPlantSchema : public QObject
@@ -136,15 +138,91 @@ private slots:
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.mensagem_erro WHERE mensagem = 'Esta Etiqueta já foi lida!'")).toInt(), 2);
     }
 
+    // The sqlite3 shell, with nothing of the module, reads every table and view of the plant, inserts a
+    // lot and writes, reads and deletes a session row; a plant of version 1 does so once upgraded. The
+    // module's connection does not see the shell's session row, and the lot has its dates but no user.
+    void plainSqliteShellUsesThePlant_data()
+    {
+        QTest::addColumn<bool>("firstVersion");
+        QTest::newRow("demo plant") << false;
+        QTest::newRow("upgraded version 1 plant") << true;
+    }
+    void plainSqliteShellUsesThePlant()
+    {
+        QFETCH(bool, firstVersion);
+        const QString shell = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+        QVERIFY2(!shell.isEmpty(), "the sqlite3 program is part of the development set-up");
+        TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Demo);
+        if (firstVersion) {
+            plant.makeFirstVersionSqlitePlant();
+            QVERIFY(PlantSchema::createOrUpgrade(plant.connection()).contains(QStringLiteral("upgraded plant database from version 1")));
+            QCOMPARE(PlantSchema::version(plant.connection()), PlantSchema::currentVersion);
+        }
+
+        QStringList script;
+        QStringList objects;
+        for (const QString &schema : SqliteDialect::schemaNames())
+            script << QStringLiteral("ATTACH DATABASE '%1' AS %2;").arg(QDir(plant.folder()).filePath(schema + QStringLiteral(".db")), schema);
+        for (const QString &schema : QStringList{QStringLiteral("main")} + SqliteDialect::schemaNames()) {
+            QSqlQuery q(plant.connection());
+            QVERIFY(q.exec(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type IN ('table', 'view') ORDER BY name").arg(schema)));
+            while (q.next())
+                objects << schema + QLatin1Char('.') + q.value(0).toString();
+        }
+        QVERIFY(objects.contains(QStringLiteral("kelda.kelda_session")) && objects.contains(QStringLiteral("kelda_pcp.lote_entrada")));
+        for (const QString &object : std::as_const(objects))
+            script << QStringLiteral("SELECT 'read', COUNT(*) FROM %1;").arg(object);
+        script << QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa, peso) VALUES (990001, 'SHELL', 12.5);")
+               << QStringLiteral("SELECT 'lot', coalesce(usuario_criacao, '-'), data_criacao, data_etiqueta, expedido FROM kelda_pcp.lote_entrada "
+                                 "WHERE id_lote_entrada = 990001;")
+               << QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '2', 1);")
+               << QStringLiteral("SELECT 'session', name, c_value FROM kelda.kelda_session;")
+               << QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (7, 1);")
+               << QStringLiteral("DELETE FROM kelda.clausula_in WHERE chave = 7;")
+               << QStringLiteral("SELECT 'clausula', COUNT(*) FROM kelda.clausula_in;");
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        QProcess sqlite;
+        sqlite.start(shell, {QStringLiteral("-bail"), QStringLiteral("-batch"), QDir(plant.folder()).filePath(SqliteDialect::mainFileName())});
+        QVERIFY(sqlite.waitForStarted());
+        sqlite.write(script.join(QLatin1Char('\n')).toUtf8() + '\n');
+        sqlite.closeWriteChannel();
+        QVERIFY(sqlite.waitForFinished(60000));
+        const QString errors = QString::fromUtf8(sqlite.readAllStandardError());
+        QVERIFY2(sqlite.exitCode() == 0 && errors.isEmpty(), qPrintable(errors));
+        const QStringList lines = QString::fromUtf8(sqlite.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^read\\|\\d+$"))).size(), objects.size());
+        const QStringList lot = lines.filter(QRegularExpression(QStringLiteral("^lot\\|"))).value(0).split(QLatin1Char('|'));
+        QCOMPARE(lot.size(), 5);
+        QCOMPARE(lot.at(1), QStringLiteral("-"));
+        for (const QString &stamp : {lot.at(2), lot.at(3)}) {
+            const QDateTime when = QDateTime::fromString(stamp, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+            QVERIFY2(when >= before && when <= QDateTime::currentDateTime().addSecs(1), qPrintable(stamp));
+        }
+        QCOMPARE(lot.at(4), QStringLiteral("0"));
+        QCOMPARE(lines.filter(QRegularExpression(QStringLiteral("^session\\|"))), QStringList{QStringLiteral("session|*BDE*LANGUAGE|2")});
+        QVERIFY(lines.contains(QStringLiteral("clausula|0")));
+        // The module's own session does not see the shell's row; a lot the module inserts has its user.
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session")).toInt(), 0);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session_base WHERE name = '*BDE*LANGUAGE'")).toInt(), 1);
+        plant.exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa) VALUES (990002, 'MODULE')"));
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT usuario_criacao || '|' || expedido || '|' || (data_criacao IS NOT NULL) "
+                                             "FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 990002"))
+                     .toString(),
+                 plant.sessionUser() + QStringLiteral("|0|1"));
+    }
+
     // An older plant kept the session tables shared by every connection; the upgrade makes them private.
     void upgradeMakesSharedSessionTablesPrivate_data() { QUARTEIO_ENGINE_ROWS(); }
     void upgradeMakesSharedSessionTablesPrivate()
     {
         QFETCH(int, engine);
         TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
-        plant.exec(QStringLiteral("DROP VIEW kelda.clausula_in"));
-        plant.exec(QStringLiteral("CREATE TABLE kelda.clausula_in (chave NUMERIC(10), numero NUMERIC, data TIMESTAMP, caracter VARCHAR(4000))"));
-        plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 1)"));
+        // The older plant's own objects, named as that plant had them.
+        QSqlQuery older(plant.connection());
+        QVERIFY(older.exec(QStringLiteral("DROP VIEW kelda.clausula_in")));
+        QVERIFY(older.exec(QStringLiteral("CREATE TABLE kelda.clausula_in (chave NUMERIC(10), numero NUMERIC, data TIMESTAMP, caracter VARCHAR(4000))")));
+        QVERIFY(older.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 1)")));
         PlantSchema::createOrUpgrade(plant.connection());
         plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 2)"));
         QCOMPARE(plant.scalar(QStringLiteral("SELECT SUM(numero) FROM kelda.clausula_in WHERE chave = 99")).toInt(), 2);

@@ -1,5 +1,6 @@
 // The database routines every screen uses, on a real plant database (both engines where given).
 #include "DataError.h"
+#include "Dialect.h"
 #include "Database.h"
 #include "Query.h"
 #include "RotinasBD.h"
@@ -107,13 +108,15 @@ private slots:
     {
         QVERIFY(attach());
         QSqlDatabase other = m_env.plant->openAnother(QStringLiteral("other-host"));
+        // The other host runs its statements as the module does on its connection.
+        const auto dialect = Dialect::forConnection(other);
         auto onOther = [&](const QString &sql) {
             QSqlQuery q(other);
-            QVERIFY2(q.exec(sql), qPrintable(q.lastError().text()));
+            QVERIFY2(q.exec(dialect->statementFor(sql)), qPrintable(q.lastError().text()));
         };
         auto countOnOther = [&](const QString &sql) {
             QSqlQuery q(other);
-            return q.exec(sql) && q.next() ? q.value(0).toInt() : -1;
+            return q.exec(dialect->statementFor(sql)) && q.next() ? q.value(0).toInt() : -1;
         };
         run(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '1', 1)"));
         onOther(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES ('*BDE*LANGUAGE', '3', 1)"));

@@ -531,7 +531,7 @@ private slots:
         QCOMPARE(modal.shown.at(0).caption + QLatin1Char('|') + modal.shown.at(0).text, mensagem);
         QList<int> lista;
         QSqlQuery q(m_plant->connection());
-        q.exec(QStringLiteral("SELECT numero FROM kelda.clausula_in WHERE chave = 1 ORDER BY numero"));
+        q.exec(m_plant->asModule(QStringLiteral("SELECT numero FROM kelda.clausula_in WHERE chave = 1 ORDER BY numero")));
         while (q.next())
             lista << q.value(0).toInt();
         QCOMPARE(lista, chave1);

@@ -1,5 +1,6 @@
 // The shared library as the host uses it: loaded at run time, its three operations found by their
 // plain names and called in the host's order on a real plant database.
+#include "PlantSchema.h"
 #include "TestPlant.h"
 
 #include <QAbstractButton>
@@ -9,6 +10,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QSettings>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTimer>
 #include <QtTest>
@@ -131,6 +133,105 @@ private slots:
         // A modeless list screen outlives LibExit; it goes before the code it runs is unloaded.
         qDeleteAll(QApplication::topLevelWidgets());
         QCOMPARE(dlclose(lib), 0);
+    }
+
+    // A host that opens the plant with a plain connection of its own (the schema files attached by name,
+    // none of the module's functions) writes its session rows, hands the connection over and opens the
+    // station; after LibExit its connection holds nothing of the library and still inserts lots. A plant
+    // of version 1, once upgraded, serves it the same way.
+    void plainHostConnectionOpensTheStation_data()
+    {
+        QTest::addColumn<bool>("firstVersion");
+        QTest::newRow("demo plant") << false;
+        QTest::newRow("upgraded version 1 plant") << true;
+    }
+    void plainHostConnectionOpensTheStation()
+    {
+        QFETCH(bool, firstVersion);
+        qputenv("ClientName", "ESTACAO01");
+        TestPlant plant(TestPlant::Engine::SQLite, TestPlant::Seed::Demo);
+        if (firstVersion) {
+            plant.makeFirstVersionSqlitePlant();
+            PlantSchema::createOrUpgrade(plant.connection());
+        }
+        const QString hostName = QStringLiteral("plain-host-%1").arg(firstVersion);
+        {
+            QSqlDatabase host = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), hostName);
+            host.setDatabaseName(QDir(plant.folder()).filePath(QStringLiteral("plant.db")));
+            QVERIFY(host.open());
+            TestPlant::attachSchemaFiles(host, plant.folder());
+            QSqlQuery rows(host);
+            QVERIFY(rows.prepare(QStringLiteral("INSERT INTO kelda.kelda_session (name, c_value, n_value) VALUES (?, ?, ?)")));
+            const QList<QPair<QString, QString>> params{{QStringLiteral("*BDE*USER NAME"), plant.sessionUser()},
+                                                        {QStringLiteral("*BDE*LANGUAGE"), QStringLiteral("1")},
+                                                        {QStringLiteral("*BDE*DEFAULT COMPANY"), QStringLiteral("1")}};
+            int order = 0;
+            for (const auto &[name, value] : params) {
+                rows.addBindValue(name);
+                rows.addBindValue(value);
+                rows.addBindValue(++order);
+                QVERIFY2(rows.exec(), qPrintable(rows.lastError().text()));
+            }
+
+            void *lib = dlopen(QUARTEIO_LIBRARY_PATH, RTLD_NOW | RTLD_LOCAL);
+            QVERIFY2(lib, dlerror());
+            auto dbSync = reinterpret_cast<void (*)(void *, void *, void *)>(dlsym(lib, "DBSync"));
+            auto exQuarteio = reinterpret_cast<void (*)(void *, unsigned char)>(dlsym(lib, "Ex_F_Quarteio"));
+            auto libExit = reinterpret_cast<void (*)()>(dlsym(lib, "LibExit"));
+            QVERIFY(dbSync && exQuarteio && libExit);
+            dbSync(nullptr, &host, nullptr);
+            // The rows were read and consumed by the module, from the plant itself.
+            QSqlQuery left(host);
+            QVERIFY(left.exec(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session_base WHERE name LIKE '*BDE*%'")) && left.next());
+            QCOMPARE(left.value(0).toInt(), 0);
+            left.finish(); // a statement still running keeps the library's functions on the connection
+            exQuarteio(nullptr, 0);
+
+            // The operator opens the station and closes it once it has settled; every message is answered.
+            bool estacaoAberta = false;
+            QElapsedTimer aberta;
+            QTimer operador;
+            QObject::connect(&operador, &QTimer::timeout, [&] {
+                if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->objectName() != QLatin1String("F_QuarteioDetalhe")) {
+                    if (auto *dialogo = qobject_cast<QDialog *>(modal))
+                        dialogo->accept();
+                    else
+                        modal->close();
+                    return;
+                }
+                QWidget *estacao = janela(QStringLiteral("F_QuarteioDetalhe"));
+                if (!estacao)
+                    return;
+                if (!estacaoAberta) {
+                    estacaoAberta = true;
+                    aberta.start();
+                } else if (aberta.elapsed() > 1000) {
+                    QTimer::singleShot(0, estacao, &QWidget::close);
+                }
+            });
+            operador.start(50);
+            QWidget *lista = janela(QStringLiteral("F_Quarteio"));
+            QVERIFY(lista);
+            auto *pesagem = lista->findChild<QAbstractButton *>(QStringLiteral("btnPesagem"));
+            QVERIFY(pesagem);
+            QTimer::singleShot(0, pesagem, &QAbstractButton::click);
+            QTRY_VERIFY_WITH_TIMEOUT(estacaoAberta && !janela(QStringLiteral("F_QuarteioDetalhe")), 60000);
+            libExit();
+            operador.stop();
+            qDeleteAll(QApplication::topLevelWidgets());
+            QCOMPARE(dlclose(lib), 0);
+
+            QSqlQuery after(host);
+            QVERIFY(after.exec(QStringLiteral("SELECT COUNT(*) FROM temp.sqlite_master WHERE type IN ('view', 'trigger')")) && after.next());
+            QCOMPARE(after.value(0).toInt(), 0);
+            QVERIFY2(after.exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada, numero_caixa) VALUES (990003, 'HOST')")),
+                     qPrintable(after.lastError().text()));
+            QVERIFY(after.exec(QStringLiteral("SELECT expedido FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 990003")) && after.next());
+            QCOMPARE(after.value(0).toInt(), 0);
+            host.close();
+        }
+        QSqlDatabase::removeDatabase(hostName);
+        qunsetenv("ClientName");
     }
 
     // The station reprints its last label on a printer that takes the connection and never reads, with

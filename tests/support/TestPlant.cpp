@@ -1,6 +1,7 @@
 #include "TestPlant.h"
 
 #include "DataError.h"
+#include "Dialect.h"
 #include "PlantConnection.h"
 #include "PlantFiles.h"
 #include "PlantSchema.h"
@@ -229,11 +230,17 @@ QSqlDatabase TestPlant::openAnother(const QString &connectionName)
     return PlantConnection::open(m_address, connectionName, sessionUser());
 }
 
+// The session tables as the module's statements name them: on SQLite the connection's own TEMP views.
+QString TestPlant::asModule(const QString &sql) const
+{
+    return m_engine == Engine::SQLite ? SqliteDialect::ownSessionTables(sql) : sql;
+}
+
 QVariant TestPlant::scalar(const QString &sql)
 {
     QSqlQuery q(m_db);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.exec(sql))
+    if (!q.exec(asModule(sql)))
         throw DataError(q.lastError().text(), sql);
     return q.next() ? q.value(0) : QVariant();
 }
@@ -241,8 +248,70 @@ QVariant TestPlant::scalar(const QString &sql)
 void TestPlant::exec(const QString &sql)
 {
     QSqlQuery q(m_db);
+    if (!q.exec(asModule(sql)))
+        throw DataError(q.lastError().text(), sql);
+}
+
+namespace {
+
+// The session views and lot trigger of a version 1 plant, as it made them.
+const char *const kFirstVersionObjects[] = {
+    "CREATE VIEW kelda.kelda_session AS SELECT name, c_value, n_value FROM kelda_session_base WHERE sessao = kelda_session_id()",
+    "CREATE TRIGGER kelda.kelda_session_insert INSTEAD OF INSERT ON kelda_session BEGIN "
+    "INSERT INTO kelda_session_base (sessao, name, c_value, n_value) VALUES (kelda_session_id(), NEW.name, NEW.c_value, NEW.n_value); END",
+    "CREATE TRIGGER kelda.kelda_session_delete INSTEAD OF DELETE ON kelda_session BEGIN "
+    "DELETE FROM kelda_session_base WHERE sessao = kelda_session_id() AND name IS OLD.name AND c_value IS OLD.c_value "
+    "AND n_value IS OLD.n_value; END",
+    "CREATE VIEW kelda.clausula_in AS SELECT chave, numero, data, caracter FROM clausula_in_base WHERE sessao = kelda_session_id()",
+    "CREATE TRIGGER kelda.clausula_in_insert INSTEAD OF INSERT ON clausula_in BEGIN "
+    "INSERT INTO clausula_in_base (sessao, chave, numero, data, caracter) VALUES (kelda_session_id(), NEW.chave, NEW.numero, NEW.data, "
+    "NEW.caracter); END",
+    "CREATE TRIGGER kelda.clausula_in_delete INSTEAD OF DELETE ON clausula_in BEGIN "
+    "DELETE FROM clausula_in_base WHERE sessao = kelda_session_id() AND chave IS OLD.chave AND numero IS OLD.numero "
+    "AND data IS OLD.data AND caracter IS OLD.caracter; END",
+    "CREATE VIEW kelda_fis.inconsistencia_contabilizacao AS SELECT codigo_empresa, data, chave, especie, documento, descricao_erro "
+    "FROM inconsistencia_contabilizacao_base WHERE sessao = kelda_session_id()",
+    "CREATE TRIGGER kelda_fis.inconsistencia_contabilizacao_insert INSTEAD OF INSERT ON inconsistencia_contabilizacao BEGIN "
+    "INSERT INTO inconsistencia_contabilizacao_base (sessao, codigo_empresa, data, chave, especie, documento, descricao_erro) "
+    "VALUES (kelda_session_id(), NEW.codigo_empresa, NEW.data, NEW.chave, NEW.especie, NEW.documento, NEW.descricao_erro); END",
+    "CREATE TRIGGER kelda_fis.inconsistencia_contabilizacao_delete INSTEAD OF DELETE ON inconsistencia_contabilizacao BEGIN "
+    "DELETE FROM inconsistencia_contabilizacao_base WHERE sessao = kelda_session_id() AND codigo_empresa IS OLD.codigo_empresa "
+    "AND data IS OLD.data AND chave IS OLD.chave AND especie IS OLD.especie AND documento IS OLD.documento "
+    "AND descricao_erro IS OLD.descricao_erro; END",
+    "CREATE TRIGGER kelda_pcp.lote_entrada_criacao AFTER INSERT ON lote_entrada BEGIN "
+    "UPDATE lote_entrada SET usuario_criacao = coalesce(NEW.usuario_criacao, trim(kelda_user())), "
+    "data_criacao = coalesce(NEW.data_criacao, sysdate()), data_etiqueta = coalesce(NEW.data_etiqueta, sysdate()), "
+    "expedido = coalesce(NEW.expedido, 0) WHERE id_lote_entrada = NEW.id_lote_entrada; END",
+};
+
+void run(QSqlDatabase &db, const QString &sql)
+{
+    QSqlQuery q(db);
     if (!q.exec(sql))
         throw DataError(q.lastError().text(), sql);
+}
+
+} // namespace
+
+void TestPlant::makeFirstVersionSqlitePlant()
+{
+    for (const char *drop : {"DROP VIEW kelda.kelda_session", "DROP VIEW kelda.clausula_in", "DROP VIEW kelda_fis.inconsistencia_contabilizacao",
+                             "DROP TRIGGER kelda_pcp.lote_entrada_criacao"})
+        run(m_db, QLatin1String(drop));
+    for (const char *create : kFirstVersionObjects)
+        run(m_db, QLatin1String(create));
+    run(m_db, QStringLiteral("UPDATE kelda.schema_version SET version = 1"));
+}
+
+void TestPlant::attachSchemaFiles(QSqlDatabase &db, const QString &folder)
+{
+    for (const QString &schema : SqliteDialect::schemaNames()) {
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("ATTACH DATABASE ? AS ") + schema);
+        q.addBindValue(QDir(folder).filePath(schema + QStringLiteral(".db")));
+        if (!q.exec())
+            throw DataError(q.lastError().text());
+    }
 }
 
 AttachedPlant::AttachedPlant() = default;

@@ -28,11 +28,20 @@ public:
     // A second, independent connection to the same plant (as another station or a checking reader).
     QSqlDatabase openAnother(const QString &connectionName);
 
-    // Rows of a statement's first column, for checks.
+    // Rows of a statement's first column, for checks. Both run a statement as the module would on its
+    // connection: the session tables are the connection's own.
     QVariant scalar(const QString &sql);
     void exec(const QString &sql);
+    QString asModule(const QString &sql) const;
 
     QString sessionUser() const;
+
+    // Turns this SQLite plant into one of schema version 1, whose session views and lot trigger called
+    // functions that only the module's connections have.
+    void makeFirstVersionSqlitePlant();
+    // The plant's schema files attached under their schemas' names on a connection to its main file, as
+    // any program opens the plant.
+    static void attachSchemaFiles(QSqlDatabase &db, const QString &folder);
 
     static bool postgresAvailable();
     // The engines the suites run their rows on: SQLite, and PostgreSQL when a server is given.

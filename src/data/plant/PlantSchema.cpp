@@ -166,9 +166,25 @@ void replaceSharedSessionTables(QSqlDatabase &db)
     }
 }
 
-void runEngineScripts(QSqlDatabase &db)
+// Plants of version 1 kept views and a trigger that call functions only the module's connections have,
+// so that no other program could read the session views or insert a lot; they are made again in plain SQL.
+bool replaceModuleOnlyObjects(QSqlDatabase &db, int before)
+{
+    if (before < 1 || before >= 2 || engineOf(db) != Dialect::Engine::SQLite)
+        return false;
+    // Dropping a view drops its triggers.
+    exec(db, QStringLiteral("DROP VIEW IF EXISTS kelda.kelda_session"));
+    exec(db, QStringLiteral("DROP VIEW IF EXISTS kelda.clausula_in"));
+    exec(db, QStringLiteral("DROP VIEW IF EXISTS kelda_fis.inconsistencia_contabilizacao"));
+    exec(db, QStringLiteral("DROP TRIGGER IF EXISTS kelda_pcp.lote_entrada_criacao"));
+    return true;
+}
+
+void runEngineScripts(QSqlDatabase &db, int before, QStringList *log)
 {
     replaceSharedSessionTables(db);
+    if (replaceModuleOnlyObjects(db, before) && log)
+        *log << QStringLiteral("session views and lot trigger in plain SQL");
     if (engineOf(db) == Dialect::Engine::PostgreSQL) {
         exec(db, resourceText(QStringLiteral("dialect_pg.sql")));
         exec(db, resourceText(QStringLiteral("functions_pg.sql")));
@@ -332,7 +348,7 @@ QString createOrUpgrade(QSqlDatabase &db)
             + resourceText(QStringLiteral("dialect.sql"));
         runScript(db, withoutSequences(schema), &log);
         ensureSequences(db, schema);
-        runEngineScripts(db);
+        runEngineScripts(db, before, &log);
         setVersion(db);
         if (!db.commit())
             throw DataError(QStringLiteral("Commit failed: %1").arg(db.lastError().text()));
@@ -340,6 +356,9 @@ QString createOrUpgrade(QSqlDatabase &db)
         db.rollback();
         throw;
     }
+    // The connection that made the plant goes on as the module's: its session views need the tables.
+    if (engineOf(db) == Dialect::Engine::SQLite)
+        SqliteDialect::createSessionObjects(db);
     if (before == 0)
         return QStringLiteral("created plant database (schema version %1)").arg(currentVersion);
     if (log.isEmpty())

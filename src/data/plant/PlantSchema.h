@@ -10,7 +10,7 @@
 // once in portable SQL; the few rewrites each engine needs are made here.
 namespace PlantSchema {
 
-constexpr int currentVersion = 1;
+constexpr int currentVersion = 2;
 
 struct Column
 {
