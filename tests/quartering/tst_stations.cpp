@@ -142,7 +142,7 @@ public:
         } else {
             m_pgDatabase = nome;
             admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(nome, QUrl(modelo.address()).path().mid(1)));
-            QUrl url(modelo.address());
+            QUrl url(modelo.stationAddress()); // the stations log in as a station
             url.setPath(QLatin1Char('/') + nome);
             m_address = url.toString();
         }

@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 #include "PlantConnection.h"
+#include "PlantRoles.h"
 #include "PlantSchema.h"
 #include "U_Datamodule_Library.h"
 
@@ -16,6 +17,24 @@ QString nextName(const char *prefix)
 {
     static QAtomicInt counter;
     return QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The login every PostgreSQL test station uses: one per server, a member of the station role, which has
+// its rights in each test plant. Made by the first test that needs it (another test process may make it
+// at the same moment); the test server trusts its connections, so the password is never asked for.
+void ensureStationLogin(QSqlDatabase &admin)
+{
+    const QString login = TestPlant::stationLogin();
+    const QString exists = QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = '%1'").arg(login);
+    QSqlQuery q(admin);
+    if (q.exec(exists) && q.next())
+        return;
+    try {
+        PlantRoles::addStation(admin, login, QStringLiteral("estacao-de-teste"));
+    } catch (const DataError &) {
+        if (!(q.exec(exists) && q.next()))
+            throw;
+    }
 }
 
 // The server URI with another database name.
@@ -70,10 +89,21 @@ TestPlant::TestPlant(Engine engine, Seed seed, const QString &station) : m_engin
     m_available = true;
     if (seed == Seed::None)
         return;
-    m_db = PlantConnection::open(m_address, m_connectionName, sessionUser());
-    PlantSchema::createOrUpgrade(m_db);
+    if (m_engine == Engine::SQLite) {
+        m_db = PlantConnection::open(m_address, m_connectionName, sessionUser());
+        PlantSchema::createOrUpgrade(m_db);
+        if (seed == Seed::Demo)
+            PlantSchema::seedDemo(m_db, m_station, sessionUser());
+        return;
+    }
+    // The plant is made by the server's administrator, as IT makes it; the suites' station runs under a
+    // station login, with a station's rights only.
+    QSqlDatabase &owner = ownerConnection();
+    PlantSchema::createOrUpgrade(owner);
     if (seed == Seed::Demo)
-        PlantSchema::seedDemo(m_db, m_station, m_engine == Engine::SQLite ? QStringLiteral("demo") : m_db.userName());
+        PlantSchema::seedDemo(owner, m_station, sessionUser());
+    ensureStationLogin(owner);
+    m_db = PlantConnection::open(m_address, m_connectionName, sessionUser());
 }
 
 TestPlant::~TestPlant()
@@ -82,6 +112,10 @@ TestPlant::~TestPlant()
         m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
+    if (m_owner.isValid())
+        m_owner.close();
+    m_owner = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName + QStringLiteral("_owner"));
     if (m_pgDatabase.isEmpty())
         return;
     {
@@ -93,10 +127,28 @@ TestPlant::~TestPlant()
 }
 
 // SQLite has no logins: the session's user is whoever the connection says. PostgreSQL logs in as the
-// server URI's user.
+// test station login.
 QString TestPlant::sessionUser() const
 {
-    return m_engine == Engine::SQLite ? QStringLiteral("demo") : QString();
+    return m_engine == Engine::SQLite ? QStringLiteral("demo") : stationLogin();
+}
+
+QString TestPlant::stationAddress() const
+{
+    if (m_engine == Engine::SQLite)
+        return m_address;
+    QUrl url(m_address);
+    url.setUserName(stationLogin());
+    return url.toString();
+}
+
+QSqlDatabase &TestPlant::ownerConnection()
+{
+    if (m_engine == Engine::SQLite)
+        return m_db;
+    if (!m_owner.isValid())
+        m_owner = PlantConnection::open(m_address, m_connectionName + QStringLiteral("_owner"));
+    return m_owner;
 }
 
 QString TestPlant::folder() const
@@ -121,6 +173,22 @@ QVariant TestPlant::scalar(const QString &sql)
 void TestPlant::exec(const QString &sql)
 {
     QSqlQuery q(m_db);
+    if (!q.exec(sql))
+        throw DataError(q.lastError().text(), sql);
+}
+
+QVariant TestPlant::ownerScalar(const QString &sql)
+{
+    QSqlQuery q(ownerConnection());
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q.exec(sql))
+        throw DataError(q.lastError().text(), sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void TestPlant::ownerExec(const QString &sql)
+{
+    QSqlQuery q(ownerConnection());
     if (!q.exec(sql))
         throw DataError(q.lastError().text(), sql);
 }

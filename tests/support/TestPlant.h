@@ -27,11 +27,22 @@ public:
     // A second, independent connection to the same plant (as another station or a checking reader).
     QSqlDatabase openAnother(const QString &connectionName);
 
-    // Rows of a statement's first column, for checks.
+    // On the station's connection (the one the module is handed): a statement's first value, for checks,
+    // and statements a station may run.
     QVariant scalar(const QString &sql);
     void exec(const QString &sql);
+    // On PostgreSQL the plant is made by the server's administrator and the station logs in with a station
+    // login of the plant's station role; set-up a station may not do (tables, triggers, roles, the role
+    // password table) runs on the administrator's own connection. On SQLite it is the station's connection.
+    QSqlDatabase &ownerConnection();
+    QVariant ownerScalar(const QString &sql);
+    void ownerExec(const QString &sql);
 
     QString sessionUser() const;
+    // The login every PostgreSQL test station uses, and the plant's address with it as the user (for a
+    // station of another process); on SQLite the address itself.
+    static QString stationLogin() { return QStringLiteral("quarteio_test_station"); }
+    QString stationAddress() const;
 
     static bool postgresAvailable();
     // The engines the suites run their rows on: SQLite, and PostgreSQL when a server is given.
@@ -48,6 +59,7 @@ private:
     QString m_pgDatabase;
     std::unique_ptr<QTemporaryDir> m_dir;
     QSqlDatabase m_db;
+    QSqlDatabase m_owner;
 };
 
 // Adds the engine column to a data-driven test: one row for SQLite, one for PostgreSQL when given.
