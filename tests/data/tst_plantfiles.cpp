@@ -564,16 +564,17 @@ private slots:
         qputenv("QUARTEIO_SETTINGS", QFile::encodeName(settings));
         const auto restore = qScopeGuard([] { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); });
         const qsizetype logBefore = server.log().size();
+        QString role;
+        QString error;
         {
             TDataModule_Library dm; // its own connection, set up as the module sets it up
             Query q;
             q.setSql(QStringLiteral("SELECT current_user PAPEL FROM dual"));
             try {
                 q.open();
-                QVERIFY2(refusal.isEmpty(), "the login must be refused the role");
-                QCOMPARE(q.field(0).asString(), QStringLiteral("kelda_user"));
+                role = q.field(0).asString();
             } catch (const DataError &e) {
-                QVERIFY2(!refusal.isEmpty() && e.message().contains(refusal), qPrintable(e.message()));
+                error = e.message();
             }
         }
         // The log holds the statement that took the role, so it was written; it holds no role password.
@@ -581,6 +582,12 @@ private slots:
         const QString log = server.log();
         QVERIFY2(!log.contains(rolePassword), qPrintable(log.mid(logBefore)));
         QVERIFY(!log.contains(QStringLiteral("Errado-7Q2W")) && !log.contains(QStringLiteral("Certo-4K9Z")));
+        if (refusal.isEmpty()) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(role, QStringLiteral("kelda_user"));
+        } else {
+            QVERIFY2(error.contains(refusal), qPrintable(error.isEmpty() ? QStringLiteral("the login must be refused the role") : error));
+        }
     }
 
     void addressPasswordNeverShows_data()
