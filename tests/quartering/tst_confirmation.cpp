@@ -806,7 +806,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(m_printer.jobCount(), jobs);
 
-        b.plant->exec(sqlite ? QStringLiteral("DROP TRIGGER kelda_pcp.recusa_lote") : QStringLiteral("DROP TRIGGER recusa_lote ON kelda_pcp.lote_entrada"));
+        b.plant->ownerExec(sqlite ? QStringLiteral("DROP TRIGGER kelda_pcp.recusa_lote") : QStringLiteral("DROP TRIGGER recusa_lote ON kelda_pcp.lote_entrada"));
         msg.shown.clear();
         b.esvazia();
         QVERIFY(b.preparaPeca(kPeca, 58.4));
