@@ -21,7 +21,7 @@ QString nextName(const char *prefix)
 
 // The login every PostgreSQL test station uses: one per server, a member of the station role, which has
 // its rights in each test plant. Made by the first test that needs it (another test process may make it
-// at the same moment); the test server trusts its connections, so the password is never asked for.
+// at the same moment). A server that asks for passwords gets the login's.
 void ensureStationLogin(QSqlDatabase &admin)
 {
     const QString login = TestPlant::stationLogin();
@@ -30,7 +30,7 @@ void ensureStationLogin(QSqlDatabase &admin)
     if (q.exec(exists) && q.next())
         return;
     try {
-        PlantRoles::addStation(admin, login, QStringLiteral("estacao-de-teste"));
+        PlantRoles::addStation(admin, login, TestPlant::stationPassword());
     } catch (const DataError &) {
         if (!(q.exec(exists) && q.next()))
             throw;
@@ -103,7 +103,7 @@ TestPlant::TestPlant(Engine engine, Seed seed, const QString &station) : m_engin
     if (seed == Seed::Demo)
         PlantSchema::seedDemo(owner, m_station, sessionUser());
     ensureStationLogin(owner);
-    m_db = PlantConnection::open(m_address, m_connectionName, sessionUser());
+    m_db = PlantConnection::open(m_address, m_connectionName, sessionUser(), stationPassword());
 }
 
 TestPlant::~TestPlant()
@@ -158,7 +158,7 @@ QString TestPlant::folder() const
 
 QSqlDatabase TestPlant::openAnother(const QString &connectionName)
 {
-    return PlantConnection::open(m_address, connectionName, sessionUser());
+    return PlantConnection::open(m_address, connectionName, sessionUser(), m_engine == Engine::SQLite ? QString() : stationPassword());
 }
 
 QVariant TestPlant::scalar(const QString &sql)

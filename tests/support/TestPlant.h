@@ -42,6 +42,7 @@ public:
     // The login every PostgreSQL test station uses, and the plant's address with it as the user (for a
     // station of another process); on SQLite the address itself.
     static QString stationLogin() { return QStringLiteral("quarteio_test_station"); }
+    static QString stationPassword() { return QStringLiteral("estacao-de-teste"); }
     QString stationAddress() const;
 
     static bool postgresAvailable();
