@@ -288,7 +288,7 @@ private slots:
         const QList<QStringList> listas = listasCruzadas();
         std::vector<std::unique_ptr<Filho>> filhos;
         for (int k = 0; k < 8; ++k)
-            filhos.push_back(std::make_unique<Filho>(QStringList{plant.address(), QStringLiteral("--station"), QString::number(k + 1),
+            filhos.push_back(std::make_unique<Filho>(QStringList{plant.stationAddress(), QStringLiteral("--station"), QString::number(k + 1),
                                                                  QStringLiteral("--wait-go")}
                                                      + listas[k]));
         for (auto &f : filhos)

@@ -103,6 +103,7 @@ TestPlant::TestPlant(Engine engine, Seed seed, const QString &station) : m_engin
     if (seed == Seed::Demo)
         PlantSchema::seedDemo(owner, m_station, sessionUser());
     ensureStationLogin(owner);
+    closeOwnerConnection(); // opened again when a test needs it; a plant copied as a template must have no other user
     m_db = PlantConnection::open(m_address, m_connectionName, sessionUser(), stationPassword());
 }
 
@@ -112,10 +113,7 @@ TestPlant::~TestPlant()
         m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
-    if (m_owner.isValid())
-        m_owner.close();
-    m_owner = QSqlDatabase();
-    QSqlDatabase::removeDatabase(m_connectionName + QStringLiteral("_owner"));
+    closeOwnerConnection();
     if (m_pgDatabase.isEmpty())
         return;
     {
@@ -175,6 +173,14 @@ void TestPlant::exec(const QString &sql)
     QSqlQuery q(m_db);
     if (!q.exec(sql))
         throw DataError(q.lastError().text(), sql);
+}
+
+void TestPlant::closeOwnerConnection()
+{
+    if (m_owner.isValid())
+        m_owner.close();
+    m_owner = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName + QStringLiteral("_owner"));
 }
 
 QVariant TestPlant::ownerScalar(const QString &sql)

@@ -52,6 +52,8 @@ public:
     static const char *engineName(Engine e) { return e == Engine::SQLite ? "sqlite" : "postgresql"; }
 
 private:
+    void closeOwnerConnection();
+
     bool m_available = false;
     Engine m_engine;
     QString m_station;
