@@ -3,6 +3,7 @@
 #include "DataError.h"
 #include "DemoSupervisor.h"
 #include "PlantConnection.h"
+#include "PlantRoles.h"
 #include "PlantSchema.h"
 #include "RotinasBD.h"
 
@@ -76,13 +77,15 @@ QString supervisorLogin(QSqlDatabase &db, const PlantConnection::Address &a, Dem
 
 } // namespace
 
-QString ensureDemoPlant(const QString &address, const QString &user, DemoPassword *supervisor)
+QString ensureDemoPlant(const QString &address, const QString &user, DemoPassword *supervisor, StationLogin *station)
 {
     const PlantConnection::Address a = PlantConnection::parse(address);
-    if (a.engine == QLatin1String("sqlite"))
+    const bool sqlite = a.engine == QLatin1String("sqlite");
+    if (sqlite)
         PlantSchema::createSqliteFolder(a.folder);
     const QString name = QStringLiteral("demo-setup");
-    const QString seedUser = a.engine == QLatin1String("sqlite") ? user : (user.isEmpty() ? a.user : user);
+    const QString stationLogin = !sqlite && user.isEmpty() && station ? QStringLiteral("quarteio_demo_station") : QString();
+    const QString seedUser = sqlite ? user : (!user.isEmpty() ? user : (stationLogin.isEmpty() ? a.user : stationLogin));
     QString said;
     {
         QSqlDatabase db = PlantConnection::open(address, name, user);
@@ -91,6 +94,11 @@ QString ensureDemoPlant(const QString &address, const QString &user, DemoPasswor
         if (fresh) {
             PlantSchema::seedDemo(db, NomeEstacao(), seedUser);
             said += QStringLiteral("; demo plant seeded for work station ") + NomeEstacao() + supervisorLogin(db, a, supervisor);
+        }
+        if (!stationLogin.isEmpty()) {
+            *station = {stationLogin, DemoSupervisor::newPassword()};
+            PlantRoles::addStation(db, station->user, station->password);
+            said += QStringLiteral("; the station runs as the station login ") + station->user;
         }
         db.close();
     }

@@ -13,9 +13,17 @@ struct DemoPassword {
     QString file;
 };
 
+// The login the demo's station runs under on a server plant, and its password for this run.
+struct StationLogin {
+    QString user;
+    QString password;
+};
+
 // Creates the demo plant in the address's database on first use; returns a line saying what it did (never
-// the supervisor's password: that goes to *supervisor, to be shown in the window).
-QString ensureDemoPlant(const QString &address, const QString &user, DemoPassword *supervisor = nullptr);
+// the supervisor's password: that goes to *supervisor, to be shown in the window). On a server plant, when
+// no user is named, the station runs as the demo's station login (a member of the plant's station role, not
+// the address's user, who made the plant): it gets a new password for each run, in *station.
+QString ensureDemoPlant(const QString &address, const QString &user, DemoPassword *supervisor = nullptr, StationLogin *station = nullptr);
 
 // Shows a new demo supervisor's password once in a window of its own (nothing when there is none).
 void showSupervisorPassword(const DemoPassword &supervisor);

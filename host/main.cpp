@@ -178,9 +178,10 @@ int main(int argc, char **argv)
                 device->waitForFinished(2000);
             }
         });
+        HostSession::StationLogin station; // the demo's station login on a server plant
         if (parser.isSet(QStringLiteral("demo"))) {
             HostSession::DemoPassword supervisor;
-            QTextStream(stdout) << HostSession::ensureDemoPlant(address, loginUser, &supervisor) << Qt::endl;
+            QTextStream(stdout) << HostSession::ensureDemoPlant(address, loginUser, &supervisor, &station) << Qt::endl;
             HostSession::showSupervisorPassword(supervisor);
             startDemoScale(scale, parser.value(QStringLiteral("language")));
             const PlantConnection::Address plant = PlantConnection::parse(address);
@@ -189,7 +190,8 @@ int main(int argc, char **argv)
             startDemoPrinter(printer, jobs);
         }
 
-        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("host"), loginUser);
+        QSqlDatabase db = station.user.isEmpty() ? PlantConnection::open(address, QStringLiteral("host"), loginUser)
+                                                 : PlantConnection::open(address, QStringLiteral("host"), station.user, station.password);
         const QString sessionUser = sqlite ? loginUser : db.userName();
         HostSession::writeSessionRows(db, address, sessionUser, parser.value(QStringLiteral("language")));
 

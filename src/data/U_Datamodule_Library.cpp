@@ -2,6 +2,7 @@
 
 #include "DataError.h"
 #include "DeploymentSettings.h"
+#include "Dialect.h"
 #include "Query.h"
 
 #include <QCoreApplication>
@@ -79,10 +80,16 @@ void TDataModule_Library::DataModuleCreate()
 void TDataModule_Library::Database1AfterConnect(Database &db)
 {
     Query q(db.databaseName());
-    // The role's password is a deployment setting and travels as a bound value, never in the statement text.
-    q.setSql(QStringLiteral("SELECT kelda_set_role(:papel, :senha) FROM dual"));
+    // The server takes the role by the login's membership and is sent no password: its driver writes bound
+    // values into the statement text, which the server may log. The embedded plant has no logins, so there
+    // the role's password (a deployment setting) is checked, as a bound value of a local call.
+    if (db.dialect().engine() == Dialect::Engine::PostgreSQL) {
+        q.setSql(QStringLiteral("SELECT kelda_set_role(:papel) FROM dual"));
+    } else {
+        q.setSql(QStringLiteral("SELECT kelda_set_role(:papel, :senha) FROM dual"));
+        q.paramByName(QStringLiteral("senha")).setAsString(DeploymentSettings::load().rolePassword);
+    }
     q.paramByName(QStringLiteral("papel")).setAsString(QStringLiteral("KELDA_USER"));
-    q.paramByName(QStringLiteral("senha")).setAsString(DeploymentSettings::load().rolePassword);
     q.execSql();
 
     q.setSql(QStringLiteral("SELECT set_nls_parameters() FROM dual"));

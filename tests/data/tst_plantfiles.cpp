@@ -5,7 +5,10 @@
 #include "DataError.h"
 #include "Database.h"
 #include "DeploymentSettings.h"
+#include "PasswordHash.h"
 #include "PlantConnection.h"
+#include "PlantRoles.h"
+#include "PlantSchema.h"
 #include "Query.h"
 #include "Sql.h"
 #include "TestPlant.h"
@@ -122,8 +125,11 @@ public:
         hba.write("local all all trust\nhostssl all all 127.0.0.1/32 trust\nhostnossl all all 127.0.0.1/32 reject\n");
         hba.close();
         port = freePort();
+        // Every statement, and every failing one with its text, goes to the log, for tests that look for
+        // what must never reach it.
         const QString options = QStringLiteral("-c listen_addresses=127.0.0.1 -p %1 -k %2 -c fsync=off -c ssl=on "
-                                               "-c ssl_cert_file=server.crt -c ssl_key_file=server.key")
+                                               "-c ssl_cert_file=server.crt -c ssl_key_file=server.key "
+                                               "-c log_statement=all -c log_min_error_statement=error")
                                     .arg(port)
                                     .arg(dir.path());
         m_started = run(m_bin + QStringLiteral("pg_ctl"), {QStringLiteral("-D"), data, QStringLiteral("-l"), dir.filePath(QStringLiteral("server.log")),
@@ -137,9 +143,14 @@ public:
     }
     QString certificate() const { return dir.filePath(QStringLiteral("data/server.crt")); }
     QString otherCertificate() const { return dir.filePath(QStringLiteral("other.crt")); }
-    QString address(const QString &query) const
+    QString address(const QString &query, const QString &database = QStringLiteral("postgres")) const
     {
-        return QStringLiteral("postgresql://quarteio@127.0.0.1:%1/postgres%2").arg(port).arg(query);
+        return QStringLiteral("postgresql://quarteio@127.0.0.1:%1/%2%3").arg(port).arg(database, query);
+    }
+    QString log() const
+    {
+        QFile f(dir.filePath(QStringLiteral("server.log")));
+        return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
 private:
@@ -275,6 +286,29 @@ private slots:
 
 private:
     std::unique_ptr<TlsServer> m_tls;
+    bool m_logPlantMade = false;
+
+    // A plant on the test's server: a station login granted the suite's role (itself a member of the
+    // station role), a station login without it, and the role's password stored as the plant keeps it.
+    static void makeLogPlant(const TlsServer &server, const QString &plant)
+    {
+        {
+            QSqlDatabase admin = PlantConnection::open(server.address(QStringLiteral("?sslmode=require")), QStringLiteral("log-admin"));
+            Sql::exec(admin, QStringLiteral("CREATE DATABASE planta_log"));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("log-admin"));
+        {
+            QSqlDatabase owner = PlantConnection::open(plant, QStringLiteral("log-owner"));
+            PlantSchema::createOrUpgrade(owner);
+            PlantRoles::addStation(owner, QStringLiteral("estacao_log"), QStringLiteral("senha-da-estacao"));
+            PlantRoles::addStation(owner, QStringLiteral("estacao_sem_papel"), QStringLiteral("senha-da-estacao"));
+            Sql::exec(owner, QStringLiteral("CREATE ROLE kelda_user NOLOGIN IN ROLE quarteio_station"));
+            Sql::exec(owner, QStringLiteral("GRANT kelda_user TO estacao_log"));
+            Sql::exec(owner, QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('KELDA_USER', '', '%1')")
+                                 .arg(PasswordHash::make(QStringLiteral("Certo-4K9Z"))));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("log-owner"));
+    }
 
     // Started once, by the first test that needs it.
     const TlsServer &tlsServer()
@@ -381,7 +415,7 @@ private slots:
         TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
         plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (1, 1)")); // a live session's row
         QProcess child;
-        child.start(QStringLiteral(PLANT_CHILD), {QStringLiteral("session"), plant.address()});
+        child.start(QStringLiteral(PLANT_CHILD), {QStringLiteral("session"), plant.stationAddress()});
         QVERIFY(child.waitForFinished(10000));
         QCOMPARE(child.exitCode(), 0);
         const QString rows = QStringLiteral("SELECT (SELECT COUNT(*) FROM kelda.kelda_session_base) + (SELECT COUNT(*) FROM kelda.clausula_in_base)"
@@ -693,6 +727,69 @@ private slots:
             QVERIFY2(e.message().contains(why), qPrintable(e.message()));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("tls"));
+    }
+
+    // On the server the suite's role is taken by the login's membership: the role password of the settings
+    // file, wrong or right, is never sent, so the server's log (which holds every statement, and every
+    // failing one) holds neither. A login that was not granted the role is refused without it too.
+    void rolePasswordNeverReachesTheServerLog_data()
+    {
+        QTest::addColumn<QString>("login");
+        QTest::addColumn<QString>("rolePassword");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("wrong role password") << "estacao_log" << "Errado-7Q2W" << QString();
+        QTest::newRow("right role password") << "estacao_log" << "Certo-4K9Z" << QString();
+        QTest::newRow("login not granted the role") << "estacao_sem_papel" << "Certo-4K9Z" << "was not granted role KELDA_USER";
+    }
+    void rolePasswordNeverReachesTheServerLog()
+    {
+        QFETCH(QString, login);
+        QFETCH(QString, rolePassword);
+        QFETCH(QString, refusal);
+        const TlsServer &server = tlsServer();
+        if (!server.skipReason.isEmpty())
+            QSKIP(qPrintable(server.skipReason));
+        QVERIFY2(server.failure.isEmpty(), qPrintable(server.failure));
+        const QString plant = server.address(QStringLiteral("?sslmode=require"), QStringLiteral("planta_log"));
+        if (!m_logPlantMade) {
+            makeLogPlant(server, plant);
+            m_logPlantMade = true;
+        }
+        QTemporaryDir settingsDir;
+        const QString settings = settingsDir.filePath(QStringLiteral("quarteio.ini"));
+        {
+            QFile f(settings);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("[database]\nserver_name=%1\nuser_name=%2\nrole_password=%3\n").arg(plant, login, rolePassword).toUtf8());
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        }
+        qputenv("QUARTEIO_SETTINGS", QFile::encodeName(settings));
+        const auto restore = qScopeGuard([] { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); });
+        const qsizetype logBefore = server.log().size();
+        QString role;
+        QString error;
+        {
+            TDataModule_Library dm; // its own connection, set up as the module sets it up
+            Query q;
+            q.setSql(QStringLiteral("SELECT current_user PAPEL FROM dual"));
+            try {
+                q.open();
+                role = q.field(0).asString();
+            } catch (const DataError &e) {
+                error = e.message();
+            }
+        }
+        // The log holds the statement that took the role, so it was written; it holds no role password.
+        QTRY_VERIFY(server.log().mid(logBefore).contains(QStringLiteral("kelda_set_role")));
+        const QString log = server.log();
+        QVERIFY2(!log.contains(rolePassword), qPrintable(log.mid(logBefore)));
+        QVERIFY(!log.contains(QStringLiteral("Errado-7Q2W")) && !log.contains(QStringLiteral("Certo-4K9Z")));
+        if (refusal.isEmpty()) {
+            QVERIFY2(error.isEmpty(), qPrintable(error));
+            QCOMPARE(role, QStringLiteral("kelda_user"));
+        } else {
+            QVERIFY2(error.contains(refusal), qPrintable(error.isEmpty() ? QStringLiteral("the login must be refused the role") : error));
+        }
     }
 
     void addressPasswordNeverShows_data()

@@ -3,6 +3,7 @@
 #include "DataError.h"
 #include "DemoSupervisor.h"
 #include "PasswordHash.h"
+#include "PlantSchema.h"
 #include "Query.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
@@ -17,6 +18,7 @@ class TstPlantFunctions : public QObject
 
 private:
     AttachedPlant m_env;
+    std::unique_ptr<TestPlant> m_stationPlant;
 
     bool attach()
     {
@@ -32,14 +34,18 @@ private:
         return q.field(0).asString();
     }
 
+    // The role-password check and its table: on the server only the plant's owner may reach them.
+    QString asOwner(const QString &sql) { return m_env.plant->ownerScalar(sql).toString(); }
+
     QString roleColumn(const QString &column)
     {
-        return m_env.plant->scalar(QStringLiteral("SELECT %1 FROM kelda.kelda_role WHERE role_name = 'PAPEL_TESTE'").arg(column)).toString();
+        return m_env.plant->ownerScalar(QStringLiteral("SELECT %1 FROM kelda.kelda_role WHERE role_name = 'PAPEL_TESTE'").arg(column)).toString();
     }
 
 private slots:
     void initTestCase() { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); }
     void cleanup() { m_env.reset(); }
+    void cleanupTestCase() { m_stationPlant.reset(); }
 
     void answers_data()
     {
@@ -138,24 +144,24 @@ private slots:
     {
         QVERIFY(attach());
         const QString salt = PasswordHash::newSalt();
-        m_env.plant->exec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('PAPEL_TESTE', '%1', '%2')")
+        m_env.plant->ownerExec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('PAPEL_TESTE', '%1', '%2')")
                               .arg(salt, PasswordHash::hash(salt, QStringLiteral("certa"))));
-        QVERIFY_THROWS_EXCEPTION(DataError, value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'errada') FROM dual")));
+        QVERIFY_THROWS_EXCEPTION(DataError, asOwner(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'errada') FROM dual")));
         QCOMPARE(roleColumn(QStringLiteral("salt")), salt); // a wrong password changes nothing
 
-        QCOMPARE(value(QStringLiteral("SELECT kelda_set_role('papel_teste', 'certa') FROM dual")), QStringLiteral("1"));
+        QCOMPARE(asOwner(QStringLiteral("SELECT kelda_set_role('papel_teste', 'certa') FROM dual")), QStringLiteral("1"));
         const QString renewed = roleColumn(QStringLiteral("password_hash"));
         QVERIFY2(renewed.startsWith(QStringLiteral("$2a$10$")), qPrintable(renewed));
         QVERIFY(roleColumn(QStringLiteral("salt")).isEmpty());
         QVERIFY(PasswordHash::verify(QStringLiteral("certa"), renewed)); // both sides read the same format
         QVERIFY(!PasswordHash::verify(QStringLiteral("errada"), renewed));
-        QCOMPARE(value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'certa') FROM dual")), QStringLiteral("1"));
-        QVERIFY_THROWS_EXCEPTION(DataError, value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'errada') FROM dual")));
+        QCOMPARE(asOwner(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'certa') FROM dual")), QStringLiteral("1"));
+        QVERIFY_THROWS_EXCEPTION(DataError, asOwner(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'errada') FROM dual")));
 
         // A hash made here opens on the server too.
-        m_env.plant->exec(QStringLiteral("UPDATE kelda.kelda_role SET password_hash = '%1' WHERE role_name = 'PAPEL_TESTE'")
+        m_env.plant->ownerExec(QStringLiteral("UPDATE kelda.kelda_role SET password_hash = '%1' WHERE role_name = 'PAPEL_TESTE'")
                               .arg(PasswordHash::make(QStringLiteral("nova"))));
-        QCOMPARE(value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'nova') FROM dual")), QStringLiteral("1"));
+        QCOMPARE(asOwner(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'nova') FROM dual")), QStringLiteral("1"));
     }
 
     // Only bcrypt opens a role: a stored hash of another crypt(3) method, or none, is refused on both engines
@@ -183,8 +189,8 @@ private slots:
         QVERIFY(!PasswordHash::verify(QStringLiteral("x"), stored, QStringLiteral("ab")));
         if (!attach())
             QSKIP("engine not available");
-        m_env.plant->exec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('PAPEL_TESTE', '', '%1')").arg(stored));
-        QVERIFY_THROWS_EXCEPTION(DataError, value(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'x') FROM dual")));
+        m_env.plant->ownerExec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('PAPEL_TESTE', '', '%1')").arg(stored));
+        QVERIFY_THROWS_EXCEPTION(DataError, asOwner(QStringLiteral("SELECT kelda_set_role('PAPEL_TESTE', 'x') FROM dual")));
         QCOMPARE(roleColumn(QStringLiteral("password_hash")), stored); // nothing renewed from it
     }
 
@@ -213,20 +219,20 @@ private slots:
         if (!TestPlant::postgresAvailable())
             QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
         TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
-        plant.exec(QStringLiteral("SET track_functions = 'all'"));
-        plant.exec(QStringLiteral("BEGIN"));
-        QCOMPARE(plant.scalar(QStringLiteral("SELECT kelda.kelda_check_role_password('NINGUEM', 'x')")).toBool(), false);
-        QCOMPARE(plant.scalar(QStringLiteral("SELECT pg_stat_get_xact_function_calls('public.crypt(text,text)'::regprocedure)")).toInt(), 1);
-        plant.exec(QStringLiteral("COMMIT"));
+        plant.ownerExec(QStringLiteral("SET track_functions = 'all'"));
+        plant.ownerExec(QStringLiteral("BEGIN"));
+        QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT kelda.kelda_check_role_password('NINGUEM', 'x')")).toBool(), false);
+        QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT pg_stat_get_xact_function_calls('public.crypt(text,text)'::regprocedure)")).toInt(), 1);
+        plant.ownerExec(QStringLiteral("COMMIT"));
 
-        plant.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE kelda_intruso LOGIN; "
+        plant.ownerExec(QStringLiteral("DO $$ BEGIN CREATE ROLE kelda_intruso LOGIN; "
                                   "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
-        plant.exec(QStringLiteral("GRANT USAGE ON SCHEMA kelda TO kelda_intruso"));
-        plant.exec(QStringLiteral("SET ROLE kelda_intruso"));
-        QSqlQuery q(plant.connection());
+        plant.ownerExec(QStringLiteral("GRANT USAGE ON SCHEMA kelda TO kelda_intruso"));
+        plant.ownerExec(QStringLiteral("SET ROLE kelda_intruso"));
+        QSqlQuery q(plant.ownerConnection());
         const bool ran = q.exec(QStringLiteral("SELECT kelda.kelda_check_role_password('KELDA_USER', 'x')"));
         const QString error = q.lastError().text();
-        plant.exec(QStringLiteral("RESET ROLE"));
+        plant.ownerExec(QStringLiteral("RESET ROLE"));
         QVERIFY(!ran);
         QVERIFY2(error.contains(QStringLiteral("permission denied")), qPrintable(error));
     }
@@ -237,13 +243,104 @@ private slots:
         if (!TestPlant::postgresAvailable())
             QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
         TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
-        plant.exec(QStringLiteral("DROP ROLE IF EXISTS supervisor"));
-        plant.exec(QStringLiteral("SET password_encryption = 'md5'"));
-        QSqlDatabase db = plant.connection();
+        plant.ownerExec(QStringLiteral("DROP ROLE IF EXISTS supervisor"));
+        plant.ownerExec(QStringLiteral("SET password_encryption = 'md5'"));
+        QSqlDatabase db = plant.ownerConnection();
         QVERIFY(!DemoSupervisor::create(db).isEmpty());
-        const QString verifier = plant.scalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = 'supervisor'")).toString();
-        plant.exec(QStringLiteral("DROP ROLE supervisor"));
+        const QString verifier = plant.ownerScalar(QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = 'supervisor'")).toString();
+        plant.ownerExec(QStringLiteral("DROP ROLE supervisor"));
         QVERIFY2(verifier.startsWith(QStringLiteral("SCRAM-SHA-256$")), qPrintable(verifier));
+    }
+
+    // A station logs in with its own login, a member of the plant's station role: it reads and writes the
+    // plant's rows, draws its sequences and runs its functions, and can neither read the password tables,
+    // run the password check, change what the plant is made of, nor reach the owner's rights.
+    void stationLoginRights_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("allowed");
+        QTest::newRow("read a plant table") << "SELECT COUNT(*) FROM kelda_pcp.quarteio" << true;
+        QTest::newRow("write a plant row") << "UPDATE kelda_ven.layout_exp SET ativo = ativo" << true;
+        QTest::newRow("add and remove a row") << "WITH n AS (INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada) VALUES (990001) RETURNING 1) "
+                                                 "DELETE FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 990001" << true;
+        QTest::newRow("draw a sequence") << "SELECT nextval('kelda_pcp.sq_quarteio')" << true;
+        QTest::newRow("run a plant function") << "SELECT pkg_kelda_set_empresa(1) FROM dual" << true;
+        QTest::newRow("write its session rows") << "INSERT INTO kelda.clausula_in (chave, numero) VALUES (5, 1)" << true;
+        QTest::newRow("take the suite role by membership") << "SELECT kelda_set_role('KELDA_USER') FROM dual" << true;
+        QTest::newRow("read the schema version") << "SELECT version FROM kelda.schema_version" << true;
+        QTest::newRow("a temporary table of its session") << "CREATE TEMP TABLE rascunho (a integer)" << true;
+        QTest::newRow("read the role password hashes") << "SELECT password_hash FROM kelda.kelda_role" << false;
+        QTest::newRow("read the user password hashes") << "SELECT password_hash FROM kelda.kelda_user" << false;
+        QTest::newRow("write a role password hash") << "INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('X', '', 'y')"
+                                                    << false;
+        QTest::newRow("guess a role password") << "SELECT kelda.kelda_check_role_password('KELDA_USER', 'x')" << false;
+        QTest::newRow("guess through the password form") << "SELECT kelda_set_role('KELDA_USER', 'x') FROM dual" << false;
+        QTest::newRow("change the schema version") << "UPDATE kelda.schema_version SET version = 99" << false;
+        QTest::newRow("create a table in a plant schema") << "CREATE TABLE kelda.intrusa (a integer)" << false;
+        QTest::newRow("create a function in public") << "CREATE FUNCTION public.upper(a integer) RETURNS integer LANGUAGE sql AS 'SELECT a'"
+                                                     << false;
+        QTest::newRow("replace a plant function") << "CREATE OR REPLACE FUNCTION public.kelda_user() RETURNS text LANGUAGE sql "
+                                                     "AS $$ SELECT 'outro'::text $$" << false;
+        QTest::newRow("create a schema") << "CREATE SCHEMA intrusa" << false;
+        QTest::newRow("alter a plant table") << "ALTER TABLE kelda_pcp.quarteio ADD COLUMN intrusa integer" << false;
+        QTest::newRow("drop a plant table") << "DROP TABLE kelda_pcp.quarteio" << false;
+        QTest::newRow("empty a plant table at once") << "TRUNCATE kelda_pcp.quarteio" << false;
+        QTest::newRow("restart a sequence") << "ALTER SEQUENCE kelda_pcp.sq_quarteio RESTART" << false;
+        QTest::newRow("take the owner's role") << "SET ROLE quarteio_owner" << false;
+        QTest::newRow("grant itself the owner's role") << "GRANT quarteio_owner TO quarteio_test_station" << false;
+        QTest::newRow("make a login") << "CREATE ROLE intrusa LOGIN" << false;
+        QTest::newRow("open the password table to all") << "GRANT SELECT ON kelda.kelda_role TO PUBLIC" << false;
+    }
+    void stationLoginRights()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
+        QFETCH(QString, sql);
+        QFETCH(bool, allowed);
+        if (!m_stationPlant) {
+            // One plant for every row: a refused statement changes nothing, an allowed one nothing the next needs.
+            m_stationPlant = std::make_unique<TestPlant>(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Demo);
+            m_stationPlant->ownerExec(QStringLiteral("DO $$ BEGIN CREATE ROLE kelda_user NOLOGIN; "
+                                                     "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+            m_stationPlant->ownerExec(QStringLiteral("GRANT quarteio_station TO kelda_user"));
+            m_stationPlant->ownerExec(QStringLiteral("GRANT kelda_user TO quarteio_test_station"));
+        }
+        TestPlant &plant = *m_stationPlant;
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT session_user")).toString(), QStringLiteral("quarteio_test_station"));
+        QSqlQuery q(plant.connection());
+        const bool ran = q.exec(sql);
+        const QString error = q.lastError().text();
+        plant.exec(QStringLiteral("RESET ROLE"));
+        QVERIFY2(ran == allowed, qPrintable(ran ? QStringLiteral("ran") : error));
+        if (!allowed) // refused for want of the right, not for some other fault of the statement
+            QVERIFY2(q.lastError().nativeErrorCode() == QLatin1String("42501"), qPrintable(error));
+    }
+
+    // What a station may do comes from the role alone: the station login owns nothing and has no powers of
+    // its own, and every object of the plant belongs to the owner role.
+    void stationOwnsNothing()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
+        TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Demo);
+        const QString station = QStringLiteral("(SELECT oid FROM pg_roles WHERE rolname = session_user)");
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT rolsuper OR rolcreaterole OR rolcreatedb OR rolbypassrls FROM pg_roles "
+                                             "WHERE rolname = session_user")).toBool(), false);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relowner = %1").arg(station)).toInt(), 0);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_proc WHERE proowner = %1").arg(station)).toInt(), 0);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspowner = %1").arg(station)).toInt(), 0);
+        const QString plantObjects = QStringLiteral("FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                                    "WHERE n.nspname LIKE 'kelda%' AND c.relkind IN ('r', 'v', 'S')");
+        QVERIFY(plant.scalar(QStringLiteral("SELECT COUNT(*) ") + plantObjects).toInt() > 50);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) ") + plantObjects
+                              + QStringLiteral(" AND pg_get_userbyid(c.relowner) <> 'quarteio_owner'")).toInt(), 0);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_namespace WHERE nspname LIKE 'kelda%' "
+                                             "AND pg_get_userbyid(nspowner) <> 'quarteio_owner'")).toInt(), 0);
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT pg_get_userbyid(proowner) FROM pg_proc WHERE proname = 'kelda_check_role_password'")).toString(),
+                 QStringLiteral("quarteio_owner"));
+        // Creating the plant again (an upgrade) keeps it so, and the station's rights with it.
+        PlantSchema::createOrUpgrade(plant.ownerConnection());
+        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.quarteio")).toInt() > 0, true);
     }
 
     // A station that took the suite's role still answers with its login as the current user, and cannot
@@ -253,23 +350,23 @@ private slots:
         if (!TestPlant::postgresAvailable())
             QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
         TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
-        plant.exec(QStringLiteral("DO $$ BEGIN CREATE ROLE kelda_user NOLOGIN; "
+        plant.ownerExec(QStringLiteral("DO $$ BEGIN CREATE ROLE kelda_user NOLOGIN; "
                                   "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
-        plant.exec(QStringLiteral("GRANT USAGE ON SCHEMA kelda TO kelda_user"));
-        plant.exec(QStringLiteral("GRANT SELECT ON public.dual TO kelda_user"));
-        plant.exec(QStringLiteral("GRANT EXECUTE ON FUNCTION kelda.kelda_check_role_password(text, text) TO kelda_user"));
-        plant.exec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('KELDA_USER', '', '%1')")
+        plant.ownerExec(QStringLiteral("GRANT USAGE ON SCHEMA kelda TO kelda_user"));
+        plant.ownerExec(QStringLiteral("GRANT SELECT ON public.dual TO kelda_user"));
+        plant.ownerExec(QStringLiteral("GRANT EXECUTE ON FUNCTION kelda.kelda_check_role_password(text, text) TO kelda_user"));
+        plant.ownerExec(QStringLiteral("INSERT INTO kelda.kelda_role (role_name, salt, password_hash) VALUES ('KELDA_USER', '', '%1')")
                        .arg(PasswordHash::make(QStringLiteral("segredo"))));
-        const QString login = plant.scalar(QStringLiteral("SELECT session_user")).toString();
-        QCOMPARE(plant.scalar(QStringLiteral("SELECT kelda_set_role('KELDA_USER', 'segredo') FROM dual")).toInt(), 1);
-        QCOMPARE(plant.scalar(QStringLiteral("SELECT current_user")).toString(), QStringLiteral("kelda_user"));
-        QCOMPARE(plant.scalar(QStringLiteral("SELECT kelda_user() FROM dual")).toString(), login);
-        QSqlQuery q(plant.connection());
+        const QString login = plant.ownerScalar(QStringLiteral("SELECT session_user")).toString();
+        QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT kelda_set_role('KELDA_USER', 'segredo') FROM dual")).toInt(), 1);
+        QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT current_user")).toString(), QStringLiteral("kelda_user"));
+        QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT kelda_user() FROM dual")).toString(), login);
+        QSqlQuery q(plant.ownerConnection());
         QVERIFY(!q.exec(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_role")));
         QVERIFY(q.lastError().text().contains(QStringLiteral("permission denied")));
         QVERIFY(q.exec(QStringLiteral("SELECT kelda.kelda_check_role_password('KELDA_USER', 'segredo')")) && q.next());
         QVERIFY(q.value(0).toBool());
-        plant.exec(QStringLiteral("RESET ROLE"));
+        plant.ownerExec(QStringLiteral("RESET ROLE"));
     }
 };
 

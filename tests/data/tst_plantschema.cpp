@@ -5,6 +5,7 @@
 #include "PlantSchema.h"
 #include "TestPlant.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QProcess>
 #include <QRegularExpression>
@@ -79,13 +80,13 @@ private slots:
             QStringList columns;
             for (const auto &c : t.columns)
                 columns << c.name;
-            QSqlQuery q(plant.connection());
+            QSqlQuery q(plant.ownerConnection()); // the password tables are the owner's alone
             QVERIFY2(q.exec(QStringLiteral("SELECT %1 FROM %2.%3 WHERE 1 = 0").arg(columns.join(u','), t.schema, t.name)),
                      qPrintable(t.schema + u'.' + t.name));
         }
         QCOMPARE(PlantSchema::version(plant.connection()), PlantSchema::currentVersion);
         // Running the creator again changes nothing.
-        QVERIFY(PlantSchema::createOrUpgrade(plant.connection()).contains(QStringLiteral("up to date")));
+        QVERIFY(PlantSchema::createOrUpgrade(plant.ownerConnection()).contains(QStringLiteral("up to date")));
     }
 
     void upgradeKeepsRows_data() { QUARTEIO_ENGINE_ROWS(); }
@@ -95,13 +96,13 @@ private slots:
         TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
         // An older plant: a table without a column that came later, and one table missing altogether.
         plant.exec(QStringLiteral("INSERT INTO kelda_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Antiga')"));
-        plant.exec(QStringLiteral("DROP TABLE kelda.config_kelda"));
+        plant.ownerExec(QStringLiteral("DROP TABLE kelda.config_kelda"));
         if (engine == int(TestPlant::Engine::SQLite)) {
-            plant.exec(QStringLiteral("ALTER TABLE kelda_fis.empresa DROP COLUMN razao_social"));
+            plant.ownerExec(QStringLiteral("ALTER TABLE kelda_fis.empresa DROP COLUMN razao_social"));
         } else {
-            plant.exec(QStringLiteral("ALTER TABLE kelda_fis.empresa DROP COLUMN razao_social"));
+            plant.ownerExec(QStringLiteral("ALTER TABLE kelda_fis.empresa DROP COLUMN razao_social"));
         }
-        const QString said = PlantSchema::createOrUpgrade(plant.connection());
+        const QString said = PlantSchema::createOrUpgrade(plant.ownerConnection());
         QVERIFY2(said.contains(QStringLiteral("kelda_fis.empresa.razao_social")), qPrintable(said));
         QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_fis.empresa WHERE codigo_empresa = 1")).toInt(), 1);
         QVERIFY(plant.scalar(QStringLiteral("SELECT razao_social FROM kelda_fis.empresa")).isNull());
@@ -116,18 +117,18 @@ private slots:
         TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
         QVERIFY(plant.isAvailable());
         if (engine == int(TestPlant::Engine::SQLite)) {
-            plant.exec(QStringLiteral("DROP TRIGGER kelda_pcp.lote_entrada_criacao"));
-            plant.exec(QStringLiteral("DROP INDEX kelda_pcp.ux_quarteio_peca_viva"));
+            plant.ownerExec(QStringLiteral("DROP TRIGGER kelda_pcp.lote_entrada_criacao"));
+            plant.ownerExec(QStringLiteral("DROP INDEX kelda_pcp.ux_quarteio_peca_viva"));
         } else {
-            plant.exec(QStringLiteral("DROP TRIGGER lote_entrada_criacao ON kelda_pcp.lote_entrada"));
-            plant.exec(QStringLiteral("DROP INDEX kelda_pcp.ux_quarteio_peca_viva"));
+            plant.ownerExec(QStringLiteral("DROP TRIGGER lote_entrada_criacao ON kelda_pcp.lote_entrada"));
+            plant.ownerExec(QStringLiteral("DROP INDEX kelda_pcp.ux_quarteio_peca_viva"));
         }
         plant.exec(QStringLiteral("DELETE FROM kelda.mensagem_erro WHERE id_mensagem_erro IN (20, 21)"));
         plant.exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada) VALUES (1)"));
         QVERIFY(plant.scalar(QStringLiteral("SELECT expedido FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 1")).isNull());
         plant.exec(QStringLiteral("INSERT INTO kelda_pcp.quarteio (id_quarteio, id_registro_abate, banda, tipo_peca) VALUES (1, 7, 1, 1)"));
 
-        PlantSchema::createOrUpgrade(plant.connection());
+        PlantSchema::createOrUpgrade(plant.ownerConnection());
         plant.exec(QStringLiteral("INSERT INTO kelda_pcp.lote_entrada (id_lote_entrada) VALUES (2)"));
         QCOMPARE(plant.scalar(QStringLiteral("SELECT expedido FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 2")).toInt(), 0);
         QVERIFY(!plant.scalar(QStringLiteral("SELECT data_criacao FROM kelda_pcp.lote_entrada WHERE id_lote_entrada = 2")).isNull());
@@ -219,11 +220,10 @@ private slots:
         QFETCH(int, engine);
         TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
         // The older plant's own objects, named as that plant had them.
-        QSqlQuery older(plant.connection());
-        QVERIFY(older.exec(QStringLiteral("DROP VIEW kelda.clausula_in")));
-        QVERIFY(older.exec(QStringLiteral("CREATE TABLE kelda.clausula_in (chave NUMERIC(10), numero NUMERIC, data TIMESTAMP, caracter VARCHAR(4000))")));
-        QVERIFY(older.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 1)")));
-        PlantSchema::createOrUpgrade(plant.connection());
+        plant.ownerExec(QStringLiteral("DROP VIEW kelda.clausula_in"));
+        plant.ownerExec(QStringLiteral("CREATE TABLE kelda.clausula_in (chave NUMERIC(10), numero NUMERIC, data TIMESTAMP, caracter VARCHAR(4000))"));
+        plant.ownerExec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 1)"));
+        PlantSchema::createOrUpgrade(plant.ownerConnection());
         plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (99, 2)"));
         QCOMPARE(plant.scalar(QStringLiteral("SELECT SUM(numero) FROM kelda.clausula_in WHERE chave = 99")).toInt(), 2);
         {
@@ -405,6 +405,107 @@ private slots:
         } catch (const DataError &e) {
             QVERIFY(e.message().contains(QStringLiteral("Cannot create the plant database folder")));
         }
+    }
+
+    // The tool makes a station login with the password it reads from standard input: a member of the
+    // station role with a SCRAM verifier and nothing else; run again it gives the login a new password.
+    void addStationMakesAStationLogin()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
+        TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
+        const QString login = QStringLiteral("linha_%1").arg(QCoreApplication::applicationPid());
+        plant.ownerExec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(login));
+        const QString verifier = QStringLiteral("SELECT rolpassword FROM pg_authid WHERE rolname = '%1'").arg(login);
+        // A password with quotes, a backslash and dollar quoting reaches the verifier as typed.
+        const QByteArray senha = "a'b\\c$$;-- \"x\"";
+        QCOMPARE(addStation(plant, QStringLiteral("Linha_%1").arg(QCoreApplication::applicationPid()), senha + "\n"), QString());
+        const QString first = plant.ownerScalar(verifier).toString();
+        QVERIFY2(first.startsWith(QStringLiteral("SCRAM-SHA-256$")), qPrintable(first));
+        QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT rolcanlogin AND NOT (rolsuper OR rolcreaterole OR rolcreatedb OR rolreplication "
+                                                  "OR rolbypassrls) FROM pg_roles WHERE rolname = '%1'").arg(login)).toBool(), true);
+        QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT string_agg(pg_get_userbyid(roleid), ',') FROM pg_auth_members "
+                                                  "WHERE member = '%1'::regrole").arg(login)).toString(), QStringLiteral("quarteio_station"));
+        // The login works as a station: it reads the plant and may not change what the plant is made of.
+        {
+            QSqlDatabase db = PlantConnection::open(plant.address(), QStringLiteral("linha"), login);
+            QSqlQuery q(db);
+            QVERIFY2(q.exec(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.quarteio")), qPrintable(q.lastError().text()));
+            QVERIFY(!q.exec(QStringLiteral("CREATE TABLE kelda.intrusa (a integer)")));
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("linha"));
+        QCOMPARE(addStation(plant, login, "outra\r\n"), QString());
+        const QString second = plant.ownerScalar(verifier).toString();
+        QVERIFY(second.startsWith(QStringLiteral("SCRAM-SHA-256$")) && second != first);
+        plant.ownerExec(QStringLiteral("DROP ROLE %1").arg(login));
+    }
+
+    // Names that are not a plain login of a station, roles that are not station logins, and a missing
+    // password are refused: nothing is made and no existing role's password changes.
+    void addStationRefuses_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<QStringList>("extra");
+        QTest::addColumn<QString>("said");
+        const QString plain = QStringLiteral("cannot be a station login");
+        const QString other = QStringLiteral("is not a station login");
+        QTest::newRow("statement in the name") << "x\"; DROP ROLE quarteio_owner; --" << QByteArray("s\n") << QStringList() << plain;
+        QTest::newRow("quote in the name") << "linha'1" << QByteArray("s\n") << QStringList() << plain;
+        QTest::newRow("space in the name") << "linha 1" << QByteArray("s\n") << QStringList() << plain;
+        QTest::newRow("starts with a digit") << "1linha" << QByteArray("s\n") << QStringList() << plain;
+        QTest::newRow("longer than the server keeps") << QString(64, QLatin1Char('a')) << QByteArray("s\n") << QStringList() << plain;
+        QTest::newRow("the server's own prefix") << "pg_linha" << QByteArray("s\n") << QStringList() << plain;
+        QTest::newRow("the owner role") << "quarteio_owner" << QByteArray("s\n") << QStringList() << plain;
+        QTest::newRow("the station role, other case") << "QUARTEIO_STATION" << QByteArray("s\n") << QStringList() << plain;
+        QTest::newRow("an administrator's login") << "{admin}" << QByteArray("s\n") << QStringList() << other;
+        QTest::newRow("a station with other powers") << "{powers}" << QByteArray("s\n") << QStringList() << other;
+        QTest::newRow("empty password") << "{new}" << QByteArray("\n") << QStringList() << "needs a password";
+        QTest::newRow("nothing on standard input") << "{new}" << QByteArray() << QStringList() << "needs a password";
+        QTest::newRow("two readers of standard input") << "{new}" << QByteArray("s\n") << QStringList{"--role-password-stdin"}
+                                                       << "both read standard input";
+    }
+    void addStationRefuses()
+    {
+        if (!TestPlant::postgresAvailable())
+            QSKIP("PostgreSQL rows skipped: QUARTEIO_TEST_PG is not set");
+        QFETCH(QString, name);
+        QFETCH(QByteArray, input);
+        QFETCH(QStringList, extra);
+        QFETCH(QString, said);
+        TestPlant plant(TestPlant::Engine::PostgreSQL, TestPlant::Seed::Empty);
+        const QString pid = QString::number(QCoreApplication::applicationPid());
+        const QString powers = QStringLiteral("poderes_") + pid;
+        plant.ownerExec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(powers));
+        plant.ownerExec(QStringLiteral("CREATE ROLE %1 LOGIN CREATEDB IN ROLE quarteio_station").arg(powers));
+        name.replace(QLatin1String("{admin}"), QUrl(TestPlant::postgresServer()).userName());
+        name.replace(QLatin1String("{powers}"), powers);
+        name.replace(QLatin1String("{new}"), QStringLiteral("nova_") + pid);
+        // The roles a row could touch (other tests make and drop roles of their own meanwhile).
+        const QString roles = QStringLiteral("SELECT string_agg(rolname || ':' || coalesce(rolpassword, '-'), ',' ORDER BY rolname) FROM pg_authid "
+                                             "WHERE rolname IN ('quarteio_owner', 'quarteio_station', '%1', '%2', 'nova_%3')")
+                                  .arg(QUrl(TestPlant::postgresServer()).userName(), powers, pid);
+        const QString before = plant.ownerScalar(roles).toString();
+        const QString error = addStation(plant, name, input, extra);
+        QVERIFY2(error.contains(said), qPrintable(error));
+        QCOMPARE(plant.ownerScalar(roles).toString(), before);
+        plant.ownerExec(QStringLiteral("DROP ROLE %1").arg(powers));
+    }
+
+private:
+    // Runs the tool's --add-station; the error it printed, empty when it succeeded.
+    static QString addStation(TestPlant &plant, const QString &name, const QByteArray &input, const QStringList &extra = {})
+    {
+        QProcess tool;
+        tool.start(QStringLiteral(PLANTDB_TOOL), QStringList{plant.address(), QStringLiteral("--add-station"), name} + extra);
+        tool.write(input);
+        tool.closeWriteChannel();
+        if (!tool.waitForFinished(120000))
+            return QStringLiteral("the tool did not finish");
+        if (tool.exitCode() == 0)
+            return {}; // the server's notices of an upgrade go to standard error too
+        const QString error = QString::fromUtf8(tool.readAllStandardError());
+        return error.isEmpty() ? QStringLiteral("failed without a word") : error;
     }
 };
 

@@ -285,7 +285,7 @@ private slots:
         TelaTeste t(&q);
         t.grid->open();
         QVERIFY(ativa(&t));
-        m_plant->exec(QStringLiteral("DROP TABLE kelda_pcp.motivo_segunda_via"));
+        m_plant->ownerExec(QStringLiteral("DROP TABLE kelda_pcp.motivo_segunda_via"));
         clicaTitulo(t.grid, 1);
         QCOMPARE(modal.shown.size(), 1);
         QCOMPARE(modal.shown.first().icon, QMessageBox::Critical);

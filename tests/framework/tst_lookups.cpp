@@ -344,7 +344,7 @@ private slots:
         ModalRecorder modal;
         bool aberto = false;
         modal.answerNext([&](QDialog *d) {
-            m_plant->exec(QStringLiteral("DROP TABLE kelda_pcp.motivo_segunda_via"));
+            m_plant->ownerExec(QStringLiteral("DROP TABLE kelda_pcp.motivo_segunda_via"));
             f.Word_Search->setText(QStringLiteral("x"));
             f.B_Localiza->click();
             aberto = d->isVisible();

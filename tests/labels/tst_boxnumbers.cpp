@@ -132,7 +132,7 @@ private slots:
         if (TestPlant::Engine(engine) == TestPlant::Engine::SQLite)
             dropSqliteSequence(QStringLiteral("kelda_pcp.sq_numero_caixa"));
         else
-            run(QStringLiteral("DROP SEQUENCE kelda_pcp.sq_numero_caixa"));
+            m_env.plant->ownerExec(QStringLiteral("DROP SEQUENCE kelda_pcp.sq_numero_caixa"));
         TEtiqueta etq;
         etq.idLinhaProducao = 1;
         QCOMPARE(GeraNumeroCaixa(etq, QStringLiteral("Data_Base")), QString());

@@ -790,9 +790,9 @@ private slots:
         QVERIFY(planta());
         doisArquivos();
         if (m_plant->connection().driverName() == QLatin1String("QPSQL")) {
-            exec(QStringLiteral("CREATE FUNCTION public.fn_recusa_log() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            m_plant->ownerExec(QStringLiteral("CREATE FUNCTION public.fn_recusa_log() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                                 "IF NEW.nome_arquivo = 'B.GRF' THEN RAISE EXCEPTION 'registro recusado'; END IF; RETURN NEW; END $$"));
-            exec(QStringLiteral("CREATE TRIGGER tr_recusa_log BEFORE INSERT ON kelda_pcp.arquivos_grf_impressao FOR EACH ROW "
+            m_plant->ownerExec(QStringLiteral("CREATE TRIGGER tr_recusa_log BEFORE INSERT ON kelda_pcp.arquivos_grf_impressao FOR EACH ROW "
                                 "EXECUTE FUNCTION public.fn_recusa_log()"));
         } else {
             exec(QStringLiteral("CREATE TRIGGER kelda_pcp.tr_recusa_log BEFORE INSERT ON arquivos_grf_impressao "

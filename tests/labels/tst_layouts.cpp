@@ -226,8 +226,10 @@ private slots:
         QFETCH(QString, expression);
         QFETCH(QString, expected);
         QVERIFY(attach());
-        m_env.plant->exec(QStringLiteral("CREATE TABLE kelda.tst_valor (n NUMERIC(12,4), n2 NUMERIC(12,4), n3 NUMERIC(12,4), z NUMERIC(12,4), "
+        m_env.plant->ownerExec(QStringLiteral("CREATE TABLE kelda.tst_valor (n NUMERIC(12,4), n2 NUMERIC(12,4), n3 NUMERIC(12,4), z NUMERIC(12,4), "
                                "five NUMERIC(5), neg NUMERIC(12,4), half NUMERIC(12,4), nada NUMERIC(12,4), d TIMESTAMP, t VARCHAR(10))"));
+        if (m_env.plant->folder().isEmpty())
+            m_env.plant->ownerExec(QStringLiteral("GRANT SELECT, INSERT ON kelda.tst_valor TO quarteio_station"));
         Query ins;
         ins.setSql(QStringLiteral("INSERT INTO kelda.tst_valor VALUES (1234.5, 2.675, 1234.567, 0, 5, -1234.5, 0.5, NULL, :d, 'abc')"));
         ins.paramByName(QStringLiteral("d")).setAsDateTime(QDateTime(QDate(2026, 3, 5), QTime(7, 8, 9)));

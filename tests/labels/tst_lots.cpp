@@ -70,6 +70,8 @@ private:
 
     bool postgres() const { return m_env.plant->connection().driverName() == QLatin1String("QPSQL"); }
     void run(const QString &sql) { m_env.plant->exec(sql); }
+    // Changes to what the plant is made of: on PostgreSQL the owner's, not the station's.
+    void runAsOwner(const QString &sql) { m_env.plant->ownerExec(sql); }
     QVariant val(const QString &sql) { return m_env.plant->scalar(sql); }
     double num(const QString &sql) { return val(sql).toDouble(); }
 
@@ -131,11 +133,12 @@ private:
                                "pkg_lote_entrada_get_v_motivo_nao_impressao()); END"));
             return;
         }
-        run(QStringLiteral("CREATE TABLE public.log_exclusao (id_lote_entrada numeric, cancelando numeric, motivo text)"));
-        run(QStringLiteral("CREATE FUNCTION public.fn_log_exclusao() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        runAsOwner(QStringLiteral("CREATE TABLE public.log_exclusao (id_lote_entrada numeric, cancelando numeric, motivo text)"));
+        runAsOwner(QStringLiteral("GRANT SELECT, INSERT ON public.log_exclusao TO quarteio_station")); // the station's deletes log there
+        runAsOwner(QStringLiteral("CREATE FUNCTION public.fn_log_exclusao() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                            "INSERT INTO public.log_exclusao VALUES (OLD.id_lote_entrada, pkg_lote_entrada_get_v_cancelando_impressao(), "
                            "pkg_lote_entrada_get_v_motivo_nao_impressao()); RETURN OLD; END $$"));
-        run(QStringLiteral("CREATE TRIGGER tr_log_exclusao AFTER DELETE ON kelda_pcp.lote_entrada FOR EACH ROW "
+        runAsOwner(QStringLiteral("CREATE TRIGGER tr_log_exclusao AFTER DELETE ON kelda_pcp.lote_entrada FOR EACH ROW "
                            "EXECUTE FUNCTION public.fn_log_exclusao()"));
     }
 
@@ -147,9 +150,9 @@ private:
                                "WHEN NEW.quantidade_peca = 999 BEGIN SELECT RAISE(ABORT, 'quantidade recusada'); END"));
             return;
         }
-        run(QStringLiteral("CREATE FUNCTION public.fn_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        runAsOwner(QStringLiteral("CREATE FUNCTION public.fn_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                            "IF NEW.quantidade_peca = 999 THEN RAISE EXCEPTION 'quantidade recusada'; END IF; RETURN NEW; END $$"));
-        run(QStringLiteral("CREATE TRIGGER tr_recusa BEFORE INSERT ON kelda_pcp.lote_entrada_lote_abate FOR EACH ROW "
+        runAsOwner(QStringLiteral("CREATE TRIGGER tr_recusa BEFORE INSERT ON kelda_pcp.lote_entrada_lote_abate FOR EACH ROW "
                            "EXECUTE FUNCTION public.fn_recusa()"));
     }
 
@@ -178,7 +181,7 @@ private:
     void travaSequencia(bool travar)
     {
         if (postgres()) {
-            run(travar ? QStringLiteral("ALTER SEQUENCE kelda_pcp.sq_lote_entrada RENAME TO sq_lote_entrada_fora")
+            runAsOwner(travar ? QStringLiteral("ALTER SEQUENCE kelda_pcp.sq_lote_entrada RENAME TO sq_lote_entrada_fora")
                        : QStringLiteral("ALTER SEQUENCE kelda_pcp.sq_lote_entrada_fora RENAME TO sq_lote_entrada"));
             return;
         }
@@ -480,7 +483,7 @@ private slots:
         m_etq.atualizaPrateleira = true;
         m_etq.tipoPrateleira = QStringLiteral("P");
         GeraLoteEntrada(m_etq, m_ctx);
-        run(QStringLiteral("DROP TABLE kelda_pcp.prateleira"));
+        runAsOwner(QStringLiteral("DROP TABLE kelda_pcp.prateleira"));
         QVERIFY(!AlocaPrateleira(m_etq, m_ctx));
         QVERIFY(!m_ctx.validouEtq);
         QVERIFY(m_mensagens.isEmpty());
@@ -549,7 +552,7 @@ private slots:
         registraExclusoes();
         loteAnterior();
         m_etq.geraProducaoAutomatica = true;
-        run(QStringLiteral("DROP TABLE kelda_pcp.producao_automatica")); // the last statement of the step fails
+        runAsOwner(QStringLiteral("DROP TABLE kelda_pcp.producao_automatica")); // the last statement of the step fails
         const double lotes = num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.lote_entrada"));
         QVERIFY_THROWS_EXCEPTION(ExceptionHook::Abort, GeraLoteEntrada(m_etq, m_ctx));
         QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.lote_entrada")), lotes);

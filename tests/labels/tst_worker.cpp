@@ -210,18 +210,18 @@ private:
                               .arg(schema, tabela));
             return;
         }
-        m_plant->exec(QStringLiteral("CREATE OR REPLACE FUNCTION public.fn_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        m_plant->ownerExec(QStringLiteral("CREATE OR REPLACE FUNCTION public.fn_recusa() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                                      "RAISE EXCEPTION 'gravação recusada'; END $$"));
-        m_plant->exec(QStringLiteral("CREATE TRIGGER tr_recusa BEFORE UPDATE ON %1.%2 FOR EACH ROW EXECUTE FUNCTION public.fn_recusa()")
+        m_plant->ownerExec(QStringLiteral("CREATE TRIGGER tr_recusa BEFORE UPDATE ON %1.%2 FOR EACH ROW EXECUTE FUNCTION public.fn_recusa()")
                           .arg(schema, tabela));
     }
 
     // PostgreSQL: the first update of a layout ends this session on the server, as a lost connection does.
     void cortaConexao()
     {
-        m_plant->exec(QStringLiteral("CREATE OR REPLACE FUNCTION public.fn_corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        m_plant->ownerExec(QStringLiteral("CREATE OR REPLACE FUNCTION public.fn_corta() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
                                      "PERFORM pg_terminate_backend(pg_backend_pid()); RETURN NEW; END $$"));
-        m_plant->exec(QStringLiteral("CREATE TRIGGER tr_corta BEFORE UPDATE ON kelda_ven.layout_exp FOR EACH ROW EXECUTE FUNCTION public.fn_corta()"));
+        m_plant->ownerExec(QStringLiteral("CREATE TRIGGER tr_corta BEFORE UPDATE ON kelda_ven.layout_exp FOR EACH ROW EXECUTE FUNCTION public.fn_corta()"));
     }
 
     // Another station holds a write transaction on the SQLite plant (or, with sequencia, on its sequence
@@ -256,7 +256,7 @@ private:
     void travaSequenciaLote()
     {
         if (postgres())
-            m_plant->exec(QStringLiteral("ALTER SEQUENCE kelda_pcp.sq_lote_entrada RENAME TO sq_lote_entrada_fora"));
+            m_plant->ownerExec(QStringLiteral("ALTER SEQUENCE kelda_pcp.sq_lote_entrada RENAME TO sq_lote_entrada_fora"));
         else
             travaSqlite(true);
     }
@@ -905,7 +905,7 @@ private slots:
         if (!abre())
             QSKIP("engine not available");
         TEtiqueta e = pedidoComLote(95, 2);
-        m_plant->exec(QStringLiteral("ALTER TABLE kelda_ven.layout_exp RENAME TO layout_exp_fora"));
+        m_plant->ownerExec(QStringLiteral("ALTER TABLE kelda_ven.layout_exp RENAME TO layout_exp_fora"));
         TGeraEtiquetaTesteira::CriarEtq(e, false);
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         QCOMPARE(m_mensagens.size(), 1);

@@ -341,7 +341,7 @@ private slots:
     void consultaFalhaChegaAoChamador()
     {
         TestPlant plant;
-        plant.exec(QStringLiteral("DROP TABLE kelda_pcp.balanca"));
+        plant.ownerExec(QStringLiteral("DROP TABLE kelda_pcp.balanca"));
         TDataModule_Library dm;
         dm.Database1->attach(plant.connection());
         QVERIFY_THROWS_EXCEPTION(std::exception, CarregaParametrizacaoPeriferico(1, plant.station(), 0));

@@ -783,9 +783,9 @@ private slots:
             b.plant->exec(QStringLiteral("CREATE TRIGGER kelda_pcp.recusa_lote BEFORE INSERT ON lote_entrada "
                                          "BEGIN SELECT RAISE(ABORT, 'lote recusado pela fábrica'); END"));
         } else {
-            b.plant->exec(QStringLiteral("CREATE FUNCTION kelda_pcp.recusa_lote() RETURNS trigger LANGUAGE plpgsql AS "
+            b.plant->ownerExec(QStringLiteral("CREATE FUNCTION kelda_pcp.recusa_lote() RETURNS trigger LANGUAGE plpgsql AS "
                                          "$$ BEGIN RAISE EXCEPTION 'lote recusado pela fábrica'; END $$"));
-            b.plant->exec(QStringLiteral("CREATE TRIGGER recusa_lote BEFORE INSERT ON kelda_pcp.lote_entrada "
+            b.plant->ownerExec(QStringLiteral("CREATE TRIGGER recusa_lote BEFORE INSERT ON kelda_pcp.lote_entrada "
                                          "FOR EACH ROW EXECUTE FUNCTION kelda_pcp.recusa_lote()"));
         }
         Mensagens msg;
@@ -806,7 +806,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(m_printer.jobCount(), jobs);
 
-        b.plant->exec(sqlite ? QStringLiteral("DROP TRIGGER kelda_pcp.recusa_lote") : QStringLiteral("DROP TRIGGER recusa_lote ON kelda_pcp.lote_entrada"));
+        b.plant->ownerExec(sqlite ? QStringLiteral("DROP TRIGGER kelda_pcp.recusa_lote") : QStringLiteral("DROP TRIGGER recusa_lote ON kelda_pcp.lote_entrada"));
         msg.shown.clear();
         b.esvazia();
         QVERIFY(b.preparaPeca(kPeca, 58.4));

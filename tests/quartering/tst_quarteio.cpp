@@ -499,7 +499,7 @@ private slots:
                 vistas << tela->windowTitle();
                 linhas = tela->cmbLinha->count();
                 // A failure inside a handler reaches the error dialog now that the host has attached.
-                m_plant->exec(QStringLiteral("DROP TABLE kelda_pcp.parametros"));
+                m_plant->ownerExec(QStringLiteral("DROP TABLE kelda_pcp.parametros"));
                 tela->btnPesagem->click();
                 return int(QDialog::Rejected);
             });

@@ -649,7 +649,7 @@ private slots:
         etiquetaHa(id, segundos);
         aviso.replace(QLatin1String("{caixa}"), caixa(id));
         if (falha) {
-            exec(QStringLiteral("ALTER TABLE kelda_ven.layout_exp RENAME TO layout_exp_fora"));
+            b.plant->ownerExec(QStringLiteral("ALTER TABLE kelda_ven.layout_exp RENAME TO layout_exp_fora"));
             st->edtProduto->setText(QStringLiteral("3001"));
         }
         QTest::keyClick(st->edtManualID, Qt::Key_F3, Qt::ControlModifier);

@@ -142,7 +142,7 @@ public:
         } else {
             m_pgDatabase = nome;
             admin(QStringLiteral("CREATE DATABASE %1 TEMPLATE %2").arg(nome, QUrl(modelo.address()).path().mid(1)));
-            QUrl url(modelo.address());
+            QUrl url(modelo.stationAddress()); // the stations log in as a station
             url.setPath(QLatin1Char('/') + nome);
             m_address = url.toString();
         }
@@ -288,7 +288,7 @@ private slots:
         const QList<QStringList> listas = listasCruzadas();
         std::vector<std::unique_ptr<Filho>> filhos;
         for (int k = 0; k < 8; ++k)
-            filhos.push_back(std::make_unique<Filho>(QStringList{plant.address(), QStringLiteral("--station"), QString::number(k + 1),
+            filhos.push_back(std::make_unique<Filho>(QStringList{plant.stationAddress(), QStringLiteral("--station"), QString::number(k + 1),
                                                                  QStringLiteral("--wait-go")}
                                                      + listas[k]));
         for (auto &f : filhos)

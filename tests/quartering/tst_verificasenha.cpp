@@ -140,8 +140,8 @@ private:
         TestPlant &plant = *m_env.plant;
         QSqlQuery q(plant.connection());
         if (plant.folder().isEmpty()) {
-            plant.exec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(nome));
-            plant.exec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(nome, senha));
+            plant.ownerExec(QStringLiteral("DROP ROLE IF EXISTS %1").arg(nome));
+            plant.ownerExec(QStringLiteral("CREATE ROLE %1 LOGIN PASSWORD '%2'").arg(nome, senha));
         } else {
             q.prepare(QStringLiteral("INSERT INTO kelda.kelda_user (user_name, salt, password_hash) VALUES (?, '', ?)"));
             q.addBindValue(nome.toUpper());

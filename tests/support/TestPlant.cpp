@@ -4,6 +4,7 @@
 #include "Dialect.h"
 #include "PlantConnection.h"
 #include "PlantFiles.h"
+#include "PlantRoles.h"
 #include "PlantSchema.h"
 #include "U_Datamodule_Library.h"
 
@@ -21,6 +22,24 @@ QString nextName(const char *prefix)
 {
     static QAtomicInt counter;
     return QStringLiteral("%1_%2_%3").arg(QLatin1String(prefix)).arg(QCoreApplication::applicationPid()).arg(counter.fetchAndAddRelaxed(1));
+}
+
+// The login every PostgreSQL test station uses: one per server, a member of the station role, which has
+// its rights in each test plant. Made by the first test that needs it (another test process may make it
+// at the same moment). A server that asks for passwords gets the login's.
+void ensureStationLogin(QSqlDatabase &admin)
+{
+    const QString login = TestPlant::stationLogin();
+    const QString exists = QStringLiteral("SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = '%1'").arg(login);
+    QSqlQuery q(admin);
+    if (q.exec(exists) && q.next())
+        return;
+    try {
+        PlantRoles::addStation(admin, login, TestPlant::stationPassword());
+    } catch (const DataError &) {
+        if (!(q.exec(exists) && q.next()))
+            throw;
+    }
 }
 
 // The server URI with another database name.
@@ -102,7 +121,8 @@ public:
         m_made.append({TestPlant::postgresServer(), made}); // dropped at the end, made in full or not
         {
             QSqlDatabase db = PlantConnection::open(withDatabase(TestPlant::postgresServer(), made), name);
-            createAndSeed(db, seed, station, db.userName());
+            createAndSeed(db, seed, station, TestPlant::stationLogin());
+            ensureStationLogin(db);
         }
         QSqlDatabase::removeDatabase(name);
         m_postgres.insert(key, made);
@@ -197,9 +217,21 @@ TestPlant::TestPlant(Engine engine, Seed seed, const QString &station) : m_engin
     m_available = true;
     if (seed == Seed::None)
         return;
-    m_db = PlantConnection::open(m_address, m_connectionName, sessionUser());
-    if (!copied)
-        createAndSeed(m_db, seed, m_station, m_engine == Engine::SQLite ? QStringLiteral("demo") : m_db.userName());
+    if (m_engine == Engine::SQLite) {
+        m_db = PlantConnection::open(m_address, m_connectionName, sessionUser());
+        if (!copied)
+            createAndSeed(m_db, seed, m_station, sessionUser());
+        return;
+    }
+    // The plant is made by the server's administrator, as IT makes it; the suites' station runs under a
+    // station login, with a station's rights only.
+    if (!copied) {
+        QSqlDatabase &owner = ownerConnection();
+        createAndSeed(owner, seed, m_station, sessionUser());
+        ensureStationLogin(owner);
+        closeOwnerConnection(); // opened again when a test needs it; a plant copied as a template must have no other user
+    }
+    m_db = PlantConnection::open(m_address, m_connectionName, sessionUser(), stationPassword());
 }
 
 TestPlant::~TestPlant()
@@ -208,16 +240,35 @@ TestPlant::~TestPlant()
         m_db.close();
     m_db = QSqlDatabase();
     QSqlDatabase::removeDatabase(m_connectionName);
+    closeOwnerConnection();
     if (m_pgDatabase.isEmpty())
         return;
     onServer(QStringLiteral("DROP DATABASE IF EXISTS %1 WITH (FORCE)").arg(m_pgDatabase), m_connectionName + QStringLiteral("_drop"), false);
 }
 
 // SQLite has no logins: the session's user is whoever the connection says. PostgreSQL logs in as the
-// server URI's user.
+// test station login.
 QString TestPlant::sessionUser() const
 {
-    return m_engine == Engine::SQLite ? QStringLiteral("demo") : QString();
+    return m_engine == Engine::SQLite ? QStringLiteral("demo") : stationLogin();
+}
+
+QString TestPlant::stationAddress() const
+{
+    if (m_engine == Engine::SQLite)
+        return m_address;
+    QUrl url(m_address);
+    url.setUserName(stationLogin());
+    return url.toString();
+}
+
+QSqlDatabase &TestPlant::ownerConnection()
+{
+    if (m_engine == Engine::SQLite)
+        return m_db;
+    if (!m_owner.isValid())
+        m_owner = PlantConnection::open(m_address, m_connectionName + QStringLiteral("_owner"));
+    return m_owner;
 }
 
 QString TestPlant::folder() const
@@ -227,7 +278,7 @@ QString TestPlant::folder() const
 
 QSqlDatabase TestPlant::openAnother(const QString &connectionName)
 {
-    return PlantConnection::open(m_address, connectionName, sessionUser());
+    return PlantConnection::open(m_address, connectionName, sessionUser(), m_engine == Engine::SQLite ? QString() : stationPassword());
 }
 
 // The session tables as the module's statements name them: on SQLite the connection's own TEMP views.
@@ -312,6 +363,30 @@ void TestPlant::attachSchemaFiles(QSqlDatabase &db, const QString &folder)
         if (!q.exec())
             throw DataError(q.lastError().text());
     }
+}
+
+void TestPlant::closeOwnerConnection()
+{
+    if (m_owner.isValid())
+        m_owner.close();
+    m_owner = QSqlDatabase();
+    QSqlDatabase::removeDatabase(m_connectionName + QStringLiteral("_owner"));
+}
+
+QVariant TestPlant::ownerScalar(const QString &sql)
+{
+    QSqlQuery q(ownerConnection());
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q.exec(sql))
+        throw DataError(q.lastError().text(), sql);
+    return q.next() ? q.value(0) : QVariant();
+}
+
+void TestPlant::ownerExec(const QString &sql)
+{
+    QSqlQuery q(ownerConnection());
+    if (!q.exec(sql))
+        throw DataError(q.lastError().text(), sql);
 }
 
 AttachedPlant::AttachedPlant() = default;

@@ -28,13 +28,26 @@ public:
     // A second, independent connection to the same plant (as another station or a checking reader).
     QSqlDatabase openAnother(const QString &connectionName);
 
-    // Rows of a statement's first column, for checks. Both run a statement as the module would on its
-    // connection: the session tables are the connection's own.
+    // On the station's connection (the one the module is handed): a statement's first value, for checks,
+    // and statements a station may run. Both run a statement as the module would on its connection: the
+    // session tables are the connection's own.
     QVariant scalar(const QString &sql);
     void exec(const QString &sql);
     QString asModule(const QString &sql) const;
+    // On PostgreSQL the plant is made by the server's administrator and the station logs in with a station
+    // login of the plant's station role; set-up a station may not do (tables, triggers, roles, the role
+    // password table) runs on the administrator's own connection. On SQLite it is the station's connection.
+    // Statements there are run as written, on the plant's own objects.
+    QSqlDatabase &ownerConnection();
+    QVariant ownerScalar(const QString &sql);
+    void ownerExec(const QString &sql);
 
     QString sessionUser() const;
+    // The login every PostgreSQL test station uses, and the plant's address with it as the user (for a
+    // station of another process); on SQLite the address itself.
+    static QString stationLogin() { return QStringLiteral("quarteio_test_station"); }
+    static QString stationPassword() { return QStringLiteral("estacao-de-teste"); }
+    QString stationAddress() const;
 
     // Turns this SQLite plant into one of schema version 1, whose session views and lot trigger called
     // functions that only the module's connections have.
@@ -50,6 +63,8 @@ public:
     static const char *engineName(Engine e) { return e == Engine::SQLite ? "sqlite" : "postgresql"; }
 
 private:
+    void closeOwnerConnection();
+
     bool m_available = false;
     Engine m_engine;
     QString m_station;
@@ -58,6 +73,7 @@ private:
     QString m_pgDatabase;
     std::unique_ptr<QTemporaryDir> m_dir;
     QSqlDatabase m_db;
+    QSqlDatabase m_owner;
 };
 
 // Adds the engine column to a data-driven test: one row for SQLite, one for PostgreSQL when given.

@@ -4,6 +4,7 @@
 #include "DemoSupervisor.h"
 #include "PasswordHash.h"
 #include "PlantConnection.h"
+#include "PlantRoles.h"
 #include "PlantSchema.h"
 #include "ProductionYear.h"
 #include "QuarteioVersion.h"
@@ -40,6 +41,15 @@ void setRolePassword(QSqlDatabase &db, const QString &role, const QString &passw
         throw DataError(q.lastError().text());
 }
 
+// One line of standard input, without its line end (a file written on Windows ends it with CR LF).
+QString readPassword()
+{
+    QString line = QTextStream(stdin).readLine();
+    if (line.endsWith(QLatin1Char('\r')))
+        line.chop(1);
+    return line;
+}
+
 // The only place the supervisor's password is ever shown.
 void reportSupervisor(QTextStream &out, const QString &password)
 {
@@ -69,11 +79,17 @@ int main(int argc, char **argv)
                       QStringLiteral("name")});
     parser.addOption({QStringLiteral("year"), QStringLiteral("Add a year of production: about N quartering records"), QStringLiteral("records")});
     parser.addOption({QStringLiteral("role-password-stdin"), QStringLiteral("Store the suite role's password, read from standard input")});
+    parser.addOption({QStringLiteral("add-station"),
+                      QStringLiteral("PostgreSQL: make the station login NAME (or give it a new password), its password read from "
+                                     "standard input"),
+                      QStringLiteral("name")});
     parser.process(app);
 
     if (parser.positionalArguments().size() != 1)
         return fail(QStringLiteral("give one plant database address (see --help)"));
     const QString address = parser.positionalArguments().first();
+    if (parser.isSet(QStringLiteral("add-station")) && parser.isSet(QStringLiteral("role-password-stdin")))
+        return fail(QStringLiteral("--add-station and --role-password-stdin both read standard input: give one at a time"));
     QTextStream out(stdout);
     try {
         const PlantConnection::Address a = PlantConnection::parse(address);
@@ -101,9 +117,15 @@ int main(int argc, char **argv)
             }
         }
         if (parser.isSet(QStringLiteral("role-password-stdin"))) {
-            const QString password = QTextStream(stdin).readLine();
+            const QString password = readPassword();
             setRolePassword(db, QStringLiteral("KELDA_USER"), password);
             out << "role password stored (salted hash)" << Qt::endl;
+        }
+        if (parser.isSet(QStringLiteral("add-station"))) {
+            const QString name = parser.value(QStringLiteral("add-station"));
+            const bool made = PlantRoles::addStation(db, name, readPassword());
+            out << (made ? "station login " : "station login (new password) ") << PlantRoles::stationLoginName(name) << ", member of "
+                << PlantRoles::stationRole() << Qt::endl;
         }
         if (parser.isSet(QStringLiteral("year"))) {
             bool ok = false;

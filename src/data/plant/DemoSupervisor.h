@@ -9,6 +9,9 @@
 // be shown once.
 namespace DemoSupervisor {
 
+// A new random password of twelve characters that are not easily read wrong.
+QString newPassword();
+
 const QString &name(); // "SUPERVISOR" on SQLite, the role "supervisor" on PostgreSQL (logins fold case)
 
 // The new password, or an empty text when the server already has the role (its password stays as it

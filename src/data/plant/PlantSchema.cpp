@@ -189,6 +189,7 @@ void runEngineScripts(QSqlDatabase &db, int before, QStringList *log)
         exec(db, resourceText(QStringLiteral("dialect_pg.sql")));
         exec(db, resourceText(QStringLiteral("functions_pg.sql")));
         exec(db, resourceText(QStringLiteral("oracle_pg.sql")));
+        exec(db, resourceText(QStringLiteral("roles_pg.sql")));
         return;
     }
     for (const QString &statement : splitStatements(resourceText(QStringLiteral("dialect_sqlite.sql"))))

@@ -66,6 +66,24 @@ BEGIN
   RETURN 1;
 END $$;
 
+-- Takes the suite's role by membership, which the server checks itself: no password travels, so none can
+-- land in the server's log or its list of running statements. A plant whose server has no such role
+-- goes on under the login; a login that was not granted the role is refused.
+CREATE OR REPLACE FUNCTION public.kelda_set_role(papel text) RETURNS integer
+  LANGUAGE plpgsql AS $$
+DECLARE
+  r text := lower(trim(papel));
+BEGIN
+  IF NOT EXISTS (SELECT 1 FROM pg_catalog.pg_roles WHERE rolname = r) THEN
+    RETURN 1;
+  END IF;
+  IF NOT pg_catalog.pg_has_role(session_user, r, 'MEMBER') THEN
+    RAISE EXCEPTION 'login % was not granted role %', session_user, upper(trim(papel)) USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  EXECUTE format('SET ROLE %I', r);
+  RETURN 1;
+END $$;
+
 -- The connection's key in the session tables: its server process and the moment it started (a process
 -- number alone comes back for later connections). Kept as a setting of the session after the first call;
 -- the session can change that setting, so a kept key counts only while it names this server process (a key
