@@ -206,10 +206,10 @@ public:
         const QString database = plant.connection().databaseName();
         for (const char *suffix : {"_a", "_b"}) {
             const QString login = database + QLatin1String(suffix);
-            plant.exec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login));
+            plant.ownerExec(QStringLiteral("CREATE ROLE %1 LOGIN").arg(login));
             m_logins << login;
-            plant.exec(QStringLiteral("GRANT USAGE ON SCHEMA kelda, kelda_fis TO %1").arg(login));
-            plant.exec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON kelda.kelda_session, kelda.clausula_in, "
+            plant.ownerExec(QStringLiteral("GRANT USAGE ON SCHEMA kelda, kelda_fis TO %1").arg(login));
+            plant.ownerExec(QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON kelda.kelda_session, kelda.clausula_in, "
                                       "kelda_fis.inconsistencia_contabilizacao, kelda.kelda_session_base, kelda.clausula_in_base, "
                                       "kelda_fis.inconsistencia_contabilizacao_base TO %1")
                            .arg(login));
@@ -221,8 +221,8 @@ public:
             QSqlDatabase::removeDatabase(name);
         for (const QString &login : std::as_const(m_logins)) {
             try {
-                m_plant.exec(QStringLiteral("DROP OWNED BY %1").arg(login));
-                m_plant.exec(QStringLiteral("DROP ROLE %1").arg(login));
+                m_plant.ownerExec(QStringLiteral("DROP OWNED BY %1").arg(login));
+                m_plant.ownerExec(QStringLiteral("DROP ROLE %1").arg(login));
             } catch (const DataError &e) {
                 qWarning("login %s stays on the server: %s", qPrintable(login), qPrintable(e.message()));
             }
@@ -242,7 +242,7 @@ public:
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName);
         m_connections.removeAll(connectionName);
-        QTRY_VERIFY_WITH_TIMEOUT(m_plant.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)).toInt() == 0,
+        QTRY_VERIFY_WITH_TIMEOUT(m_plant.ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = %1").arg(pid)).toInt() == 0,
                                  10000);
     }
 
@@ -264,7 +264,7 @@ void writeSessionRows(QSqlDatabase &db, const QString &value)
 QString rowsUnder(TestPlant &plant, const QString &key)
 {
     return plant
-        .scalar(QStringLiteral("SELECT string_agg(r, ' ' ORDER BY r) FROM ("
+        .ownerScalar(QStringLiteral("SELECT string_agg(r, ' ' ORDER BY r) FROM ("
                                "SELECT 's:' || coalesce(name, '') || '=' || coalesce(c_value, '') r FROM kelda.kelda_session_base WHERE sessao = '%1' "
                                "UNION ALL SELECT 'c:' || coalesce(chave::text, '') || '=' || coalesce(caracter, '') FROM kelda.clausula_in_base "
                                "WHERE sessao = '%1' UNION ALL SELECT 'i:' || coalesce(chave, '') FROM kelda_fis.inconsistencia_contabilizacao_base "
@@ -420,13 +420,14 @@ private slots:
         QCOMPARE(child.exitCode(), 0);
         const QString rows = QStringLiteral("SELECT (SELECT COUNT(*) FROM kelda.kelda_session_base) + (SELECT COUNT(*) FROM kelda.clausula_in_base)"
                                             " + (SELECT COUNT(*) FROM kelda_fis.inconsistencia_contabilizacao_base)");
-        QCOMPARE(plant.scalar(rows).toInt(), 4);
+        // Counted as the owner: a station login sees only its own session's rows.
+        QCOMPARE(plant.ownerScalar(rows).toInt(), 4);
         int round = 0;
         auto afterAnotherConnects = [&] {
             const QString name = QStringLiteral("next-%1").arg(++round);
             { plant.openAnother(name); }
             QSqlDatabase::removeDatabase(name);
-            return plant.scalar(rows).toInt();
+            return plant.ownerScalar(rows).toInt();
         };
         // The server notices the ended connection a moment after the child has gone.
         QTRY_COMPARE_WITH_TIMEOUT(afterAnotherConnects(), 1, 10000);
@@ -441,7 +442,7 @@ private slots:
         QFETCH(int, engine);
         TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
         for (const QString &key : {QStringLiteral("estacao-7"), QStringLiteral("99999999999:1"), QString()})
-            plant.exec(QStringLiteral("INSERT INTO kelda.kelda_session_base (sessao, name, c_value) VALUES ('%1', '*BDE*SERVER NAME', 'x')")
+            plant.ownerExec(QStringLiteral("INSERT INTO kelda.kelda_session_base (sessao, name, c_value) VALUES ('%1', '*BDE*SERVER NAME', 'x')")
                            .arg(key));
         try {
             { plant.openAnother(QStringLiteral("after")); }
@@ -451,7 +452,7 @@ private slots:
         }
         // SQLite keeps keys that do not name a process of this machine: they may be another machine's.
         const int left = TestPlant::Engine(engine) == TestPlant::Engine::SQLite ? 3 : 0;
-        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session_base")).toInt(), left);
+        QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT COUNT(*) FROM kelda.kelda_session_base")).toInt(), left);
     }
 
     // A station login reaches only its own session rows, whatever it does to the key its connection
@@ -552,9 +553,9 @@ private slots:
         writeSessionRows(ended, QStringLiteral("encerrada"));
         logins.end(ended, QStringLiteral("ended"));
         for (const QString &key : {QStringLiteral("estacao-7"), QStringLiteral("99999999999:1"), QString()})
-            plant.exec(QStringLiteral("INSERT INTO kelda.kelda_session_base (sessao, name, c_value) VALUES ('%1', '*BDE*SERVER NAME', 'x')")
+            plant.ownerExec(QStringLiteral("INSERT INTO kelda.kelda_session_base (sessao, name, c_value) VALUES ('%1', '*BDE*SERVER NAME', 'x')")
                            .arg(key));
-        QCOMPARE(plant.scalar(QLatin1String(kSessionRowCounts)).toInt(), 9);
+        QCOMPARE(plant.ownerScalar(QLatin1String(kSessionRowCounts)).toInt(), 9);
 
         QSqlDatabase other;
         try {
@@ -562,7 +563,7 @@ private slots:
         } catch (const DataError &e) {
             QFAIL(qPrintable(e.message()));
         }
-        QCOMPARE(plant.scalar(QLatin1String(kSessionRowCounts)).toInt(), 3);
+        QCOMPARE(plant.ownerScalar(QLatin1String(kSessionRowCounts)).toInt(), 3);
         QCOMPARE(rowsUnder(plant, liveKey), QStringLiteral("c:99=viva i:viva s:*BDE*SERVER NAME=viva"));
         QCOMPARE(Sql::scalar(other, QLatin1String(kSessionRowCounts)).toInt(), 0);
 
@@ -572,7 +573,7 @@ private slots:
         QCOMPARE(Sql::scalar(other, QStringLiteral("SELECT c_value FROM kelda.kelda_session")).toString(), QStringLiteral("outra"));
         Sql::exec(other, QStringLiteral("DELETE FROM kelda_fis.inconsistencia_contabilizacao"));
         QCOMPARE(Sql::scalar(other, QLatin1String(kSessionRowCounts)).toInt(), 2);
-        QCOMPARE(plant.scalar(QLatin1String(kSessionRowCounts)).toInt(), 5);
+        QCOMPARE(plant.ownerScalar(QLatin1String(kSessionRowCounts)).toInt(), 5);
     }
 
     void plantFilesAreTheStationAccountsAlone()

@@ -247,37 +247,37 @@ private slots:
         const QStringList tables{QStringLiteral("kelda.kelda_session_base"), QStringLiteral("kelda.clausula_in_base"),
                                  QStringLiteral("kelda_fis.inconsistencia_contabilizacao_base")};
         for (const QString &t : tables) {
-            plant.exec(QStringLiteral("DROP POLICY IF EXISTS own_session_rows ON %1").arg(t));
-            plant.exec(QStringLiteral("ALTER TABLE %1 DISABLE ROW LEVEL SECURITY").arg(t));
-            plant.exec(QStringLiteral("GRANT ALL ON %1 TO PUBLIC").arg(t));
+            plant.ownerExec(QStringLiteral("DROP POLICY IF EXISTS own_session_rows ON %1").arg(t));
+            plant.ownerExec(QStringLiteral("ALTER TABLE %1 DISABLE ROW LEVEL SECURITY").arg(t));
+            plant.ownerExec(QStringLiteral("GRANT ALL ON %1 TO PUBLIC").arg(t));
         }
         for (const char *view : {"kelda.kelda_session", "kelda.clausula_in", "kelda_fis.inconsistencia_contabilizacao"})
-            plant.exec(QStringLiteral("ALTER VIEW %1 RESET (security_invoker)").arg(QLatin1String(view)));
-        plant.exec(QStringLiteral("ALTER FUNCTION public.kelda_session_cleanup() SECURITY INVOKER RESET ALL"));
-        plant.exec(QStringLiteral("ALTER FUNCTION public.kelda_session_id() RESET ALL"));
+            plant.ownerExec(QStringLiteral("ALTER VIEW %1 RESET (security_invoker)").arg(QLatin1String(view)));
+        plant.ownerExec(QStringLiteral("ALTER FUNCTION public.kelda_session_cleanup() SECURITY INVOKER RESET ALL"));
+        plant.ownerExec(QStringLiteral("ALTER FUNCTION public.kelda_session_id() RESET ALL"));
 
-        PlantSchema::createOrUpgrade(plant.connection());
+        PlantSchema::createOrUpgrade(plant.ownerConnection());
         for (const QString &t : tables) {
-            QVERIFY2(plant.scalar(QStringLiteral("SELECT relrowsecurity FROM pg_class WHERE oid = '%1'::regclass").arg(t)).toBool(), qPrintable(t));
-            QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_policy WHERE polrelid = '%1'::regclass AND polcmd = '*' "
+            QVERIFY2(plant.ownerScalar(QStringLiteral("SELECT relrowsecurity FROM pg_class WHERE oid = '%1'::regclass").arg(t)).toBool(), qPrintable(t));
+            QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_policy WHERE polrelid = '%1'::regclass AND polcmd = '*' "
                                                  "AND polqual IS NOT NULL AND polwithcheck IS NOT NULL")
                                       .arg(t))
                          .toInt(),
                      1);
-            QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c, aclexplode(c.relacl) a WHERE c.oid = '%1'::regclass "
+            QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_class c, aclexplode(c.relacl) a WHERE c.oid = '%1'::regclass "
                                                  "AND a.grantee = 0")
                                       .arg(t))
                          .toInt(),
                      0);
         }
-        QCOMPARE(plant.scalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relkind = 'v' AND "
+        QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT COUNT(*) FROM pg_class WHERE relkind = 'v' AND "
                                              "'security_invoker=true' = ANY(reloptions) AND oid IN ('kelda.kelda_session'::regclass, "
                                              "'kelda.clausula_in'::regclass, 'kelda_fis.inconsistencia_contabilizacao'::regclass)"))
                      .toInt(),
                  3);
-        QVERIFY(plant.scalar(QStringLiteral("SELECT prosecdef FROM pg_proc WHERE oid = 'public.kelda_session_cleanup()'::regprocedure")).toBool());
+        QVERIFY(plant.ownerScalar(QStringLiteral("SELECT prosecdef FROM pg_proc WHERE oid = 'public.kelda_session_cleanup()'::regprocedure")).toBool());
         for (const char *function : {"public.kelda_session_cleanup()", "public.kelda_session_id()"})
-            QCOMPARE(plant.scalar(QStringLiteral("SELECT array_to_string(proconfig, ',') FROM pg_proc WHERE oid = '%1'::regprocedure")
+            QCOMPARE(plant.ownerScalar(QStringLiteral("SELECT array_to_string(proconfig, ',') FROM pg_proc WHERE oid = '%1'::regprocedure")
                                       .arg(QLatin1String(function)))
                          .toString(),
                      QStringLiteral("search_path=pg_catalog, pg_temp"));
