@@ -1,6 +1,7 @@
 #include "Database.h"
 
 #include "DataError.h"
+#include "DataLog.h"
 #include "PlantConnection.h"
 #include "Query.h"
 #include "Sql.h"
@@ -271,6 +272,10 @@ bool Database::connectionLost(const QSqlError &failure)
         return m_lost;
     const bool postgres = m_dialect && m_dialect->engine() == Dialect::Engine::PostgreSQL;
     m_lost = !m_db.isOpen() || (postgres && endsSession(failure.nativeErrorCode()));
+    if (m_lost)
+        qCWarning(lcConnection).noquote() << "connection to" << m_databaseName << "lost:"
+                                          << (failure.nativeErrorCode().isEmpty() ? QStringLiteral("closed")
+                                                                                  : failure.nativeErrorCode());
     return m_lost;
 }
 
@@ -297,10 +302,13 @@ void Database::reopenLost()
     // sends nothing to the new one.
     dropPreparedStatements();
     m_db.close();
-    if (!m_db.open())
+    if (!m_db.open()) {
+        qCWarning(lcConnection).noquote() << "connection to" << m_databaseName << "could not be reopened:"
+                                          << m_db.lastError().nativeErrorCode();
         throw DataError(QStringLiteral("The server closed the connection to %1 and it could not be opened again: %2")
                             .arg(m_databaseName, m_db.lastError().text()),
                         QString(), m_db.lastError().text());
+    }
     ++m_reopens;
     m_reopening = true;
     const auto done = qScopeGuard([this] { m_reopening = false; });
@@ -313,9 +321,11 @@ void Database::reopenLost()
         }
     } catch (...) {
         // A connection not set up as before (company, role) is not used: the next statement tries again.
+        qCWarning(lcConnection).noquote() << "connection to" << m_databaseName << "reopened but not set up again";
         m_lost = true;
         throw;
     }
+    qCInfo(lcConnection).noquote() << "connection to" << m_databaseName << "reopened";
 }
 
 // What connecting did the first time, then the settings the session had made since.
@@ -552,8 +562,9 @@ Transaction::~Transaction()
             m_db.restoreSessionState(m_sessionAtSavepoint);
             Sql::exec(m_db.connection(), QStringLiteral("RELEASE SAVEPOINT ") + m_savepoint);
         }
-    } catch (const DataError &) {
+    } catch (const DataError &e) {
         // Already unwinding from the failure that matters; a failed rollback adds nothing to it.
+        qCDebug(lcData).noquote() << "rollback while unwinding failed:" << e.message();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Dialect.h"
 
+#include "DataLog.h"
 #include "DataError.h"
 #include "NullOrdering.h"
 #include "PasswordHash.h"
@@ -334,7 +335,8 @@ bool hasSessionKey(QSqlDatabase &db)
 {
     try {
         return Sql::hasRow(db, QStringLiteral("SELECT 1 FROM temp.kelda_session_setting WHERE name = 'kelda.session_id'"));
-    } catch (const DataError &) {
+    } catch (const DataError &e) {
+        qCDebug(lcData).noquote() << "session setting table not read:" << e.message();
         return false;
     }
 }

@@ -1,5 +1,6 @@
 #include "RotinasBD.h"
 
+#include "DataLog.h"
 #include "DataError.h"
 #include "Database.h"
 #include "Dialect.h"
@@ -97,7 +98,8 @@ double ProximoSequencial(const QString &sequencia)
         if (q.isEmpty())
             throw DataError(QStringLiteral("no value"));
         return q.fieldByName(QStringLiteral("SEQUENCIAL")).asFloat();
-    } catch (const std::exception &) {
+    } catch (const std::exception &e) {
+        qCDebug(lcData).noquote() << "sequence" << name << "not read:" << e.what();
         throw DataError(QStringLiteral("Sequence ") + name + QStringLiteral(" não existe!"));
     }
 }

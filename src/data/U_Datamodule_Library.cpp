@@ -1,5 +1,6 @@
 #include "U_Datamodule_Library.h"
 
+#include "DataLog.h"
 #include "DataError.h"
 #include "DeploymentSettings.h"
 #include "Dialect.h"
@@ -33,7 +34,7 @@ QStringList TDataModule_Library::storedParams()
         s = DeploymentSettings::load();
     } catch (const DataError &e) {
         // Loading the module goes on; without a server the stand-alone connection says it has none.
-        qWarning("%s", qPrintable(e.message()));
+        qCWarning(lcData).noquote() << e.message();
     }
     return {
         QStringLiteral("SERVER NAME=") + s.serverName,

@@ -1,5 +1,6 @@
 #include "MediaPlayer.h"
 
+#include "ScreenLog.h"
 #include "DeploymentSettings.h"
 #include "NumEdit.h"
 
@@ -55,5 +56,6 @@ void SomErro(TMediaPlayer *player)
         }
         SystemBeep();
     } catch (...) {
+        qCWarning(lcScreens).noquote() << "sound not played:" << caughtReason();
     }
 }

@@ -1,5 +1,6 @@
 #include "U_Erro.h"
 
+#include "ScreenLog.h"
 #include "DataError.h"
 #include "Database.h"
 #include "ExceptionHook.h"
@@ -148,6 +149,7 @@ void TF_Erro::Translate(QObject *, std::exception_ptr e)
         texto = q.fieldByName(QStringLiteral("mensagem")).asString();
     } catch (...) {
         // The database cannot word it (the connection may be gone): the raw text is what there is.
+        qCWarning(lcScreens).noquote() << "error wording not read:" << caughtReason();
         texto = mensagem;
     }
     Memo1->setPlainText(texto);

@@ -1,5 +1,6 @@
 #include "C_PesquisaGlobal.h"
 
+#include "ScreenLog.h"
 #include "C_PesquisaComum.h"
 #include "DBGrid.h"
 #include "ExceptionHook.h"
@@ -206,6 +207,7 @@ void TF_PesquisaGlobal::DBGrid1TitleClick(const QString &campo)
     try {
         DBGrid1->open();
     } catch (...) {
+        qCWarning(lcScreens).noquote() << "search filter refused:" << caughtReason();
         ModalRunner::error(this, QCoreApplication::translate("C_PesquisaGlobal", "Erro"), QCoreApplication::translate("C_PesquisaGlobal", "Erro no filtro!"));
         Query->setSql(anterior);
         DBGrid1->open();

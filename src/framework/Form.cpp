@@ -1,5 +1,6 @@
 #include "Form.h"
 
+#include "ScreenLog.h"
 #include "ExceptionHook.h"
 #include "ModalRunner.h"
 
@@ -165,6 +166,8 @@ bool Form::runExitHandler(QWidget *control, bool report)
     } catch (...) {
         if (report)
             ExceptionHook::report(std::current_exception());
+        else
+            qCDebug(lcScreens).noquote() << "exit refused quietly:" << caughtReason();
     }
     return false;
 }

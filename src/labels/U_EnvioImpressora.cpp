@@ -1,5 +1,6 @@
 #include "U_EnvioImpressora.h"
 
+#include "LabelLog.h"
 #include "ExceptionHook.h"
 #include "Rotinas.h"
 #include "SaidaPorta.h"
@@ -20,7 +21,6 @@
 #include <QCoreApplication>
 
 // The operator sees the module's message; the technician finds the system's reason here.
-Q_LOGGING_CATEGORY(lcImpressao, "quarteio.labels.output")
 
 namespace {
 
@@ -219,9 +219,14 @@ bool ImprimeRawSpooler(const QString &fragmento, const QByteArray &dados)
         }
     }
     const QString atual = SpoolerCups::ImpressoraAtual();
-    if (atual.isEmpty())
+    if (atual.isEmpty()) {
+        qCWarning(lcImpressao) << "spooler: no queue matches" << fragmento;
         return false;
-    return SpoolerCups::EnviaTrabalho(atual, kRawDocumento, dados, CUPS_FORMAT_RAW).ok();
+    }
+    const SpoolerCups::Resultado envio = SpoolerCups::EnviaTrabalho(atual, kRawDocumento, dados, CUPS_FORMAT_RAW);
+    if (!envio.ok())
+        qCWarning(lcImpressao) << "spooler queue" << atual << "refused the job, step" << int(envio.etapa) << "code" << envio.codigo;
+    return envio.ok();
 }
 
 namespace {
@@ -288,6 +293,7 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
         r.falhou = true;
     }
     if (!saida.fecha()) {
+        qCWarning(lcImpressao) << "port" << porta << saida.erro();
         avisa(r.mensagens, MensagemFalhaFechar());
         r.falhou = true;
     }
@@ -300,6 +306,7 @@ RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &i
     const PrazoRota prazo(ConfiguracaoImpressao::carrega().esperaMs);
     const QString nome = impressora.isEmpty() ? SpoolerCups::ImpressoraAtual() : impressora;
     if (!SpoolerCups::ImpressoraExiste(nome)) {
+        qCWarning(lcImpressao) << "spooler queue" << nome << "not found";
         r.codigo = quint32(IPP_STATUS_ERROR_NOT_FOUND);
         avisa(r.mensagens,
               QCoreApplication::translate("U_EnvioImpressora", "Impressora Padrão não localizada !\rCaso não exista impressora Padrão Instale uma ou use impressão "
@@ -311,11 +318,14 @@ RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &i
     QByteArray dados;
     if (!f.open(QIODevice::ReadOnly) || (dados = f.readAll(), f.error() != QFileDevice::NoError)) {
         r.codigo = quint32(f.error() == QFileDevice::OpenError ? ENOENT : EIO);
+        qCWarning(lcImpressao) << "print file not read:" << f.errorString();
         avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao transferir dados da impressão para fila de Impressão!") + codigoTecnico(r.codigo), 9);
         return r;
     }
     const SpoolerCups::Resultado envio = SpoolerCups::EnviaTrabalho(nome, QFileInfo(arquivo).fileName(), dados, CUPS_FORMAT_RAW);
     r.codigo = envio.ok() ? 0 : quint32(envio.codigo);
+    if (!envio.ok())
+        qCWarning(lcImpressao) << "spooler queue" << nome << "refused the job, step" << int(envio.etapa) << "code" << envio.codigo;
     switch (envio.etapa) {
     case SpoolerCups::Resultado::Ok:
         break;

@@ -1,5 +1,6 @@
 #include "U_GeraEtiquetaProducao.h"
 
+#include "LabelLog.h"
 #include "DataError.h"
 #include "ExceptionHook.h"
 #include "Query.h"
@@ -24,7 +25,6 @@
 #include <cmath>
 #include <deque>
 
-Q_LOGGING_CATEGORY(lcWorker, "quarteio.labels.worker")
 
 namespace {
 
@@ -162,6 +162,7 @@ void reabreIgnorandoErros(Query *q)
         q->close();
         q->open();
     } catch (...) {
+        qCWarning(lcWorker).noquote() << "query not reopened:" << caughtReason();
     }
 }
 
@@ -179,6 +180,7 @@ void reabreSaldo(Query *q)
         if (q->isEmpty())
             q->close();
     } catch (...) {
+        qCWarning(lcWorker).noquote() << "balance not reopened:" << caughtReason();
     }
 }
 
@@ -523,6 +525,7 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
         if (g_encerrada.loadAcquire())
             std::rethrow_exception(erro);
         const QString detalhe = textoDoErro(erro);
+        qCWarning(lcImpressao).noquote() << "label not printed, layout" << idLayout << ":" << detalhe;
         Mensagem(mensagemErroImpressao(idLayout, descricao, detalhe, true), 9, true);
         CancelaEtiquetaUmaVez(QStringLiteral("03-") + mensagemErroImpressao(idLayout, descricao, detalhe, false));
     }
@@ -659,6 +662,7 @@ void TGeraEtiquetaTesteira::AtualizaConsultas()
         try {
             etiqueta.Q_BuscaPallet->open();
         } catch (...) {
+            qCWarning(lcWorker).noquote() << "pallet label query failed:" << caughtReason();
             Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "Problemas com a impressão da Etiqueta Pallet!"), 20, true);
         }
     }

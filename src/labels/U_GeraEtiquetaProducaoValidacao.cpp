@@ -1,5 +1,6 @@
 #include "U_GeraEtiquetaProducaoValidacao.h"
 
+#include "LabelLog.h"
 #include "FormatFloat.h"
 #include "Query.h"
 #include "RotinasBD.h"
@@ -60,7 +61,8 @@ void ValidaPecasRastreabilidade(const TEtiqueta &e, TContextoEtiqueta &c)
     double restante = 0;
     try {
         restante = QuantidadePcRestante(e.codigoProduto, e.idItemTabelaPcp, c.dataBaseNameThread);
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        qCWarning(lcWorker).noquote() << "pieces left not read:" << falha.what();
         c.validouEtq = false;
         return;
     }
@@ -78,7 +80,8 @@ QVariant BuscaCampoOuNulo(const QString &tabela, const QString &campo, const QVa
 {
     try {
         return BuscaCampo(tabela, campo, campo, QString(), chave);
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        qCWarning(lcWorker).noquote() << "field not read:" << falha.what();
         return QVariant();
     }
 }
@@ -198,7 +201,8 @@ void ValidaOrdemGenerica(const TEtiqueta &e, TContextoEtiqueta &c)
         FechaItemGenerico(e, c.dataBaseNameThread);
         if (e.etiquetaRetornoMateriaPrima)
             Falha(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Peso do retorno Matéria-Prima, ultrapassou o item programado na OP!"), 35);
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        qCWarning(lcWorker).noquote() << "label check skipped:" << falha.what();
     }
 }
 
@@ -212,7 +216,8 @@ bool IdiomaCadastrado(const TEtiqueta &e)
         ParametroFloat(q.paramByName(QStringLiteral("id_idioma")), e.idIdioma);
         q.open();
         return !q.isEmpty() && !q.field(0).isNull();
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        qCWarning(lcWorker).noquote() << "label text not read:" << falha.what();
         return false;
     }
 }
@@ -261,7 +266,8 @@ void ValidaDataProducao(const TEtiqueta &e, TContextoEtiqueta &c, const QDateTim
                   + QStringLiteral(".") + CR
                   + QCoreApplication::translate("U_GeraEtiquetaProducao", "Altere o parâmetro ou modifique a data de produção na Ordem de Produção."),
               20);
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        qCWarning(lcWorker).noquote() << "label check skipped:" << falha.what();
     }
 }
 
@@ -284,7 +290,8 @@ void ValidaOrdemIniciada(const TEtiqueta &e, TContextoEtiqueta &c)
         q.open();
         if (q.fieldByName(QStringLiteral("situacao")).asString() != QLatin1String("Iniciada"))
             Falha(c, QCoreApplication::translate("U_GeraEtiquetaProducao", "Ordem de Produção não Iniciada pelo Controle de Produção!"), 25);
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        qCWarning(lcWorker).noquote() << "label check skipped:" << falha.what();
     }
 }
 
@@ -306,7 +313,8 @@ void ValidaRendimento(const TEtiqueta &e, TContextoEtiqueta &c)
                   + QCoreApplication::translate("U_GeraEtiquetaProducao", " não possui ") + ASPAS + QCoreApplication::translate("U_GeraEtiquetaProducao", "parâmetro de rendimento") + ASPAS
                   + QCoreApplication::translate("U_GeraEtiquetaProducao", " cadastrado.") + CR + QCoreApplication::translate("U_GeraEtiquetaProducao", "Processo abortado!"),
               25);
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        qCWarning(lcWorker).noquote() << "label check skipped:" << falha.what();
     }
 }
 
@@ -368,7 +376,8 @@ void ValidaSaldoRetorno(const TEtiqueta &e, TContextoEtiqueta &c)
                   + FormatFloat(QStringLiteral("#,##0.000"), e.pesoRetornoMateriaPrima - saldo)
                   + QCoreApplication::translate("U_GeraEtiquetaProducao", "Kg lançados na Entrada da Produção !"),
               25);
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        qCWarning(lcWorker).noquote() << "label check skipped:" << falha.what();
     }
 }
 

@@ -1,5 +1,6 @@
 #include "U_NumeroCaixa.h"
 
+#include "LabelLog.h"
 #include "FormatFloat.h"
 #include "NumberFormat.h"
 #include "Query.h"
@@ -21,6 +22,7 @@ void LeCodigoFabrica(TEtiqueta &etiqueta, const QString &databaseName)
         q.open();
         etiqueta.codigoFabricaCodBar = q.isEmpty() ? QString() : q.fieldByName(QStringLiteral("codigo_fabrica")).asString();
     } catch (...) {
+        qCWarning(lcWorker).noquote() << "factory code not read:" << caughtReason();
     }
 }
 
@@ -62,6 +64,7 @@ QString GeraNumeroCaixa(TEtiqueta &etiqueta, const QString &databaseName)
         const double sequencial = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_NUMERO_CAIXA"));
         return CompoeNumeroCaixa(sequencial, numeracao.formato, numeracao.imprimeEmpresa, etiqueta.codigoFabricaCodBar);
     } catch (...) {
+        qCWarning(lcWorker).noquote() << "box number not made:" << caughtReason();
         return QString();
     }
 }

@@ -1,5 +1,7 @@
 #include "ReaderDevice.h"
 
+#include "DeviceLog.h"
+
 #include <QSerialPort>
 
 ReaderDevice::ReaderDevice(QObject *parent) : QObject(parent)
@@ -63,6 +65,7 @@ void ReaderDevice::perde()
     if (!m_vigiando || m_perdido)
         return;
     m_perdido = true;
+    qCWarning(lcReader).noquote() << "reader lost:" << m_porta->errorString();
     if (m_porta->isOpen())
         m_porta->close();
     m_pacote->clear();
@@ -78,5 +81,6 @@ void ReaderDevice::reabre()
     m_porta->clear();
     m_perdido = false;
     m_reconexao.stop();
+    qCInfo(lcReader) << "reader back";
     emit recuperado();
 }

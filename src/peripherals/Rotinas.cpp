@@ -1,6 +1,7 @@
 #include "Rotinas.h"
 
 #include "Database.h"
+#include "DeviceLog.h"
 #include "DeviceMap.h"
 #include "PacketFramer.h"
 #include "PortIni.h"
@@ -498,6 +499,7 @@ bool abreBalancaSerial(QSerialPort *porta, const TParametrizacaoPeriferico &para
             return abreSerial(porta);
         informa(aviso, AvisoDispositivo::PortaIndisponivel, textoPortaInexistente(parametro.PortaComunicacao));
     } catch (...) {
+        qCWarning(lcScale).noquote() << "scale port not opened:" << caughtReason();
     }
     return false;
 }
@@ -577,6 +579,7 @@ bool AbrePortaLeitor(QObject *componente, PacketFramer *pacote, TParametrizacaoP
         pacote->setStopString(parametro.StringFimLeitor);
         return abreSerial(porta);
     } catch (...) {
+        qCWarning(lcReader).noquote() << "reader port not opened:" << caughtReason();
         return false;
     }
 }
@@ -589,6 +592,7 @@ void FechaPorta(QObject *componente)
         try {
             GravaConfiguracaoPorta(porta, QString(), kArquivoPortas);
         } catch (...) {
+            qCWarning(lcPorts).noquote() << "port settings not saved on close:" << caughtReason();
         }
         porta->clear(QSerialPort::AllDirections);
         porta->close();
@@ -626,6 +630,7 @@ bool GravaConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const
         ini.sync();
         return ini.status() == QSettings::NoError;
     } catch (...) {
+        qCWarning(lcPorts).noquote() << "port settings not written:" << caughtReason();
         return false;
     }
 }

@@ -1,5 +1,7 @@
 #include "ScaleDevice.h"
 
+#include "DeviceLog.h"
+
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <utility>
@@ -181,6 +183,7 @@ void ScaleDevice::alimenta(const QByteArray &dados)
     if (m_perdida) {
         m_perdida = false;
         m_reconexao.stop();
+        qCInfo(lcScale) << "scale back";
         emit recuperada();
     }
     emit quadro(novo);
@@ -201,11 +204,24 @@ void ScaleDevice::silencio()
     perde();
 }
 
+// Read before the port or the connection is closed, which clears what went wrong.
+QString ScaleDevice::motivoDaPerda() const
+{
+    if (m_porta->error() != QSerialPort::NoError)
+        return m_porta->errorString();
+    if (m_cliente->error() != QAbstractSocket::UnknownSocketError)
+        return m_cliente->errorString();
+    if (rede() && m_cliente->state() == QAbstractSocket::UnconnectedState)
+        return QStringLiteral("connection closed");
+    return QStringLiteral("no string for %1 ms").arg(m_silencio.interval());
+}
+
 void ScaleDevice::perde()
 {
     if (!m_vigiando || m_perdida)
         return;
     m_perdida = true;
+    qCWarning(lcScale).noquote() << "scale lost:" << motivoDaPerda();
     m_silencio.stop();
     if (m_porta->isOpen())
         m_porta->close();

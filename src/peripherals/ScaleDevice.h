@@ -74,6 +74,7 @@ signals:
 private:
     void leLinha();
     void perde();
+    QString motivoDaPerda() const;
     void reabre();
     void silencio();
     bool serial() const;

@@ -1,5 +1,6 @@
 #include "U_RotinaBalanca.h"
 
+#include "DeviceLog.h"
 #include "NumberFormat.h"
 
 #include <cmath>
@@ -49,6 +50,8 @@ void TBalanca::processarString(const QVariant &stringBalanca)
     try {
         processa(stringBalanca.toString());
     } catch (...) {
+        // Several strings a second: a bad one is a debug line, and the last weight stays.
+        qCDebug(lcScale).noquote() << "scale string not read:" << caughtReason();
         mantemLeituraAnterior();
     }
 }
@@ -58,6 +61,7 @@ void TBalanca::processarString(const QString &stringBalanca)
     try {
         processa(stringBalanca);
     } catch (...) {
+        qCDebug(lcScale).noquote() << "scale string not read:" << caughtReason();
         mantemLeituraAnterior();
     }
 }
@@ -93,6 +97,7 @@ void TBalanca::processa(const QString &entrada)
         }
         lePesoComEstabilidade(s);
     } catch (...) {
+        qCDebug(lcScale).noquote() << "scale weight not read:" << caughtReason();
         mantemLeituraAnterior();
         return;
     }
@@ -306,6 +311,7 @@ QString TBalanca::geraStringLeitura(const QString &str)
             FStringSerial.remove(0, FStringSerial.size() - kMaximoStringSerial);
         return frame;
     } catch (...) {
+        qCDebug(lcScale).noquote() << "scale buffer dropped:" << caughtReason();
         FStringSerial.clear();
         return {};
     }

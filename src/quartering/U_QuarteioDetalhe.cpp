@@ -2,6 +2,7 @@
 // each piece and the grid of the day's pieces.
 #include "U_QuarteioDetalhe.h"
 
+#include "StationLog.h"
 #include "DBGrid.h"
 #include "DBLookupComboBox.h"
 #include "DateEdit.h"
@@ -744,6 +745,7 @@ void TF_QuarteioDetalhe::FormClose()
     try {
         F_QuarteioImpressora->GravaPortaImpressora(QStringLiteral("F_QuarteioDetalhe"));
     } catch (...) {
+        qCWarning(lcStation).noquote() << "printer port not saved on close:" << caughtReason();
     }
 }
 
@@ -927,6 +929,7 @@ void TF_QuarteioDetalhe::Q_PesagemQuarteioAfterOpen()
 
 void TF_QuarteioDetalhe::MensagemPainel(const QString &texto, int tamanho)
 {
+    qCDebug(lcStation).noquote() << "refused:" << texto.simplified();
     auto *f = new TF_Mensagem(this);
     QFont font = f->Panel1->font();
     font.setPointSize(tamanho);
@@ -941,6 +944,7 @@ void TF_QuarteioDetalhe::MensagemPainel(const QString &texto, int tamanho)
 
 void TF_QuarteioDetalhe::MensagemLinha(const QString &texto, int tamanho)
 {
+    qCDebug(lcStation).noquote() << "refused:" << texto.simplified();
     auto *f = new TF_Mensagem(this);
     QFont font = f->Panel1->font();
     font.setPointSize(12);

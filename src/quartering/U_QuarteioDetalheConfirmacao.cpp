@@ -2,6 +2,7 @@
 // lot written in one transaction, the request of its label and the re-arming for the next piece.
 #include "U_QuarteioDetalhe.h"
 
+#include "StationLog.h"
 #include "DBLookupComboBox.h"
 #include "DataError.h"
 #include "Database.h"
@@ -430,15 +431,17 @@ void TF_QuarteioDetalhe::mostraFalhaDaGravacao(const std::exception &e)
     Database *db = Session::find(QStringLiteral("Data_Base"));
     try {
         db->rollback();
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
         // a connection that is gone has nothing left to undo
+        qCDebug(lcStation).noquote() << "rollback after a failed write:" << falha.what();
     }
     const QString original = QString::fromUtf8(e.what());
     QString texto = original;
     try {
         texto = MensagemErroPkg(original);
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
         // the wording is not reachable: the message as the database gave it
+        qCWarning(lcStation).noquote() << "failure wording not read:" << falha.what();
     }
     ExibeMensagemPadrao(texto, 12, true);
     ReiniciaPesagem(true);

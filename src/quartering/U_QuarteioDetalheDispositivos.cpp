@@ -2,6 +2,7 @@
 #include "U_QuarteioDetalhe.h"
 
 
+#include "StationLog.h"
 #include "AvisosDispositivo.h"
 #include "EtiquetaCarcaca.h"
 #include "ExceptionHook.h"
@@ -209,6 +210,7 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
             tara = taraAtual();
             N = G - tara;
         } catch (...) {
+            qCWarning(lcStation).noquote() << "tare not read, gross weight used:" << caughtReason();
             N = G;
         }
         // Kept to the scale's grams: the difference of two readings is not always a whole number of them
@@ -287,6 +289,7 @@ void TF_QuarteioDetalhe::SomOK()
         else
             SystemBeep();
     } catch (...) {
+        qCWarning(lcStation).noquote() << "confirmation sound not played:" << caughtReason();
     }
 }
 

@@ -2,6 +2,7 @@
 // operator's reversal right and the time limit after the label.
 #include "U_QuarteioDetalhe.h"
 
+#include "StationLog.h"
 #include "DateEdit.h"
 #include "ExceptionHook.h"
 #include "ModalRunner.h"
@@ -113,7 +114,8 @@ void TF_QuarteioDetalhe::btnUltimaEtiquetaClick()
         Imprime_Etiquetas(q.fieldByName(QStringLiteral("id_lote_entrada")).asFloat(), q.fieldByName(QStringLiteral("id_idioma")).asFloat(), 0, 0);
     } catch (const ExceptionHook::Abort &) {
         throw;
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        qCWarning(lcStation).noquote() << "last label not printed again:" << falha.what();
         MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Erro ao Imprimir a Última Etiqueta : %1. Tente Novamente!")
                            .arg(q.fieldByName(QStringLiteral("numero_caixa")).asString()),
                        20);

@@ -2,6 +2,7 @@
 // its lot shown, a reason given, and the label printed again by the station.
 #include "U_QuarteioDetalheEtiqueta.h"
 
+#include "StationLog.h"
 #include "AvisosDispositivo.h"
 #include "C_PesquisaGlobal5.h"
 #include "ExceptionHook.h"
@@ -483,6 +484,7 @@ void TF_QuarteioDetalheEtiqueta::SomOK()
         else
             SystemBeep();
     } catch (...) {
+        qCWarning(lcStation).noquote() << "confirmation sound not played:" << caughtReason();
     }
 }
 
@@ -550,7 +552,9 @@ void TF_QuarteioDetalheEtiqueta::imprimeSegundaVia()
                                      edtMotivo->text().trimmed().toDouble());
     } catch (const ExceptionHook::Abort &) {
         throw;
-    } catch (const std::exception &) {
+    } catch (const std::exception &falha) {
+        // The operator reads only that it failed; why goes to the log.
+        qCWarning(lcStation).noquote() << "second copy not printed:" << falha.what();
         mensagem(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Erro ao imprimir Segunda Via da Etiqueta!"));
     }
 }

@@ -2,6 +2,7 @@
 // production plan.
 #include "U_QuarteioDetalhe.h"
 
+#include "StationLog.h"
 #include "DBLookupComboBox.h"
 #include "ExceptionHook.h"
 #include "Panel.h"
@@ -447,11 +448,13 @@ void TF_QuarteioDetalhe::VerificaQuantidadePlano()
         MensagemLinhaPlano(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A quantidade a produzir do produto \"%1\"\r na OP %2 foi esgotada!")
                                     .arg(edtProduto->text(), QString::number(m_contexto.idTabelaPcp)));
     } catch (...) {
+        qCWarning(lcStation).noquote() << "exhausted order not shown:" << caughtReason();
     }
 }
 
 void TF_QuarteioDetalhe::MensagemLinhaPlano(const QString &texto)
 {
+    qCDebug(lcStation).noquote() << "refused:" << texto.simplified();
     auto *f = new TF_Mensagem(this);
     const auto libera = qScopeGuard([f] { delete f; });
     QFont font = f->Panel1->font();

@@ -1,5 +1,6 @@
 #include "U_VerificaSenha.h"
 
+#include "StationLog.h"
 #include "Database.h"
 #include "ModalRunner.h"
 #include "PlantConnection.h"
@@ -92,6 +93,7 @@ bool TF_VerificaSenha::credenciaisAceitas()
         PlantConnection::proveLogin(servidor, Usuario->text(), Senha->text());
         return true;
     } catch (...) {
+        qCInfo(lcStation).noquote() << "password check refused:" << caughtReason();
         return false;
     }
 }

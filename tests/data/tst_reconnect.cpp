@@ -21,6 +21,45 @@ enum class Mode { Attached, Own };
 // The name the module's routines (the error wording among them) run their queries under.
 const QString kBase = QStringLiteral("Data_Base");
 
+// What the connection's category said while a capture was installed: its level and its text.
+struct Logged
+{
+    QtMsgType type;
+    QString text;
+};
+
+QList<Logged> &logged()
+{
+    static QList<Logged> lines;
+    return lines;
+}
+
+// Collects the lines of one category for as long as it lives; every other line goes on as before.
+class LogCapture
+{
+public:
+    explicit LogCapture(const char *category)
+    {
+        s_category = category;
+        logged().clear();
+        s_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture() { qInstallMessageHandler(s_previous); }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &text)
+    {
+        if (context.category && qstrcmp(context.category, s_category) == 0) {
+            logged().append({type, text});
+            return;
+        }
+        s_previous(type, context, text);
+    }
+
+    static inline const char *s_category = nullptr;
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
 } // namespace
 
 class TstReconnect : public QObject
@@ -221,6 +260,35 @@ private:
     }
 
 private slots:
+    // The connection's life shows in its own category: the loss once, with why, then the reopening once,
+    // and nothing that names the plant's address.
+    void lossAndReopenAreLogged_data() { addRows(); }
+    void lossAndReopenAreLogged()
+    {
+        openStation();
+        QCOMPARE(value(QStringLiteral("SELECT 1 FROM dual")).toInt(), 1);
+        const qint64 pid = backend();
+        QList<Logged> lines;
+        {
+            LogCapture capture("quarteio.data.connection");
+            cut(pid);
+            QCOMPARE(value(QStringLiteral("SELECT 2 FROM dual")).toInt(), 2);
+            QCOMPARE(value(QStringLiteral("SELECT 3 FROM dual")).toInt(), 3);
+            lines = logged();
+        }
+        QStringList said;
+        for (const Logged &l : std::as_const(lines))
+            said << QString::number(int(l.type)) + QLatin1Char(' ') + l.text;
+        QVERIFY2(lines.size() == 2, qPrintable(said.join(QLatin1String(" | "))));
+        QCOMPARE(lines[0].type, QtWarningMsg);
+        QVERIFY2(lines[0].text.startsWith(QLatin1String("connection to Data_Base lost: ")), qPrintable(lines[0].text));
+        QVERIFY2(lines[0].text.size() > QStringLiteral("connection to Data_Base lost: ").size(), qPrintable(lines[0].text));
+        QCOMPARE(lines[1].type, QtInfoMsg);
+        QCOMPARE(lines[1].text, QStringLiteral("connection to Data_Base reopened"));
+        for (const Logged &l : std::as_const(lines))
+            QVERIFY2(!l.text.contains(m_plant->address()), qPrintable(l.text));
+    }
+
     void initTestCase() { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); }
 
     void cleanup()
