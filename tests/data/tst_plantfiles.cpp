@@ -414,6 +414,7 @@ private slots:
         QFETCH(int, engine);
         TestPlant plant(TestPlant::Engine(engine), TestPlant::Seed::Empty);
         plant.exec(QStringLiteral("INSERT INTO kelda.clausula_in (chave, numero) VALUES (1, 1)")); // a live session's row
+        plant.ownerConnection(); // the rows are counted as the owner, on a connection that starts before the child ends
         QProcess child;
         child.start(QStringLiteral(PLANT_CHILD), {QStringLiteral("session"), plant.stationAddress()});
         QVERIFY(child.waitForFinished(10000));
