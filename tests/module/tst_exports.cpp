@@ -57,6 +57,19 @@ QWidget *janela(const QString &nome)
     return nullptr;
 }
 
+// Answers the message box or dialog shown over the station, as the operator would; true when there was one.
+bool respondeModalSobreEstacao()
+{
+    QWidget *modal = QApplication::activeModalWidget();
+    if (!modal || modal->objectName() == QLatin1String("F_QuarteioDetalhe"))
+        return false;
+    if (auto *dialogo = qobject_cast<QDialog *>(modal))
+        dialogo->accept();
+    else
+        modal->close();
+    return true;
+}
+
 } // namespace
 
 class TstExports : public QObject
@@ -192,13 +205,8 @@ private slots:
             QElapsedTimer aberta;
             QTimer operador;
             QObject::connect(&operador, &QTimer::timeout, [&] {
-                if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->objectName() != QLatin1String("F_QuarteioDetalhe")) {
-                    if (auto *dialogo = qobject_cast<QDialog *>(modal))
-                        dialogo->accept();
-                    else
-                        modal->close();
+                if (respondeModalSobreEstacao())
                     return;
-                }
                 QWidget *estacao = janela(QStringLiteral("F_QuarteioDetalhe"));
                 if (!estacao)
                     return;
@@ -291,13 +299,8 @@ private slots:
         QElapsedTimer relogio;
         QTimer operador;
         QObject::connect(&operador, &QTimer::timeout, [&] {
-            if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->objectName() != QLatin1String("F_QuarteioDetalhe")) {
-                if (auto *dialogo = qobject_cast<QDialog *>(modal))
-                    dialogo->accept();
-                else
-                    modal->close();
+            if (respondeModalSobreEstacao())
                 return;
-            }
             QWidget *estacao = janela(QStringLiteral("F_QuarteioDetalhe"));
             if (!estacao || estacaoFechada)
                 return;
