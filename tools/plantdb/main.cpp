@@ -61,13 +61,8 @@ void reportSupervisor(QTextStream &out, const QString &password)
         << " (shown only now; the plant keeps no copy in clear)" << Qt::endl;
 }
 
-} // namespace
-
-int main(int argc, char **argv)
+void addOptions(QCommandLineParser &parser)
 {
-    QCoreApplication app(argc, argv);
-    QCoreApplication::setApplicationVersion(QStringLiteral(QUARTEIO_VERSION));
-    QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Creates and upgrades the plant database"));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -83,6 +78,52 @@ int main(int argc, char **argv)
                       QStringLiteral("PostgreSQL: make the station login NAME (or give it a new password), its password read from "
                                      "standard input"),
                       QStringLiteral("name")});
+}
+
+// The demo plant, only into a new database (false for one that already holds a plant), and its supervisor.
+bool seedDemo(QSqlDatabase &db, const QCommandLineParser &parser, const QString &user, bool fresh, QTextStream &out)
+{
+    if (!fresh)
+        return false;
+    const QString station = parser.isSet(QStringLiteral("station")) ? parser.value(QStringLiteral("station")).toUpper() : NomeEstacao();
+    PlantSchema::seedDemo(db, station, user);
+    out << "demo plant seeded for work station " << station << Qt::endl;
+    try {
+        reportSupervisor(out, DemoSupervisor::create(db));
+    } catch (const DataError &e) {
+        // The plant is usable without it; an account without the right to make roles says so here.
+        QTextStream(stderr) << "quarteio-plantdb: the supervisor login was not made: " << e.message() << Qt::endl;
+    }
+    return true;
+}
+
+// A year of production of about that many records; false when the number is not a positive one.
+bool addYear(QSqlDatabase &db, const QString &value, QTextStream &out)
+{
+    bool ok = false;
+    const int records = value.toInt(&ok);
+    if (!ok || records <= 0)
+        return false;
+    QElapsedTimer timer;
+    timer.start();
+    const ProductionYear::Result r = ProductionYear::generate(db, records);
+    out << QStringLiteral("added %1 quartering records and %2 lots over %3 days in %4 s")
+               .arg(r.records)
+               .arg(r.lots)
+               .arg(r.days)
+               .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
+        << Qt::endl;
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationVersion(QStringLiteral(QUARTEIO_VERSION));
+    QCommandLineParser parser;
+    addOptions(parser);
     parser.process(app);
 
     if (parser.positionalArguments().size() != 1)
@@ -103,19 +144,8 @@ int main(int argc, char **argv)
         const QString user = sqlite ? login : Sql::scalar(db, QStringLiteral("SELECT session_user")).toString();
         const bool fresh = PlantSchema::version(db) == 0;
         out << PlantSchema::createOrUpgrade(db) << Qt::endl;
-        if (parser.isSet(QStringLiteral("demo"))) {
-            if (!fresh)
-                return fail(QStringLiteral("the demo plant is seeded only into a new database; this one already holds a plant"));
-            const QString station = parser.isSet(QStringLiteral("station")) ? parser.value(QStringLiteral("station")).toUpper() : NomeEstacao();
-            PlantSchema::seedDemo(db, station, user);
-            out << "demo plant seeded for work station " << station << Qt::endl;
-            try {
-                reportSupervisor(out, DemoSupervisor::create(db));
-            } catch (const DataError &e) {
-                // The plant is usable without it; an account without the right to make roles says so here.
-                QTextStream(stderr) << "quarteio-plantdb: the supervisor login was not made: " << e.message() << Qt::endl;
-            }
-        }
+        if (parser.isSet(QStringLiteral("demo")) && !seedDemo(db, parser, user, fresh, out))
+            return fail(QStringLiteral("the demo plant is seeded only into a new database; this one already holds a plant"));
         if (parser.isSet(QStringLiteral("role-password-stdin"))) {
             const QString password = readPassword();
             setRolePassword(db, QStringLiteral("KELDA_USER"), password);
@@ -127,21 +157,8 @@ int main(int argc, char **argv)
             out << (made ? "station login " : "station login (new password) ") << PlantRoles::stationLoginName(name) << ", member of "
                 << PlantRoles::stationRole() << Qt::endl;
         }
-        if (parser.isSet(QStringLiteral("year"))) {
-            bool ok = false;
-            const int records = parser.value(QStringLiteral("year")).toInt(&ok);
-            if (!ok || records <= 0)
-                return fail(QStringLiteral("--year takes a positive number of records"));
-            QElapsedTimer timer;
-            timer.start();
-            const ProductionYear::Result r = ProductionYear::generate(db, records);
-            out << QStringLiteral("added %1 quartering records and %2 lots over %3 days in %4 s")
-                       .arg(r.records)
-                       .arg(r.lots)
-                       .arg(r.days)
-                       .arg(timer.elapsed() / 1000.0, 0, 'f', 1)
-                << Qt::endl;
-        }
+        if (parser.isSet(QStringLiteral("year")) && !addYear(db, parser.value(QStringLiteral("year")), out))
+            return fail(QStringLiteral("--year takes a positive number of records"));
     } catch (const DataError &e) {
         return fail(e.message());
     }
