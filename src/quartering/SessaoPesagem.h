@@ -1,9 +1,55 @@
 #pragma once
 
+#include "Query.h"
+#include "Recusa.h"
+#include "RepositorioPesagem.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QVariant>
+
+#include <functional>
+#include <memory>
+
+class ConsultasEstacao;
+
+// What the session's checks and write ask of the screen that shows it: what the operator typed or chose,
+// what the station was opened with, the reading of the carcass label, the label of a recorded piece, and
+// how a refusal is shown. A refusal is shown when it happens, before the next check runs.
+class VistaPesagem
+{
+public:
+    virtual ~VistaPesagem() = default;
+
+    virtual double tara() const = 0;
+    virtual QString enderecoMostrado() const = 0;
+    // The chosen address's key, null when none is chosen.
+    virtual QVariant enderecoEscolhido() const = 0;
+    virtual bool haEnderecos() const = 0;
+    virtual QString produto() const = 0;
+    virtual QString etiqueta() const = 0;
+
+    virtual int ordemAtiva() const = 0;
+    virtual Field campoDaLinha(const QString &nome) const = 0;
+    virtual Field parametro(const QString &nome) const = 0;
+    virtual bool temParametro(const QString &nome) const = 0;
+    // A field of the product chosen for the piece; null when none is loaded.
+    virtual Field campoDoProduto(const QString &nome) const = 0;
+    // The company's label numbering parameters.
+    virtual bool haNumeroEtiqueta() const = 0;
+    virtual Field numeroEtiqueta(const QString &nome) const = 0;
+    // The slaughter record of the carcass shown.
+    virtual double registroDaCarcaca() const = 0;
+    virtual double camaraDoEndereco(double idEndereco) = 0;
+
+    // The reading of the carcass label and the product against its carcass; a refusal there sets `erro`.
+    virtual void leEtiqueta() = 0;
+    // The label of a piece being recorded, asked inside its write; the refusal to show once it is
+    // committed, or empty.
+    virtual QString requisitaEtiqueta(double idLote, double idioma) = 0;
+    virtual void mostra(const Recusa &recusa) = 0;
+};
 
 // The weighing of one line at the station, without its screen: the piece being weighed (what its carcass
 // label and the scale said), what the station read of its line and parameters, and the arming of the
@@ -13,6 +59,7 @@ class SessaoPesagem : public QObject
     Q_OBJECT
 public:
     explicit SessaoPesagem(QObject *parent = nullptr);
+    ~SessaoPesagem() override;
 
     // The piece being weighed.
     double id_linha_producao = 0;
@@ -83,7 +130,65 @@ public:
     // Forgets the carcass of the piece just handled: its record, half, piece type and slaughter date.
     void esqueceCarcaca();
 
+    // The confirmation of the piece on the scale: its checks in their order, then, when none refused it,
+    // it is still on the scale and no reversal is open, its write.
+    enum class Desfecho {
+        Recusada,          // a check refused it, or it may no longer be confirmed: nothing written
+        Gravada,           // recorded with its lot and label
+        TraseiroRecusado,  // the hindquarter/plate rule refused it at the write: nothing written
+        FalhaNaGravacao,   // the write failed and was undone; the operator has been told why
+    };
+    Desfecho confirmaPeca(VistaPesagem &vista);
+    // The refusals of the last confirmation, in the order they were shown.
+    const Recusas &recusas() const { return m_recusas; }
+    // What the last recorded piece was, for the message bar.
+    QString linhaConfirmacao() const { return m_linhaConfirmacao; }
+
+    // The checks the station also runs on their own, each showing its refusal.
+    bool verificaEnderecoBloqueado(VistaPesagem &vista, const QVariant &idEndereco);
+    bool verificaCapacidadeEndereco(VistaPesagem &vista, double idEndereco, double sequencialProduto);
+    void verificaQuantidadePlano(VistaPesagem &vista);
+    bool verificaQuartoTraseiroPA(VistaPesagem &vista, int tipoPeca, int bandaNumero, double produto, double registro);
+
 private:
+    struct ItemOrdem
+    {
+        double idParametroLote = 0;
+        double idItemTabelaPcp = 0;
+    };
+    // One check of the confirmation: after a refusal only those marked so still run.
+    struct Passo
+    {
+        bool aposRecusa;
+        std::function<void()> verifica;
+    };
+    QList<Passo> passosDaConfirmacao(VistaPesagem &vista);
+    // A refusal shown; falha() also marks the piece refused.
+    void recusa(VistaPesagem &vista, const Recusa &r);
+    void falha(VistaPesagem &vista, const Recusa &r);
+    void verificaTaraEEndereco(VistaPesagem &vista);
+    void verificaOrdemAtiva(VistaPesagem &vista);
+    void verificaCodigoFabrica(VistaPesagem &vista);
+    void verificaProdutoInformado(VistaPesagem &vista);
+    void verificaCodigoDeBarras(VistaPesagem &vista);
+    void verificaMovimentosDoQuarteio(VistaPesagem &vista);
+    void verificaLayoutDoQuarteio(VistaPesagem &vista);
+    void verificaEnderecoEscolhido(VistaPesagem &vista);
+    void verificaAlmoxarifadoDoEndereco(VistaPesagem &vista);
+    void verificaPesoZerado(VistaPesagem &vista);
+    ItemOrdem itemDaOrdem(double sequencialProduto) const;
+    void verificaLimitesDePeso(VistaPesagem &vista, double sequencialProduto);
+    Desfecho gravaPeca(VistaPesagem &vista, double sequencialProduto, const ItemOrdem &item);
+    QString numeroDaCaixa(VistaPesagem &vista, const QString &codigoFabrica);
+    PecaPesada pecaPesada(VistaPesagem &vista, double sequencialProduto, const ItemOrdem &item, const QString &numeroCaixa) const;
+    bool pedeEtiqueta() const;
+    void mostraFalhaDaGravacao(VistaPesagem &vista, const std::exception &e);
+    QString linhaDeConfirmacao(VistaPesagem &vista, const QString &numeroCaixa) const;
+    ConsultasEstacao &consultas();
+
+    Recusas m_recusas;
+    QString m_linhaConfirmacao;
+    std::unique_ptr<ConsultasEstacao> m_consultas;
     bool m_pesagemAberta = false;
     bool m_podeConfirmar = false;
     bool m_confirmando = false;

@@ -3,6 +3,7 @@
 #include "U_QuarteioDetalhe.h"
 
 #include "StationLog.h"
+#include "ApresentadorRecusas.h"
 #include "DBGrid.h"
 #include "DBLookupComboBox.h"
 #include "DateEdit.h"
@@ -159,6 +160,51 @@ private:
 
 } // namespace
 
+// What the session reads of this screen while it checks and records a piece: read at each step, as the
+// operator left it when the step runs.
+class TF_QuarteioDetalhe::Vista : public VistaPesagem
+{
+public:
+    explicit Vista(TF_QuarteioDetalhe &tela) : t(tela) {}
+
+    double tara() const override { return t.taraAtual(); }
+    QString enderecoMostrado() const override { return t.cbxEnderecamento->currentText(); }
+    QVariant enderecoEscolhido() const override { return t.cbxEnderecamento->keyValue(); }
+    bool haEnderecos() const override { return t.Q_Enderecamento->isActive() && !t.Q_Enderecamento->isEmpty(); }
+    QString produto() const override { return t.edtProduto->text(); }
+    QString etiqueta() const override { return t.edtManualID->text(); }
+
+    int ordemAtiva() const override { return t.m_contexto.idTabelaPcp; }
+    Field campoDaLinha(const QString &nome) const override { return t.m_contexto.linha->fieldByName(nome); }
+    Field parametro(const QString &nome) const override { return t.m_contexto.parametros->fieldByName(nome); }
+    bool temParametro(const QString &nome) const override { return t.m_contexto.parametros->hasField(nome); }
+    Field campoDoProduto(const QString &nome) const override
+    {
+        return t.Q_Produto->isActive() && !t.Q_Produto->isEmpty() ? t.Q_Produto->fieldByName(nome) : Field(QString(), QVariant());
+    }
+    bool haNumeroEtiqueta() const override { return t.Q_ParametroNumeroEtiqueta->isActive() && !t.Q_ParametroNumeroEtiqueta->isEmpty(); }
+    Field numeroEtiqueta(const QString &nome) const override { return t.Q_ParametroNumeroEtiqueta->fieldByName(nome); }
+    double registroDaCarcaca() const override { return t.campoDaCarcaca("ID_REGISTRO_ABATE").toDouble(); }
+    double camaraDoEndereco(double idEndereco) override
+    {
+        if (!t.Q_Enderecamento->locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), QVariant(idEndereco)))
+            return 0;
+        return t.Q_Enderecamento->fieldByName(QStringLiteral("ID_CAMARA")).asFloat();
+    }
+
+    void leEtiqueta() override
+    {
+        t.LerEtiqueta();
+        if (!t.m_sessao->erro)
+            t.ValidaProdutoCarcaca();
+    }
+    QString requisitaEtiqueta(double idLote, double idioma) override { return t.requisitaEtiqueta(idLote, idioma, 0, 0); }
+    void mostra(const Recusa &recusa) override { t.m_apresentador->mostra(recusa); }
+
+private:
+    TF_QuarteioDetalhe &t;
+};
+
 TLedSwitch::TLedSwitch(QWidget *parent) : QCheckBox(parent)
 {
     setFocusPolicy(Qt::NoFocus);
@@ -180,6 +226,8 @@ TF_QuarteioDetalhe::TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget 
     F_QuarteioDetalhe = this;
     montaConsultas();
     montaTela();
+    m_vista = std::make_unique<Vista>(*this);
+    m_apresentador = std::make_unique<ApresentadorRecusas>(this);
     ligaEventos();
     FormCreate();
 }
@@ -913,36 +961,10 @@ void TF_QuarteioDetalhe::Q_PesagemQuarteioAfterOpen()
 
 void TF_QuarteioDetalhe::MensagemPainel(const QString &texto, int tamanho)
 {
-    qCDebug(lcStation).noquote() << "refused:" << texto.simplified();
-    auto *f = new TF_Mensagem(this);
-    QFont font = f->Panel1->font();
-    font.setPointSize(tamanho);
-    f->Panel1->setFont(font);
-    f->Panel1->setCaption(texto);
-    f->SpeedButton2->hide();
-    f->SpeedButton3->hide();
-    f->SpeedButton1->show();
-    f->showModal();
-    delete f;
+    m_apresentador->mostra(Recusa{texto, Recusa::Forma::Painel, tamanho, false, {}, {}});
 }
 
 void TF_QuarteioDetalhe::MensagemLinha(const QString &texto, int tamanho)
 {
-    qCDebug(lcStation).noquote() << "refused:" << texto.simplified();
-    auto *f = new TF_Mensagem(this);
-    QFont font = f->Panel1->font();
-    font.setPointSize(12);
-    f->Panel1->setFont(font);
-    f->Panel1->setCaption(QString());
-    f->SpeedButton2->hide();
-    f->SpeedButton3->hide();
-    f->lblPnlMsg->show();
-    if (tamanho > 0) {
-        QFont lf = f->lblPnlMsg->font();
-        lf.setPointSize(tamanho);
-        f->lblPnlMsg->setFont(lf);
-    }
-    f->lblPnlMsg->setCaption(texto);
-    f->showModal();
-    delete f;
+    m_apresentador->mostra(Recusa{texto, Recusa::Forma::Linha, tamanho, false, {}, {}});
 }

@@ -34,6 +34,7 @@ class TLabel;
 class TMediaPlayer;
 class TNumEdit;
 class TF_QuarteioImpressora;
+class ApresentadorRecusas;
 
 // The indicator over the confirmation button: lit while a weight may be confirmed.
 class TLedSwitch : public QCheckBox
@@ -326,37 +327,15 @@ private:
     void verificaEspecieDoProduto(VerificacaoEtiqueta &v, const QString &codigo);
     void verificaSexoDoProduto(VerificacaoEtiqueta &v, const QString &codigo);
 
-    // The steps of the confirmation, in their order.
-    struct ItemOrdem
-    {
-        double idParametroLote = 0;
-        double idItemTabelaPcp = 0;
-    };
-    void falhaConfirmacao(const QString &texto, int tamanho);
-    void verificaTaraEEndereco();
-    void verificaOrdemAtiva();
-    void verificaCodigoFabrica();
-    void verificaProdutoInformado();
-    void verificaMovimentosDoQuarteio();
-    void verificaLayoutDoQuarteio();
-    void verificaEnderecoEscolhido();
-    void verificaAlmoxarifadoDoEndereco();
-    ItemOrdem itemDaOrdem(double sequencialProduto);
-    void verificaLimitesDePeso(double sequencialProduto);
+    // The confirmation: the session checks and records the piece, the screen shows how it went.
     void confirmaPeca();
-    bool gravaPeca(double sequencialProduto, const ItemOrdem &item);
     QString requisitaEtiqueta(double p_id_lote_entrada, double p_id_idioma, double p_setar2Via, double p_idMotivo2Via);
-    QString numeroDaCaixa(const QString &codigoFabrica);
-    void gravaDados(double idQuarteio, double idLote, double sequencialProduto, const ItemOrdem &item, const QString &numeroCaixa,
-                    double idioma);
-    void gravaLote(double idLote, double sequencialProduto, const ItemOrdem &item, const QString &numeroCaixa, double idioma,
-                   const QDateTime &agora);
-    bool pedeEtiqueta() const;
-    void mostraFalhaDaGravacao(const std::exception &e);
     void desarma();
     void rearma();
-    QString linhaDeConfirmacao(const QString &numeroCaixa) const;
-    QString m_linhaConfirmacao;
+    // What the session asks of this screen, and how its refusals are shown.
+    class Vista;
+    std::unique_ptr<VistaPesagem> m_vista;
+    std::unique_ptr<ApresentadorRecusas> m_apresentador;
 
     // The steps of the reading at confirmation, in their order.
     void recusaLeitura(bool limpaProduto);

@@ -12,6 +12,7 @@
 #include "PacketFramer.h"
 #include "Panel.h"
 #include "Query.h"
+#include "ApresentadorRecusas.h"
 #include "Rotinas.h"
 #include "U_MensagemPadrao.h"
 #include "U_Quarteio.h"
@@ -149,13 +150,12 @@ void TF_QuarteioDetalhe::edtProdutoExit()
     Q_Produto->open();
 
     if (Q_Produto->isEmpty()) {
-        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto não encontrado nesta ordem de produção!"), 24, true);
+        m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Produto não encontrado nesta ordem de produção!"), Recusa::Forma::Padrao, 24, true, {}, {}});
         edtProduto->setFocus();
         txtProduto->clear();
         m_sessao->erro = true;
     } else if (Q_Produto->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat() == 0) {
-        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto sem Peso Bruto Informado no cadastro!\rAcesse o cadastro de Produtos e informe o Peso Bruto"),
-                            22, true);
+        m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Produto sem Peso Bruto Informado no cadastro!\rAcesse o cadastro de Produtos e informe o Peso Bruto"), Recusa::Forma::Padrao, 22, true, {}, {}});
         recusaProduto();
         m_sessao->erro = true;
     } else {

@@ -14,6 +14,7 @@
 #include "EtiquetaCarcaca.h"
 #include "U_QuarteioDetalheConsultas.h"
 #include "U_QuarteioDetalheSql.h"
+#include "ApresentadorRecusas.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -363,19 +364,7 @@ void TF_QuarteioDetalhe::verificaSexoDoProduto(VerificacaoEtiqueta &v, const QSt
 
 bool TF_QuarteioDetalhe::VerificaEnderecoBloqueado(const QVariant &idEndereco)
 {
-    if (idEndereco.isNull())
-        return true; // no address chosen: the confirmation's own address test refuses the piece
-    Query q;
-    q.sql() = SqlEstacao::enderecoBloqueado();
-    q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(idEndereco.toDouble());
-    q.open();
-    if (!q.isEmpty() && q.fieldByName(QStringLiteral("TIPO")).asString() == QLatin1String("B")) {
-        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: \"%1\" !")
-                                .arg(q.fieldByName(QStringLiteral("DESCRICAO")).asString()),
-                            20, true);
-        return false;
-    }
-    return true;
+    return m_sessao->verificaEnderecoBloqueado(*m_vista, idEndereco);
 }
 
 void TF_QuarteioDetalhe::cbxEnderecamentoExit()
@@ -386,87 +375,17 @@ void TF_QuarteioDetalhe::cbxEnderecamentoExit()
 
 bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double sequencialProduto)
 {
-    Query q;
-    q.sql() = SqlEstacao::capacidadeDoEndereco();
-    q.paramByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
-    q.open();
-
-    auto recusa = [](const QString &texto) {
-        ExibeMensagemPadrao(texto, 15, true);
-        return false;
-    };
-    if (q.isEmpty())
-        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! Endereço não localizado ou não disponível!"));
-    if (q.fieldByName(QStringLiteral("MODO_ARMAZENAGEM")).asString() != QLatin1String("C"))
-        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Não é permitido endereçar Caixas/Peças em Endereços configurados para Armazenar Pallets! Por favor, verifique!"));
-    const QString tipoEndereco = q.fieldByName(QStringLiteral("TIPO_ENDERECO")).asString();
-    const QString mostrado = q.fieldByName(QStringLiteral("ENDERECO_DESCRICAO")).asString();
-    const qint64 enderecada = q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asInteger();
-    if (tipoEndereco == QLatin1String("U") && enderecada >= 1)
-        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O Endereço \"%1\" é do tipo Único e já existe um Peças endereçado!")
-                          .arg(mostrado));
-    if (q.fieldByName(QStringLiteral("ALOCADO")).asInteger() == 1 && tipoEndereco == QLatin1String("U"))
-        return recusa(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! Endereço já alocado!"));
-    if (tipoEndereco == QLatin1String("C") && q.fieldByName(QStringLiteral("NUMERO_POSICOES_DISPONIVEL")).asFloat() < 1)
-        return recusa(QCoreApplication::translate("U_QuarteioDetalhe",
-                                                  "Operação não permitida! O Endereço \"%1\" é do tipo Coletivo com Capacidade para %2 Peças, e já existem %3 Peças endereçadas!")
-                          .arg(mostrado, q.fieldByName(QStringLiteral("NUMERO_POSICOES")).asString(),
-                               q.fieldByName(QStringLiteral("QUANTIDADE_ENDERECADA")).asString()));
-
-    q.close();
-    q.sql() = SqlEstacao::outrosProdutosNoEndereco();
-    q.paramByName(QStringLiteral("ID_ENDERECO_ALMOXARIFADO")).setAsFloat(idEndereco);
-    q.paramByName(QStringLiteral("SEQUENCIAL_PRODUTO_LEITURA")).setAsFloat(sequencialProduto);
-    q.open();
-    if (!q.isEmpty())
-        return recusa(QCoreApplication::translate("U_QuarteioDetalhe",
-                                                  "Já existem %1 Peças do Produto %2 - %3 endereçadas neste endereço, e não é permitido misturar Produtos! Por favor, verifique!")
-                          .arg(q.fieldByName(QStringLiteral("QTDE_PECAS")).asString(), q.fieldByName(QStringLiteral("CODIGO_PRODUTO")).asString(),
-                               q.fieldByName(QStringLiteral("DESCRICAO_PRODUTO")).asString()));
-    return true;
+    return m_sessao->verificaCapacidadeEndereco(*m_vista, idEndereco, sequencialProduto);
 }
 
 void TF_QuarteioDetalhe::VerificaQuantidadePlano()
 {
-    if (m_sessao->erro)
-        return;
-    Query q;
-    q.sql() = SqlEstacao::quantidadeDoPlano();
-    q.paramByName(QStringLiteral("ID_TABELA_PCP")).setAsFloat(m_contexto.idTabelaPcp);
-    q.paramByName(QStringLiteral("CODIGO_PRODUTO")).setAsString(edtProduto->text().trimmed());
-    q.open();
-    if (q.isEmpty())
-        return;
-    const double produzir = q.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIR")).asFloat();
-    const double produzida = q.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).isNull() ? 0 : q.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat();
-    if (produzir > produzida)
-        return;
-    m_sessao->erro = true;
-    try {
-        MensagemLinhaPlano(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A quantidade a produzir do produto \"%1\"\r na OP %2 foi esgotada!")
-                                    .arg(edtProduto->text(), QString::number(m_contexto.idTabelaPcp)));
-    } catch (...) {
-        qCWarning(lcStation).noquote() << "exhausted order not shown:" << caughtReason();
-    }
+    m_sessao->verificaQuantidadePlano(*m_vista);
 }
 
 void TF_QuarteioDetalhe::MensagemLinhaPlano(const QString &texto)
 {
-    qCDebug(lcStation).noquote() << "refused:" << texto.simplified();
-    auto *f = new TF_Mensagem(this);
-    const auto libera = qScopeGuard([f] { delete f; });
-    QFont font = f->Panel1->font();
-    font.setPointSize(14);
-    f->Panel1->setFont(font);
-    f->Panel1->setCaption(QString());
-    f->SpeedButton2->hide();
-    f->SpeedButton3->hide();
-    QFont lf = f->lblPnlMsg->font();
-    lf.setPointSize(14);
-    f->lblPnlMsg->setFont(lf);
-    f->lblPnlMsg->show();
-    f->lblPnlMsg->setCaption(texto);
-    f->showModal();
+    m_apresentador->mostra(Recusa{texto, Recusa::Forma::LinhaPlano, 14, false, {}, {}});
 }
 
 // Reading at confirmation --------------------------------------------------------------------------
@@ -611,9 +530,8 @@ bool TF_QuarteioDetalhe::carcacaAbatidaHaMuitosDias()
     const qint64 diasLimite = limite.isNull() ? 0 : limite.asInteger();
     if (dias <= diasLimite)
         return false;
-    ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Essa carcaça foi abatida a (%1) dias! Não é permitido quartear carcaças com mais de (%2 ) dias de abate!")
-                            .arg(QString::number(dias), limite.isNull() ? QString() : limite.asString()),
-                        18, false);
+    m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Essa carcaça foi abatida a (%1) dias! Não é permitido quartear carcaças com mais de (%2 ) dias de abate!")
+                            .arg(QString::number(dias), limite.isNull() ? QString() : limite.asString()), Recusa::Forma::Padrao, 18, false, {}, {}});
     recusaLeitura(true);
     m_sessao->Pesando = false;
     return true;
@@ -644,9 +562,8 @@ void TF_QuarteioDetalhe::verificaMotivosDeDesclassificacao(const QList<Consultas
         for (const ConsultasEstacao::PesagemCarcaca &linha : pesagem) {
             if (linha.motivo.isEmpty() || Q_ParametroQuarteioProdutoMotivo->locate(QStringLiteral("SIGLA"), linha.motivo))
                 continue;
-            ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo %1, Motivo Desclassificação não permitido para este Produto, verifique os Parâmetros do Quarteio.")
-                                    .arg(linha.motivo),
-                                24, true);
+            m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo %1, Motivo Desclassificação não permitido para este Produto, verifique os Parâmetros do Quarteio.")
+                                    .arg(linha.motivo), Recusa::Forma::Padrao, 24, true, {}, {}});
             recusaLeitura(false);
             return;
         }
@@ -657,9 +574,8 @@ void TF_QuarteioDetalhe::verificaMotivosDeDesclassificacao(const QList<Consultas
             if (Q_MotivoDesclassificacaoProduto->isActive() && Q_MotivoDesclassificacaoProduto->locate(QStringLiteral("SIGLA"), linha.motivo))
                 return;
         }
-        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: %1. Verifique o Cadastro de Motivo Desclassificação")
-                                .arg(motivos.join(QStringLiteral(", "))),
-                            16, true);
+        m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: %1. Verifique o Cadastro de Motivo Desclassificação")
+                                .arg(motivos.join(QStringLiteral(", "))), Recusa::Forma::Padrao, 16, true, {}, {}});
         recusaLeitura(false);
     }
 }
@@ -687,18 +603,7 @@ void TF_QuarteioDetalhe::registraLeitura(const ConsultasEstacao::PesagemCarcaca 
 
 bool TF_QuarteioDetalhe::ValidaQuartoTraseiroPA(int tipoPeca, int bandaNumero, double produto, double registro)
 {
-    const qint64 idRegistro = ConsultasEstacao::idInteiro(registro);
-    if (tipoPeca == 2 || tipoPeca == 9) {
-        if (!m_consultas->traseiroProduzido(idRegistro, bandaNumero))
-            return true;
-        ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! Etiqueta de P.A. já baixada, foi produzido o quarto traseiro dessa carcaça."), 15, true);
-        return false;
-    }
-    if (!m_consultas->quartoTraseiro(produto) || !m_consultas->pontaDeAgulhaProduzida(idRegistro, bandaNumero))
-        return true;
-    ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! Não é possivel produzir quarto traseiro dessa carcaça pois a etiqueta de P.A já foi baixada"),
-                        15, true);
-    return false;
+    return m_sessao->verificaQuartoTraseiroPA(*m_vista, tipoPeca, bandaNumero, produto, registro);
 }
 
 void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
@@ -710,9 +615,9 @@ void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
     const QString codigo = edtProduto->text().trimmed();
     if (SequencialProduto(codigo) < 1) {
         if (Q_Produto->isActive() && !Q_Produto->isEmpty())
-            ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto sem permissão nos Parâmetros de Quarteio para produzir na operação!"), 24, true);
+            m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Produto sem permissão nos Parâmetros de Quarteio para produzir na operação!"), Recusa::Forma::Padrao, 24, true, {}, {}});
         else
-            ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto não Encontrado!!"), 26, true);
+            m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Produto não Encontrado!!"), Recusa::Forma::Padrao, 26, true, {}, {}});
         m_sessao->erro = true;
     }
 
