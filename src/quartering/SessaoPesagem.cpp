@@ -1,5 +1,6 @@
 #include "SessaoPesagem.h"
 
+#include "EtiquetaCarcaca.h"
 #include "FormatFloat.h"
 #include "RotinasBD.h"
 #include "StationLog.h"
@@ -23,11 +24,20 @@ Recusa padrao(const QString &texto, int tamanho, bool som = true)
     return Recusa{texto, Recusa::Forma::Padrao, tamanho, som, {}, {}};
 }
 
+Recusa jaLida()
+{
+    return noPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
+}
+
 } // namespace
 
 SessaoPesagem::SessaoPesagem(QObject *parent) : QObject(parent)
 {
     setObjectName(QStringLiteral("SessaoPesagem"));
+    for (Query *q : {&m_registroAbate, &m_verificaComposicao, &m_verificaRastreabilidade})
+        q->setKeepPrepared(true);
+    m_verificaComposicao.sql() = SqlEstacao::verificaComposicao();
+    m_verificaRastreabilidade.sql() = SqlEstacao::verificaRastreabilidade();
 }
 
 SessaoPesagem::~SessaoPesagem() = default;
@@ -92,7 +102,11 @@ QList<SessaoPesagem::Passo> SessaoPesagem::passosDaConfirmacao(VistaPesagem &vis
                  erro = true;
          }},
         {false, [&] { verificaPesoZerado(vista); }},
-        {false, [&] { vista.leEtiqueta(); }},
+        {false, [&] {
+             leEtiqueta(vista);
+             if (!erro)
+                 vista.validaProdutoCarcaca();
+         }},
     };
 }
 
@@ -487,4 +501,235 @@ QString SessaoPesagem::linhaDeConfirmacao(VistaPesagem &vista, const QString &nu
     }
     return QCoreApplication::translate("U_QuarteioDetalhe", "Etiqueta : %1. Banda: %2%3. Peso Liquido: %4, Gravada com Sucesso")
         .arg(etiqueta, banda == 1 ? QStringLiteral("A") : QStringLiteral("B"), peca, FormatFloat(QStringLiteral("0.00"), peso_liquido));
+}
+
+// The reading at confirmation -------------------------------------------------------------------------
+
+QString SessaoPesagem::colunaFlagRegistroAbate(const QString &meiaETipo)
+{
+    static const QStringList colunas = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
+                                        QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")};
+    const QString c = meiaETipo.trimmed().toUpper();
+    for (const QString &col : colunas) {
+        if (c == col)
+            return col;
+    }
+    return QString();
+}
+
+bool SessaoPesagem::registroAbateLido(double idRegistro, const QString &meiaETipo)
+{
+    // The flag column is one of the six the slaughter record has; any other text names none.
+    const QString coluna = colunaFlagRegistroAbate(meiaETipo);
+    if (coluna.isEmpty())
+        return false;
+    m_registroAbate.close();
+    m_registroAbate.sql() = SqlEstacao::registroAbateLido(coluna);
+    m_registroAbate.paramByName(QStringLiteral("id_registro_abate")).setAsFloat(idRegistro);
+    m_registroAbate.open();
+    return !m_registroAbate.isEmpty();
+}
+
+void SessaoPesagem::leEtiqueta(VistaPesagem &vista)
+{
+    erro = false;
+    if (vista.etiqueta().trimmed().isEmpty())
+        return;
+    CodBarra = vista.etiqueta().trimmed();
+    preencheCodigoManual(vista);
+    if (!formaDeLeituraValida(vista))
+        return;
+    id_registro_abate = ConsultasEstacao::idInteiro(double(registroDaEtiqueta(CodBarra)));
+    banda = digitoDaEtiqueta(CodBarra.mid(14, 1).replace(QLatin1Char('A'), QLatin1Char('1')).replace(QLatin1Char('B'), QLatin1Char('2')));
+    leRegistroAbate();
+    if (!carcacaPermitidaParaOProduto(vista))
+        return;
+    if (registroAbateLido(id_registro_abate, CodBarra.mid(14, 2))) {
+        recusaLeitura(vista, jaLida(), true);
+        return;
+    }
+    if (carcacaAbatidaHaMuitosDias(vista) || composicaoJaLida(vista))
+        return;
+    if (banda != 1 && banda != 2) {
+        recusaLeitura(vista, noPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Código de Barras Inválido!"), 28), false);
+        return;
+    }
+    tipo_peca = digitoDaEtiqueta(CodBarra.mid(15, 1));
+    const QList<ConsultasEstacao::PesagemCarcaca> pesagem = consultas().pesagemDaCarcaca(id_registro_abate);
+    if (pesagem.isEmpty()) {
+        recusaLeitura(vista, noPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Não foi encontrada a pesagem da carcaça para esta etiqueta lida!"), 18),
+                      false);
+        return;
+    }
+    verificaMotivosDeDesclassificacao(vista, pesagem);
+    registraLeitura(vista, pesagem.first());
+}
+
+void SessaoPesagem::recusaLeitura(VistaPesagem &vista, const Recusa &r, bool limpaProduto)
+{
+    Recusa leitura = r;
+    if (limpaProduto)
+        leitura.limpa << QStringLiteral("edtProduto");
+    leitura.limpa << QStringLiteral("edtManualID");
+    recusa(vista, leitura);
+    erro_codigo_barras = true;
+    erro = true;
+}
+
+qint64 SessaoPesagem::registroDaEtiqueta(const QString &etiqueta)
+{
+    // Not 13 digits is a conversion error: it ends the operation through the exception dialog instead of
+    // looking up a registration the label does not hold.
+    const std::optional<qint64> registro = EtiquetaCarcaca::registro(etiqueta);
+    if (!registro)
+        throw std::runtime_error(("'" + etiqueta.mid(1, EtiquetaCarcaca::kDigitosRegistro) + "' is not a valid integer value").toStdString());
+    return *registro;
+}
+
+int SessaoPesagem::digitoDaEtiqueta(const QString &caractere)
+{
+    // A letter where the label holds a digit is a conversion error that ends the confirmation.
+    const std::optional<int> d = EtiquetaCarcaca::digito(caractere);
+    if (!d)
+        throw std::runtime_error(("'" + caractere + "' is not a valid integer value").toStdString());
+    return *d;
+}
+
+void SessaoPesagem::preencheCodigoManual(VistaPesagem &vista)
+{
+    if (!vista.entradaManual() || CodBarra.size() >= EtiquetaCarcaca::kTamanho)
+        return;
+    qtd_dig = EtiquetaCarcaca::kTamanho - int(CodBarra.size());
+    CodBarra = EtiquetaCarcaca::preencheZeros(CodBarra);
+    vista.mostraEtiqueta(CodBarra);
+}
+
+bool SessaoPesagem::formaDeLeituraValida(VistaPesagem &vista)
+{
+    bool valida = false;
+    if (CodBarra.size() == EtiquetaCarcaca::kTamanho) {
+        // Without the prefix the 16th character must be a digit: a letter there is a conversion error.
+        valida = CodBarra.left(1).trimmed() == QLatin1String("R");
+        if (!valida) {
+            const int tipo16 = digitoDaEtiqueta(CodBarra.mid(15, 1));
+            valida = (tipo16 >= 1 && tipo16 <= 3) || vista.codigoDeBarrasCompleto();
+        }
+    }
+    if (valida)
+        return true;
+    falha(vista, noPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Código de Barras Inválido!"), 24, {QStringLiteral("edtManualID")},
+                          QStringLiteral("edtManualID")));
+    return false;
+}
+
+void SessaoPesagem::leRegistroAbate()
+{
+    const ConsultasEstacao::RegistroAbate r = consultas().registroAbate(id_registro_abate, banda);
+    id_especie = r.idEspecie;
+    data_abate = r.dataAbate;
+    id_linha_abate = r.idLinhaAbate;
+    descricao_linha = r.descricaoLinha;
+    descricao_especie = consultas().descricaoEspecie(id_especie);
+}
+
+bool SessaoPesagem::carcacaPermitidaParaOProduto(VistaPesagem &vista)
+{
+    const qint32 produto = consultas().produto(vista.produto().trimmed()).sequencial;
+    if (id_linha_abate != 0 && !consultas().linhaPermitida(produto, id_linha_abate)) {
+        falha(vista, Recusa{CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida pertence a linha  \"%1\",  que não é permitida para esse produto.")
+                                     .arg(descricao_linha),
+                            Recusa::Forma::Linha, 0, false, {}, QStringLiteral("edtManualID")});
+        return false;
+    }
+    if (!consultas().especieDaCarcacaPermitida(produto, id_especie)) {
+        falha(vista, Recusa{CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida é da espécie \"%1\" que não é permitida para esse produto.")
+                                     .arg(descricao_especie),
+                            Recusa::Forma::Linha, 0, false, {}, QStringLiteral("edtManualID")});
+        return false;
+    }
+    return true;
+}
+
+bool SessaoPesagem::carcacaAbatidaHaMuitosDias(VistaPesagem &vista)
+{
+    if (!data_abate.isValid() || data_abate.isNull())
+        throw std::runtime_error("the slaughter date of the carcass is missing");
+    const qint64 dias = data_abate.toDateTime().date().daysTo(DataServidor().date());
+    const Field limite = vista.campoDaLinha(QStringLiteral("DIAS_LIMITE_DATA_ABATE"));
+    const qint64 diasLimite = limite.isNull() ? 0 : limite.asInteger();
+    if (dias <= diasLimite)
+        return false;
+    recusaLeitura(vista,
+                  padrao(QCoreApplication::translate("U_QuarteioDetalhe", "Essa carcaça foi abatida a (%1) dias! Não é permitido quartear carcaças com mais de (%2 ) dias de abate!")
+                             .arg(QString::number(dias), limite.isNull() ? QString() : limite.asString()),
+                         18, false),
+                  true);
+    Pesando = false;
+    return true;
+}
+
+bool SessaoPesagem::composicaoJaLida(VistaPesagem &vista)
+{
+    // The other pieces that make up the product must not have been read either.
+    m_verificaComposicao.close();
+    m_verificaComposicao.paramByName(QStringLiteral("codigo_produto")).setAsString(vista.produto());
+    m_verificaComposicao.paramByName(QStringLiteral("referencia")).setAsInteger(digitoDaEtiqueta(CodBarra.mid(15, 1)));
+    m_verificaComposicao.open();
+    for (m_verificaComposicao.first(); !m_verificaComposicao.eof(); m_verificaComposicao.next()) {
+        const QString outra = CodBarra.mid(14, 1) + m_verificaComposicao.fieldByName(QStringLiteral("referencia_rastreabilidade")).asString();
+        if (registroAbateLido(id_registro_abate, outra)) {
+            recusaLeitura(vista, jaLida(), true);
+            return true;
+        }
+    }
+    return false;
+}
+
+void SessaoPesagem::verificaMotivosDeDesclassificacao(VistaPesagem &vista, const QList<ConsultasEstacao::PesagemCarcaca> &pesagem)
+{
+    const qint64 modo = vista.parametro(QStringLiteral("utiliza_bloq_mot_desclas_quart")).asInteger();
+    if (modo == 0 && vista.haMotivosDoProduto()) {
+        for (const ConsultasEstacao::PesagemCarcaca &linha : pesagem) {
+            if (linha.motivo.isEmpty() || vista.motivoDoProdutoPermitido(linha.motivo))
+                continue;
+            recusaLeitura(vista,
+                          padrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo %1, Motivo Desclassificação não permitido para este Produto, verifique os Parâmetros do Quarteio.")
+                                     .arg(linha.motivo),
+                                 24),
+                          false);
+            return;
+        }
+    } else if (modo == 1 && !pesagem.first().motivo.isEmpty()) {
+        QStringList motivos;
+        for (const ConsultasEstacao::PesagemCarcaca &linha : pesagem) {
+            motivos << linha.motivo;
+            if (vista.motivoDesclassificacaoPermitido(linha.motivo))
+                return;
+        }
+        recusaLeitura(vista,
+                      padrao(QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: %1. Verifique o Cadastro de Motivo Desclassificação")
+                                 .arg(motivos.join(QStringLiteral(", "))),
+                             16),
+                      false);
+    }
+}
+
+void SessaoPesagem::registraLeitura(VistaPesagem &vista, const ConsultasEstacao::PesagemCarcaca &pesagem)
+{
+    // Runs after a refused reason too: a piece already recorded is told as well.
+    m_verificaRastreabilidade.close();
+    m_verificaRastreabilidade.paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setAsFloat(id_registro_abate);
+    m_verificaRastreabilidade.paramByName(QStringLiteral("TIPO_PECA")).setAsInteger(tipo_peca);
+    m_verificaRastreabilidade.paramByName(QStringLiteral("BANDA")).setAsInteger(banda);
+    m_verificaRastreabilidade.open();
+    if (!m_verificaRastreabilidade.isEmpty()) {
+        recusaLeitura(vista, jaLida(), true);
+        return;
+    }
+    id_carcaca_pesagem = ConsultasEstacao::idInteiro(pesagem.idCarcacaPesagem);
+    sexo_carcaca = pesagem.sexo;
+    data_abate = pesagem.dataAbate;
+    etiqueta_lida = true;
+    if (m_pesagemAberta)
+        Pesando = true;
 }

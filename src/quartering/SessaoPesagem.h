@@ -3,6 +3,7 @@
 #include "Query.h"
 #include "Recusa.h"
 #include "RepositorioPesagem.h"
+#include "U_QuarteioDetalheConsultas.h"
 
 #include <QDateTime>
 #include <QObject>
@@ -11,8 +12,6 @@
 
 #include <functional>
 #include <memory>
-
-class ConsultasEstacao;
 
 // What the session's checks and write ask of the screen that shows it: what the operator typed or chose,
 // what the station was opened with, the reading of the carcass label, the label of a recorded piece, and
@@ -43,8 +42,19 @@ public:
     virtual double registroDaCarcaca() const = 0;
     virtual double camaraDoEndereco(double idEndereco) = 0;
 
-    // The reading of the carcass label and the product against its carcass; a refusal there sets `erro`.
-    virtual void leEtiqueta() = 0;
+    // The label as typed by hand (the reader off), and the label field rewritten as completed.
+    virtual bool entradaManual() const = 0;
+    virtual void mostraEtiqueta(const QString &etiqueta) = 0;
+    // Whether the bar code parameters found for the label say it has all its 16 digits.
+    virtual bool codigoDeBarrasCompleto() const = 0;
+    // The declassification reasons the chosen product accepts: by the quartering parameters (when it has
+    // any) or by the reasons' own register.
+    virtual bool haMotivosDoProduto() const = 0;
+    virtual bool motivoDoProdutoPermitido(const QString &sigla) = 0;
+    virtual bool motivoDesclassificacaoPermitido(const QString &sigla) = 0;
+
+    // The product against the carcass just read; a refusal there sets `erro`.
+    virtual void validaProdutoCarcaca() = 0;
     // The label of a piece being recorded, asked inside its write; the refusal to show once it is
     // committed, or empty.
     virtual QString requisitaEtiqueta(double idLote, double idioma) = 0;
@@ -144,6 +154,17 @@ public:
     // What the last recorded piece was, for the message bar.
     QString linhaConfirmacao() const { return m_linhaConfirmacao; }
 
+    // The reading of the carcass label at confirmation, in its order: the first refusal ends it, and
+    // sends the operator back to the label.
+    void leEtiqueta(VistaPesagem &vista);
+    // True when the slaughter record already carries the flag of this half and piece ("A1".."B3").
+    bool registroAbateLido(double idRegistro, const QString &meiaETipo);
+    // The slaughter-record flag named by a label's half and piece characters ("A1".."B3"); empty for
+    // anything else, so that no other text ever names a column.
+    static QString colunaFlagRegistroAbate(const QString &meiaETipo);
+    // The slaughter record a label names; a label without its 13 digits is a conversion error.
+    static qint64 registroDaEtiqueta(const QString &etiqueta);
+
     // The checks the station also runs on their own, each showing its refusal.
     bool verificaEnderecoBloqueado(VistaPesagem &vista, const QVariant &idEndereco);
     bool verificaCapacidadeEndereco(VistaPesagem &vista, double idEndereco, double sequencialProduto);
@@ -185,6 +206,22 @@ private:
     void mostraFalhaDaGravacao(VistaPesagem &vista, const std::exception &e);
     QString linhaDeConfirmacao(VistaPesagem &vista, const QString &numeroCaixa) const;
     ConsultasEstacao &consultas();
+
+    // The steps of the reading, in their order.
+    void recusaLeitura(VistaPesagem &vista, const Recusa &r, bool limpaProduto);
+    static int digitoDaEtiqueta(const QString &caractere);
+    void preencheCodigoManual(VistaPesagem &vista);
+    bool formaDeLeituraValida(VistaPesagem &vista);
+    void leRegistroAbate();
+    bool carcacaPermitidaParaOProduto(VistaPesagem &vista);
+    bool carcacaAbatidaHaMuitosDias(VistaPesagem &vista);
+    bool composicaoJaLida(VistaPesagem &vista);
+    void verificaMotivosDeDesclassificacao(VistaPesagem &vista, const QList<ConsultasEstacao::PesagemCarcaca> &pesagem);
+    void registraLeitura(VistaPesagem &vista, const ConsultasEstacao::PesagemCarcaca &pesagem);
+    // Run for every label, kept prepared.
+    Query m_registroAbate;
+    Query m_verificaComposicao;
+    Query m_verificaRastreabilidade;
 
     Recusas m_recusas;
     QString m_linhaConfirmacao;

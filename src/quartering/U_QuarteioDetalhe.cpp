@@ -7,6 +7,7 @@
 #include "DBGrid.h"
 #include "DBLookupComboBox.h"
 #include "DateEdit.h"
+#include "EtiquetaCarcaca.h"
 #include "ExceptionHook.h"
 #include "MediaPlayer.h"
 #include "ModalRunner.h"
@@ -192,12 +193,26 @@ public:
         return t.Q_Enderecamento->fieldByName(QStringLiteral("ID_CAMARA")).asFloat();
     }
 
-    void leEtiqueta() override
+    bool entradaManual() const override { return t.chkManual->isChecked(); }
+    void mostraEtiqueta(const QString &etiqueta) override { t.edtManualID->setText(etiqueta); }
+    bool codigoDeBarrasCompleto() const override
     {
-        t.LerEtiqueta();
-        if (!t.m_sessao->erro)
-            t.ValidaProdutoCarcaca();
+        const Query *p = t.Q_ParametoCodigoBarras;
+        return p->isActive() && !p->isEmpty() && p->fieldByName(QStringLiteral("QTD_DIGITOS")).asInteger() == EtiquetaCarcaca::kTamanho;
     }
+    bool haMotivosDoProduto() const override
+    {
+        return t.Q_ParametroQuarteioProdutoMotivo->isActive() && !t.Q_ParametroQuarteioProdutoMotivo->isEmpty();
+    }
+    bool motivoDoProdutoPermitido(const QString &sigla) override
+    {
+        return t.Q_ParametroQuarteioProdutoMotivo->locate(QStringLiteral("SIGLA"), sigla);
+    }
+    bool motivoDesclassificacaoPermitido(const QString &sigla) override
+    {
+        return t.Q_MotivoDesclassificacaoProduto->isActive() && t.Q_MotivoDesclassificacaoProduto->locate(QStringLiteral("SIGLA"), sigla);
+    }
+    void validaProdutoCarcaca() override { t.ValidaProdutoCarcaca(); }
     QString requisitaEtiqueta(double idLote, double idioma) override { return t.requisitaEtiqueta(idLote, idioma, 0, 0); }
     void mostra(const Recusa &recusa) override { t.m_apresentador->mostra(recusa); }
 
@@ -242,12 +257,11 @@ TF_QuarteioDetalhe::~TF_QuarteioDetalhe()
 void TF_QuarteioDetalhe::montaConsultas()
 {
     for (Query **q : {&Q_PesagemQuarteio, &Q_Produto, &Q_Tara, &Q_MotivoDesclassificacaoProduto, &Q_ParametroQuarteioProdutoMotivo,
-                      &Q_Enderecamento, &Q_ParametroNumeroEtiqueta, &Q_DadosEtiqueta, &Q_ParametoCodigoBarras, &Q_RegistroAbate,
-                      &Q_VerificaComposicao, &Q_VerificaRastreabilidade, &Q_ParametroRendimento})
+                      &Q_Enderecamento, &Q_ParametroNumeroEtiqueta, &Q_DadosEtiqueta, &Q_ParametoCodigoBarras, &Q_ParametroRendimento})
         *q = new Query();
     // Run for every label, several times per piece: kept prepared.
     for (Query *q : {Q_Produto, Q_Tara, Q_MotivoDesclassificacaoProduto, Q_ParametroQuarteioProdutoMotivo, Q_DadosEtiqueta,
-                     Q_ParametoCodigoBarras, Q_RegistroAbate, Q_VerificaComposicao, Q_VerificaRastreabilidade, Q_ParametroRendimento})
+                     Q_ParametoCodigoBarras, Q_ParametroRendimento})
         q->setKeepPrepared(true);
     m_consultas = std::make_unique<ConsultasEstacao>();
     Q_PesagemQuarteio->sql() = SqlEstacao::pesagemQuarteio();
@@ -259,9 +273,7 @@ void TF_QuarteioDetalhe::montaConsultas()
     Q_ParametroQuarteioProdutoMotivo->sql() = SqlEstacao::parametroQuarteioProdutoMotivo();
     Q_ParametoCodigoBarras->sql() = SqlEstacao::parametroCodigoBarras();
     Q_DadosEtiqueta->sql() = SqlEstacao::dadosEtiqueta();
-    Q_VerificaRastreabilidade->sql() = SqlEstacao::verificaRastreabilidade();
     Q_ParametroRendimento->sql() = SqlEstacao::parametroRendimento();
-    Q_VerificaComposicao->sql() = SqlEstacao::verificaComposicao();
 }
 
 void TF_QuarteioDetalhe::montaTela()
@@ -593,8 +605,7 @@ void TF_QuarteioDetalhe::FormDestroy()
         F_QuarteioImpressora = nullptr;
     }
     for (Query *q : {Q_PesagemQuarteio, Q_Produto, Q_Tara, Q_MotivoDesclassificacaoProduto, Q_ParametroQuarteioProdutoMotivo,
-                     Q_Enderecamento, Q_ParametroNumeroEtiqueta, Q_DadosEtiqueta, Q_ParametoCodigoBarras, Q_RegistroAbate,
-                     Q_VerificaComposicao, Q_VerificaRastreabilidade, Q_ParametroRendimento})
+                     Q_Enderecamento, Q_ParametroNumeroEtiqueta, Q_DadosEtiqueta, Q_ParametoCodigoBarras, Q_ParametroRendimento})
         delete q;
     Q_PesagemQuarteio = nullptr;
 }

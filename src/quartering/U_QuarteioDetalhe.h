@@ -137,9 +137,6 @@ public:
     Query *Q_ParametroNumeroEtiqueta = nullptr;
     Query *Q_DadosEtiqueta = nullptr;
     Query *Q_ParametoCodigoBarras = nullptr;
-    Query *Q_RegistroAbate = nullptr;
-    Query *Q_VerificaComposicao = nullptr;
-    Query *Q_VerificaRastreabilidade = nullptr;
     Query *Q_ParametroRendimento = nullptr;
 
     // Devices: the scale (serial or TCP) and the serial reader, each with its ports and framer, which keep
@@ -337,17 +334,6 @@ private:
     std::unique_ptr<VistaPesagem> m_vista;
     std::unique_ptr<ApresentadorRecusas> m_apresentador;
 
-    // The steps of the reading at confirmation, in their order.
-    void recusaLeitura(bool limpaProduto);
-    static int digitoDaEtiqueta(const QString &caractere);
-    void preencheCodigoManual();
-    bool formaDeLeituraValida();
-    void leRegistroAbate();
-    bool carcacaPermitidaParaOProduto();
-    bool carcacaAbatidaHaMuitosDias();
-    bool composicaoJaLida();
-    void verificaMotivosDeDesclassificacao(const QList<ConsultasEstacao::PesagemCarcaca> &pesagem);
-    void registraLeitura(const ConsultasEstacao::PesagemCarcaca &pesagem);
 };
 
 extern TF_QuarteioDetalhe *F_QuarteioDetalhe;

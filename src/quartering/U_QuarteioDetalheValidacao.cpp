@@ -48,14 +48,7 @@ QString dataComoTexto(const QDateTime &d)
 
 QString TF_QuarteioDetalhe::ColunaFlagRegistroAbate(const QString &meiaETipo)
 {
-    static const QStringList colunas = {QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3"),
-                                        QStringLiteral("B1"), QStringLiteral("B2"), QStringLiteral("B3")};
-    const QString c = meiaETipo.trimmed().toUpper();
-    for (const QString &col : colunas) {
-        if (c == col)
-            return col;
-    }
-    return QString();
+    return SessaoPesagem::colunaFlagRegistroAbate(meiaETipo);
 }
 
 // Manual mode --------------------------------------------------------------------------------------
@@ -228,12 +221,7 @@ void TF_QuarteioDetalhe::aplicaPadraoDaMeia(const QString &texto)
 
 qint64 TF_QuarteioDetalhe::registroDaEtiqueta(const QString &etiqueta)
 {
-    // Not 13 digits is a conversion error: it ends the operation through the exception dialog instead of
-    // looking up a registration the label does not hold.
-    const std::optional<qint64> registro = EtiquetaCarcaca::registro(etiqueta);
-    if (!registro)
-        throw std::runtime_error(("'" + etiqueta.mid(1, EtiquetaCarcaca::kDigitosRegistro) + "' is not a valid integer value").toStdString());
-    return *registro;
+    return SessaoPesagem::registroDaEtiqueta(etiqueta);
 }
 
 void TF_QuarteioDetalhe::verificaLiberacaoDaCarcaca(VerificacaoEtiqueta &v, qint64 registro, int bandaNumero)
@@ -392,213 +380,12 @@ void TF_QuarteioDetalhe::MensagemLinhaPlano(const QString &texto)
 
 bool TF_QuarteioDetalhe::RegistroAbateLido(double idRegistro, const QString &meiaETipo)
 {
-    // The flag column is one of the six the slaughter record has; any other text names none.
-    const QString coluna = ColunaFlagRegistroAbate(meiaETipo);
-    if (coluna.isEmpty())
-        return false;
-    Q_RegistroAbate->close();
-    Q_RegistroAbate->sql() = SqlEstacao::registroAbateLido(coluna);
-    Q_RegistroAbate->paramByName(QStringLiteral("id_registro_abate")).setAsFloat(idRegistro);
-    Q_RegistroAbate->open();
-    return !Q_RegistroAbate->isEmpty();
+    return m_sessao->registroAbateLido(idRegistro, meiaETipo);
 }
 
 void TF_QuarteioDetalhe::LerEtiqueta()
 {
-    m_sessao->erro = false;
-    if (edtManualID->text().trimmed().isEmpty())
-        return;
-    m_sessao->CodBarra = edtManualID->text().trimmed();
-    preencheCodigoManual(); // 2
-    if (!formaDeLeituraValida()) // 3
-        return;
-    m_sessao->id_registro_abate = ConsultasEstacao::idInteiro(double(registroDaEtiqueta(m_sessao->CodBarra))); // 4
-    m_sessao->banda = digitoDaEtiqueta(m_sessao->CodBarra.mid(14, 1).replace(QLatin1Char('A'), QLatin1Char('1')).replace(QLatin1Char('B'), QLatin1Char('2')));
-    leRegistroAbate(); // 5-6
-    if (!carcacaPermitidaParaOProduto()) // 7-8
-        return;
-    if (RegistroAbateLido(m_sessao->id_registro_abate, m_sessao->CodBarra.mid(14, 2))) { // 9
-        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
-        recusaLeitura(true);
-        return;
-    }
-    if (carcacaAbatidaHaMuitosDias() || composicaoJaLida()) // 10-11
-        return;
-    if (m_sessao->banda != 1 && m_sessao->banda != 2) { // 12
-        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Código de Barras Inválido!"), 28);
-        recusaLeitura(false);
-        return;
-    }
-    m_sessao->tipo_peca = digitoDaEtiqueta(m_sessao->CodBarra.mid(15, 1));
-    const QList<ConsultasEstacao::PesagemCarcaca> pesagem = m_consultas->pesagemDaCarcaca(m_sessao->id_registro_abate); // 13
-    if (pesagem.isEmpty()) {
-        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Não foi encontrada a pesagem da carcaça para esta etiqueta lida!"), 18);
-        recusaLeitura(false);
-        return;
-    }
-    verificaMotivosDeDesclassificacao(pesagem); // 14
-    registraLeitura(pesagem.first()); // 15
-}
-
-void TF_QuarteioDetalhe::recusaLeitura(bool limpaProduto)
-{
-    if (limpaProduto)
-        edtProduto->clear();
-    edtManualID->clear();
-    m_sessao->erro_codigo_barras = true;
-    m_sessao->erro = true;
-}
-
-int TF_QuarteioDetalhe::digitoDaEtiqueta(const QString &caractere)
-{
-    // A letter where the label holds a digit is a conversion error that ends the confirmation.
-    const std::optional<int> d = EtiquetaCarcaca::digito(caractere);
-    if (!d)
-        throw std::runtime_error(("'" + caractere + "' is not a valid integer value").toStdString());
-    return *d;
-}
-
-void TF_QuarteioDetalhe::preencheCodigoManual()
-{
-    if (!chkManual->isChecked() || m_sessao->CodBarra.size() >= EtiquetaCarcaca::kTamanho)
-        return;
-    m_sessao->qtd_dig = EtiquetaCarcaca::kTamanho - int(m_sessao->CodBarra.size());
-    m_sessao->CodBarra = EtiquetaCarcaca::preencheZeros(m_sessao->CodBarra);
-    edtManualID->setText(m_sessao->CodBarra);
-}
-
-bool TF_QuarteioDetalhe::formaDeLeituraValida()
-{
-    bool valida = false;
-    if (m_sessao->CodBarra.size() == EtiquetaCarcaca::kTamanho) {
-        // Without the prefix the 16th character must be a digit: a letter there is a conversion error.
-        valida = m_sessao->CodBarra.left(1).trimmed() == QLatin1String("R");
-        if (!valida) {
-            const int tipo16 = digitoDaEtiqueta(m_sessao->CodBarra.mid(15, 1));
-            valida = (tipo16 >= 1 && tipo16 <= 3)
-                     || (Q_ParametoCodigoBarras->isActive() && !Q_ParametoCodigoBarras->isEmpty()
-                         && Q_ParametoCodigoBarras->fieldByName(QStringLiteral("QTD_DIGITOS")).asInteger() == EtiquetaCarcaca::kTamanho);
-        }
-    }
-    if (valida)
-        return true;
-    MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Código de Barras Inválido!"), 24);
-    edtManualID->clear();
-    edtManualID->setFocus();
-    m_sessao->erro = true;
-    return false;
-}
-
-void TF_QuarteioDetalhe::leRegistroAbate()
-{
-    const ConsultasEstacao::RegistroAbate r = m_consultas->registroAbate(m_sessao->id_registro_abate, m_sessao->banda);
-    m_sessao->id_especie = r.idEspecie;
-    m_sessao->data_abate = r.dataAbate;
-    m_sessao->id_linha_abate = r.idLinhaAbate;
-    m_sessao->descricao_linha = r.descricaoLinha;
-    m_sessao->descricao_especie = m_consultas->descricaoEspecie(m_sessao->id_especie);
-}
-
-bool TF_QuarteioDetalhe::carcacaPermitidaParaOProduto()
-{
-    const qint32 produto = m_consultas->produto(edtProduto->text().trimmed()).sequencial;
-    if (m_sessao->id_linha_abate != 0 && !m_consultas->linhaPermitida(produto, m_sessao->id_linha_abate)) {
-        MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida pertence a linha  \"%1\",  que não é permitida para esse produto.")
-                               .arg(m_sessao->descricao_linha),
-                      0);
-        edtManualID->setFocus();
-        m_sessao->erro = true;
-        return false;
-    }
-    if (!m_consultas->especieDaCarcacaPermitida(produto, m_sessao->id_especie)) {
-        MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida é da espécie \"%1\" que não é permitida para esse produto.")
-                               .arg(m_sessao->descricao_especie),
-                      0);
-        edtManualID->setFocus();
-        m_sessao->erro = true;
-        return false;
-    }
-    return true;
-}
-
-bool TF_QuarteioDetalhe::carcacaAbatidaHaMuitosDias()
-{
-    if (!m_sessao->data_abate.isValid() || m_sessao->data_abate.isNull())
-        throw std::runtime_error("the slaughter date of the carcass is missing");
-    const qint64 dias = m_sessao->data_abate.toDateTime().date().daysTo(DataServidor().date());
-    const Field limite = m_contexto.linha->fieldByName(QStringLiteral("DIAS_LIMITE_DATA_ABATE"));
-    const qint64 diasLimite = limite.isNull() ? 0 : limite.asInteger();
-    if (dias <= diasLimite)
-        return false;
-    m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Essa carcaça foi abatida a (%1) dias! Não é permitido quartear carcaças com mais de (%2 ) dias de abate!")
-                            .arg(QString::number(dias), limite.isNull() ? QString() : limite.asString()), Recusa::Forma::Padrao, 18, false, {}, {}});
-    recusaLeitura(true);
-    m_sessao->Pesando = false;
-    return true;
-}
-
-bool TF_QuarteioDetalhe::composicaoJaLida()
-{
-    // The other pieces that make up the product must not have been read either.
-    Q_VerificaComposicao->close();
-    Q_VerificaComposicao->paramByName(QStringLiteral("codigo_produto")).setAsString(edtProduto->text());
-    Q_VerificaComposicao->paramByName(QStringLiteral("referencia")).setAsInteger(digitoDaEtiqueta(m_sessao->CodBarra.mid(15, 1)));
-    Q_VerificaComposicao->open();
-    for (Q_VerificaComposicao->first(); !Q_VerificaComposicao->eof(); Q_VerificaComposicao->next()) {
-        const QString outra = m_sessao->CodBarra.mid(14, 1) + Q_VerificaComposicao->fieldByName(QStringLiteral("referencia_rastreabilidade")).asString();
-        if (RegistroAbateLido(m_sessao->id_registro_abate, outra)) {
-            MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
-            recusaLeitura(true);
-            return true;
-        }
-    }
-    return false;
-}
-
-void TF_QuarteioDetalhe::verificaMotivosDeDesclassificacao(const QList<ConsultasEstacao::PesagemCarcaca> &pesagem)
-{
-    const qint64 modo = m_contexto.parametros->fieldByName(QStringLiteral("utiliza_bloq_mot_desclas_quart")).asInteger();
-    if (modo == 0 && Q_ParametroQuarteioProdutoMotivo->isActive() && !Q_ParametroQuarteioProdutoMotivo->isEmpty()) {
-        for (const ConsultasEstacao::PesagemCarcaca &linha : pesagem) {
-            if (linha.motivo.isEmpty() || Q_ParametroQuarteioProdutoMotivo->locate(QStringLiteral("SIGLA"), linha.motivo))
-                continue;
-            m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo %1, Motivo Desclassificação não permitido para este Produto, verifique os Parâmetros do Quarteio.")
-                                    .arg(linha.motivo), Recusa::Forma::Padrao, 24, true, {}, {}});
-            recusaLeitura(false);
-            return;
-        }
-    } else if (modo == 1 && !pesagem.first().motivo.isEmpty()) {
-        QStringList motivos;
-        for (const ConsultasEstacao::PesagemCarcaca &linha : pesagem) {
-            motivos << linha.motivo;
-            if (Q_MotivoDesclassificacaoProduto->isActive() && Q_MotivoDesclassificacaoProduto->locate(QStringLiteral("SIGLA"), linha.motivo))
-                return;
-        }
-        m_apresentador->mostra(Recusa{QCoreApplication::translate("U_QuarteioDetalhe", "Operação não Permitida! Etiqueta lida Desclassificada com o Motivo: %1. Verifique o Cadastro de Motivo Desclassificação")
-                                .arg(motivos.join(QStringLiteral(", "))), Recusa::Forma::Padrao, 16, true, {}, {}});
-        recusaLeitura(false);
-    }
-}
-
-void TF_QuarteioDetalhe::registraLeitura(const ConsultasEstacao::PesagemCarcaca &pesagem)
-{
-    // Runs after a refused reason too: a piece already recorded is told as well.
-    Q_VerificaRastreabilidade->close();
-    Q_VerificaRastreabilidade->paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setAsFloat(m_sessao->id_registro_abate);
-    Q_VerificaRastreabilidade->paramByName(QStringLiteral("TIPO_PECA")).setAsInteger(m_sessao->tipo_peca);
-    Q_VerificaRastreabilidade->paramByName(QStringLiteral("BANDA")).setAsInteger(m_sessao->banda);
-    Q_VerificaRastreabilidade->open();
-    if (!Q_VerificaRastreabilidade->isEmpty()) {
-        MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
-        recusaLeitura(true);
-        return;
-    }
-    m_sessao->id_carcaca_pesagem = ConsultasEstacao::idInteiro(pesagem.idCarcacaPesagem);
-    m_sessao->sexo_carcaca = pesagem.sexo;
-    m_sessao->data_abate = pesagem.dataAbate;
-    m_sessao->etiqueta_lida = true;
-    if (pesagemAberta())
-        m_sessao->Pesando = true;
+    m_sessao->leEtiqueta(*m_vista);
 }
 
 bool TF_QuarteioDetalhe::ValidaQuartoTraseiroPA(int tipoPeca, int bandaNumero, double produto, double registro)

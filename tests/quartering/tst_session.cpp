@@ -43,17 +43,17 @@ QString descreve(const Recusa &r)
 }
 
 // The screen as the session sees it: what the operator typed and chose, the line and parameters read
-// from the plant, and a reading of the label that accepts it (the reading's own checks are the screen's).
+// from the plant, and a product that the screen's own check finds right for the carcass.
 class VistaDeTeste : public VistaPesagem
 {
 public:
-    explicit VistaDeTeste(SessaoPesagem &s) : sessao(s)
+    VistaDeTeste()
     {
-        linha.sql() = QStringList{QStringLiteral("SELECT codigo_empresa, codigo_fabrica FROM kelda_pcp.linha_producao WHERE id_linha_producao = 1")};
+        linha.sql() = QStringList{QStringLiteral("SELECT codigo_empresa, codigo_fabrica, dias_limite_data_abate FROM kelda_pcp.linha_producao WHERE id_linha_producao = 1")};
         linha.open();
         parametros.sql() = QStringList{
             QStringLiteral("SELECT t.tipo_mov_quarteio_entrada, COALESCE(te.especie_relacionada, 'PRD') especie_mov_entrada,"),
-            QStringLiteral("       t.tipo_mov_quarteio_saida, t.layout_quarteio"),
+            QStringLiteral("       t.tipo_mov_quarteio_saida, t.layout_quarteio, t.utiliza_bloq_mot_desclas_quart"),
             QStringLiteral("  FROM kelda_pcp.parametros t"),
             QStringLiteral("  LEFT JOIN kelda_mat.tipo_movimentacao te ON t.tipo_mov_quarteio_entrada = te.codigo_tipo_movimentacao"),
             QStringLiteral(" WHERE t.codigo_empresa = 1")};
@@ -89,23 +89,19 @@ public:
     Field numeroEtiqueta(const QString &nome) const override { return Field(nome, QVariant()); }
     double registroDaCarcaca() const override { return 101; }
     double camaraDoEndereco(double) override { return 0; }
-    void leEtiqueta() override
-    {
-        ++leituras;
-        sessao.id_registro_abate = 101;
-        sessao.banda = 1;
-        sessao.tipo_peca = 1;
-        sessao.etiqueta_lida = true;
-    }
+    bool entradaManual() const override { return false; }
+    void mostraEtiqueta(const QString &etiqueta) override { etiquetaLida = etiqueta; }
+    bool codigoDeBarrasCompleto() const override { return false; }
+    bool haMotivosDoProduto() const override { return false; }
+    bool motivoDoProdutoPermitido(const QString &) override { return true; }
+    bool motivoDesclassificacaoPermitido(const QString &) override { return false; }
+    void validaProdutoCarcaca() override { ++leituras; }
     QString requisitaEtiqueta(double, double) override
     {
         ++etiquetas;
         return QString();
     }
     void mostra(const Recusa &recusa) override { mostradas << descreve(recusa); }
-
-private:
-    SessaoPesagem &sessao;
 };
 
 } // namespace
@@ -151,7 +147,8 @@ private slots:
         QTest::addColumn<QString>("preparo");    // statements on the plant, ';'-separated
         QTest::addColumn<QString>("mudanca");    // what the operator left different from a good piece
         QTest::addColumn<QStringList>("recusas"); // as shown, in their order; none: the piece is recorded
-        QTest::addColumn<int>("leituras");       // times the label was read
+        QTest::addColumn<int>("leituras");       // times the product was checked against the carcass read
+        QTest::addColumn<bool>("voltaEtiqueta"); // the operator is sent back to the label
 
         const QString tara = QStringLiteral("painel 12: Valor Tara (-1.50) não pode ser menor que zero!");
         const QString endereco = QStringLiteral("painel 16: Atenção! Informe o Endereçamento");
@@ -160,41 +157,44 @@ private slots:
         const QString fabrica = QStringLiteral("painel 14: É Necessário Configurar o Código de Fábrica no Cadastro de Linha de Produção!");
         const QString semFabrica = QStringLiteral("UPDATE kelda_pcp.linha_producao SET codigo_fabrica = NULL WHERE id_linha_producao = 1");
 
-        QTest::newRow("recorded") << QString() << QString() << QStringList() << 1;
+        QTest::newRow("recorded") << QString() << QString() << QStringList() << 1 << false;
         // What the operator can put right at once is all said in one press, in this order.
         QTest::newRow("all that is said at once") << semFabrica << QStringLiteral("tara,endereco,ordem,produto")
-                                                  << QStringList{tara, endereco, semOrdem, fabrica, produto} << 0;
+                                                  << QStringList{tara, endereco, semOrdem, fabrica, produto} << 0 << false;
         QTest::newRow("inactive order") << QString() << QStringLiteral("ordem inativa,produto")
                                         << QStringList{QStringLiteral("painel 12 -txtProduto >edtProduto: Não é possível Realizar a Pesagem, pois a Ordem de "
                                                                       "Produção 4242, não esta Ativa!"),
                                                        produto}
-                                        << 0;
+                                        << 0 << false;
         // Past the first refusal only the checks that are always said still run.
-        QTest::newRow("factory code, then no label is not said") << semFabrica << QStringLiteral("etiqueta") << QStringList{fabrica} << 0;
+        QTest::newRow("factory code, then no label is not said") << semFabrica << QStringLiteral("etiqueta") << QStringList{fabrica} << 0 << false;
         QTest::newRow("no label") << QString() << QStringLiteral("etiqueta")
-                                  << QStringList{QStringLiteral("painel 24: É necessário informar o Código de Barras!")} << 0;
+                                  << QStringList{QStringLiteral("painel 24: É necessário informar o Código de Barras!")} << 0 << true;
+        // The reading's refusal empties the product and the label, and ends the checks.
+        QTest::newRow("label already read") << QStringLiteral("UPDATE kelda_pec.registro_abate SET a1 = 1 WHERE id_registro_abate = 101") << QString()
+                                            << QStringList{QStringLiteral("painel 28 -edtProduto -edtManualID: Esta Etiqueta já foi lida!")} << 0 << true;
         // The plan is checked only while nothing was refused; the factory code is said after it.
         QTest::newRow("plan used up, then the factory code") << semFabrica << QStringLiteral("produto esgotado")
                                                              << QStringList{QStringLiteral("plano 14: ") + CR
                                                                                 + QStringLiteral("Operação não permitida! A quantidade a produzir do produto \"3005\"")
                                                                                 + CR + QStringLiteral(" na OP 1001 foi esgotada!"),
                                                                             fabrica}
-                                                             << 0;
-        QTest::newRow("plan used up after a refused tare") << QString() << QStringLiteral("tara,produto esgotado") << QStringList{tara} << 0;
+                                                             << 0 << false;
+        QTest::newRow("plan used up after a refused tare") << QString() << QStringLiteral("tara,produto esgotado") << QStringList{tara} << 0 << false;
         QTest::newRow("no entry movement")
             << QStringLiteral("UPDATE kelda_pcp.parametros SET tipo_mov_quarteio_entrada = NULL") << QString()
-            << QStringList{QStringLiteral("painel 12: Informe o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção!!")} << 0;
+            << QStringList{QStringLiteral("painel 12: Informe o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção!!")} << 0 << false;
         QTest::newRow("blocked address") << QString() << QStringLiteral("endereco bloqueado")
                                          << QStringList{QStringLiteral("padrao 20 som: Endereço não pode ser utilizado porque ele está bloqueado pelo Motivo: "
                                                                        "\"MANUTENCAO DO TRILHO\" !")}
-                                         << 0;
+                                         << 0 << false;
         QTest::newRow("nothing on the scale") << QString() << QStringLiteral("peso zero")
-                                              << QStringList{QStringLiteral("padrao 24 som: Peso Zerado(0)!") + CR + QStringLiteral("Peso Inválido!!")} << 0;
+                                              << QStringList{QStringLiteral("padrao 24 som: Peso Zerado(0)!") + CR + QStringLiteral("Peso Inválido!!")} << 0 << false;
         // Read, then refused for its weight.
         QTest::newRow("over the weight limit") << QString() << QStringLiteral("peso 95")
                                                << QStringList{QStringLiteral("padrao 24 som: Peso Inválido!!") + CR
                                                               + QStringLiteral("O peso deve estar entre 30.000 Kg e 90.000 Kg.")}
-                                               << 1;
+                                               << 1 << false;
     }
 
     // Each refusal as the screen is to show it, in order; a refused piece writes nothing, and no widget
@@ -205,11 +205,12 @@ private slots:
         QFETCH(QString, mudanca);
         QFETCH(QStringList, recusas);
         QFETCH(int, leituras);
+        QFETCH(bool, voltaEtiqueta);
         for (const QString &sql : preparo.split(QLatin1Char(';'), Qt::SkipEmptyParts))
             m_plant->exec(sql);
         SessaoPesagem s;
         prepara(s);
-        VistaDeTeste v(s);
+        VistaDeTeste v;
         const QStringList mudancas = mudanca.split(QLatin1Char(','), Qt::SkipEmptyParts);
         aplica(s, v, mudancas);
         const int quarteios = conta(QStringLiteral("kelda_pcp.quarteio"));
@@ -224,13 +225,13 @@ private slots:
         QCOMPARE(devolvidas, recusas);
         QCOMPARE(v.leituras, leituras);
         QCOMPARE(s.erro, !recusas.isEmpty());
-        QCOMPARE(s.erro_codigo_barras, mudancas.contains(QLatin1String("etiqueta")) && recusas.size() == 1
-                                           && recusas.first().contains(QStringLiteral("Código de Barras")));
+        QCOMPARE(s.erro_codigo_barras, voltaEtiqueta);
         const int gravados = recusas.isEmpty() ? 1 : 0;
         QCOMPARE(d, recusas.isEmpty() ? SessaoPesagem::Desfecho::Gravada : SessaoPesagem::Desfecho::Recusada);
         QCOMPARE(conta(QStringLiteral("kelda_pcp.quarteio")), quarteios + gravados);
         QCOMPARE(conta(QStringLiteral("kelda_pcp.lote_entrada")), lotes + gravados);
         QCOMPARE(v.etiquetas, gravados);
+        QCOMPARE(s.etiqueta_lida, leituras == 1);
         if (gravados)
             QCOMPARE(s.linhaConfirmacao(), QStringLiteral("Etiqueta : R0000000000101A1. Banda: A - Traseiro. Peso Liquido: 58.40, Gravada com Sucesso"));
     }
@@ -241,7 +242,7 @@ private slots:
     {
         SessaoPesagem s;
         prepara(s);
-        VistaDeTeste v(s);
+        VistaDeTeste v;
         const int quarteios = conta(QStringLiteral("kelda_pcp.quarteio"));
         Database *db = Session::find(QStringLiteral("Data_Base"));
         db->startTransaction();
