@@ -19,7 +19,6 @@
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
 #include "U_PesagemGancheiraSegundaViaGarrao.h"
-#include "U_Quarteio.h"
 #include "U_QuarteioDetalheConsultas.h"
 #include "U_QuarteioDetalheSql.h"
 #include "U_QuarteioImpressora.h"
@@ -183,10 +182,6 @@ TLedSwitch::TLedSwitch(QWidget *parent) : QCheckBox(parent)
     setStyleSheet(QStringLiteral("QCheckBox::indicator { width: 28px; height: 28px; border-radius: 14px; border: 2px solid #333; }"
                                  "QCheckBox::indicator:unchecked { background: #400000; }"
                                  "QCheckBox::indicator:checked { background: #00e000; }"));
-}
-
-TF_QuarteioDetalhe::TF_QuarteioDetalhe(QWidget *parent) : TF_QuarteioDetalhe(F_Quarteio ? F_Quarteio->contextoEstacao() : ContextoEstacao(), parent)
-{
 }
 
 TF_QuarteioDetalhe::TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget *parent) : TF_Single_Form5(parent), m_contexto(contexto)
@@ -576,8 +571,8 @@ void TF_QuarteioDetalhe::FormShow()
 {
     TF_Single_Form5::FormShow();
     m_fechada = false;
-    Query *par = m_contexto.parametros;
-    Query *lin = m_contexto.linha;
+    const RegistroPlanta *par = &m_contexto.servico->parametros();
+    const RegistroPlanta *lin = &m_contexto.servico->linha();
 
     ProcessoEtiqueta = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 1;
     ProcessoEtiquetaProduto = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 2;
@@ -593,7 +588,7 @@ void TF_QuarteioDetalhe::FormShow()
     nomeTerminal = NomeEstacao();
     const qint32 empresa = ConsultasEstacao::idInteiro(lin->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
     const qint32 itemBalanca =
-        ConsultasEstacao::idInteiro(m_contexto.parametroBalanca->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asFloat());
+        m_contexto.idParametroBalancaItem;
     parametroPeriferico = CarregaParametrizacaoPeriferico(empresa, nomeTerminal, itemBalanca);
     ConfiguraBalanca();
     const bool etiquetas = (ProcessoEtiqueta || ProcessoEtiquetaProduto) && m_contexto.ativa;
@@ -607,14 +602,14 @@ void TF_QuarteioDetalhe::FormShow()
     ReiniciaPesagem(true);
 }
 
-void TF_QuarteioDetalhe::abreNumeroEtiqueta(Query *lin)
+void TF_QuarteioDetalhe::abreNumeroEtiqueta(const RegistroPlanta *lin)
 {
     Q_ParametroNumeroEtiqueta->close();
     Q_ParametroNumeroEtiqueta->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(lin->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
     Q_ParametroNumeroEtiqueta->open();
 }
 
-void TF_QuarteioDetalhe::abreEnderecamento(Query *lin)
+void TF_QuarteioDetalhe::abreEnderecamento(const RegistroPlanta *lin)
 {
     const Field almox = lin->fieldByName(QStringLiteral("codigo_almoxarifado_producao"));
     if (almox.isNull() || almox.asString().trimmed().isEmpty()) {
@@ -627,7 +622,7 @@ void TF_QuarteioDetalhe::abreEnderecamento(Query *lin)
     }
 }
 
-void TF_QuarteioDetalhe::leEnderecoDaLinha(Query *lin)
+void TF_QuarteioDetalhe::leEnderecoDaLinha(const RegistroPlanta *lin)
 {
     const Field endereco = lin->fieldByName(QStringLiteral("id_endereco_almoxarifado"));
     if (endereco.isNull() || endereco.asString().trimmed().isEmpty()) {
@@ -646,7 +641,7 @@ void TF_QuarteioDetalhe::leEnderecoDaLinha(Query *lin)
     }
 }
 
-void TF_QuarteioDetalhe::avisaLimitePesoMinimo(Query *par)
+void TF_QuarteioDetalhe::avisaLimitePesoMinimo(const RegistroPlanta *par)
 {
     const double limite = par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat();
     if (limite <= 0) {
@@ -656,7 +651,7 @@ void TF_QuarteioDetalhe::avisaLimitePesoMinimo(Query *par)
     }
 }
 
-void TF_QuarteioDetalhe::leMovimentos(Query *par)
+void TF_QuarteioDetalhe::leMovimentos(const RegistroPlanta *par)
 {
     const Field entrada = par->fieldByName(QStringLiteral("tipo_mov_quarteio_entrada"));
     if (entrada.isNull() || entrada.asString().trimmed().isEmpty()) {
@@ -677,7 +672,7 @@ void TF_QuarteioDetalhe::leMovimentos(Query *par)
     }
 }
 
-void TF_QuarteioDetalhe::leLayout(Query *par)
+void TF_QuarteioDetalhe::leLayout(const RegistroPlanta *par)
 {
     const Field layout = par->fieldByName(QStringLiteral("layout_quarteio"));
     if (layout.isNull() || layout.asString().trimmed().isEmpty()) {
@@ -891,7 +886,7 @@ void TF_QuarteioDetalhe::ReiniciaPesagem(bool LimpaProduto)
 
 void TF_QuarteioDetalhe::Atualiza_Grids()
 {
-    const QDate dia = m_contexto.dataMovimento->date();
+    const QDate dia = m_contexto.dataMovimento;
     if (dia.isValid()) {
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao")).setAsDate(dia);
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao_fim")).setAsDate(dia.addDays(1));
@@ -899,7 +894,7 @@ void TF_QuarteioDetalhe::Atualiza_Grids()
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao")).clear(FieldType::Date);
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao_fim")).clear(FieldType::Date);
     }
-    Q_PesagemQuarteio->paramByName(QStringLiteral("linha_producao")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("id_linha_producao")).asFloat());
+    Q_PesagemQuarteio->paramByName(QStringLiteral("linha_producao")).setAsFloat(m_contexto.servico->idLinhaProducao());
     Q_PesagemQuarteio->paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(m_contexto.idTabelaPcp);
     grdPesagemQuarteio->open();
 }

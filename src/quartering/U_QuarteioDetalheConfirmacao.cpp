@@ -168,7 +168,7 @@ void TF_QuarteioDetalhe::verificaOrdemAtiva()
     }
     Query q;
     q.sql() = SqlEstacao::ordemAtiva();
-    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
+    q.paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_contexto.servico->codigoEmpresa());
     q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(ordem);
     q.open();
     if (!q.isEmpty())
@@ -181,7 +181,7 @@ void TF_QuarteioDetalhe::verificaOrdemAtiva()
 
 void TF_QuarteioDetalhe::verificaCodigoFabrica()
 {
-    if (m_contexto.linha->fieldByName(QStringLiteral("CODIGO_FABRICA")).isNull())
+    if (m_contexto.servico->linha().fieldByName(QStringLiteral("CODIGO_FABRICA")).isNull())
         falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "É Necessário Configurar o Código de Fábrica no Cadastro de Linha de Produção!"), 14);
 }
 
@@ -196,7 +196,7 @@ void TF_QuarteioDetalhe::verificaProdutoInformado()
 
 void TF_QuarteioDetalhe::verificaMovimentosDoQuarteio()
 {
-    Query *par = m_contexto.parametros;
+    const RegistroPlanta *par = &m_contexto.servico->parametros();
     const Field entrada = par->fieldByName(QStringLiteral("tipo_mov_quarteio_entrada"));
     if (entrada.isNull()) {
         falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Informe o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
@@ -215,7 +215,7 @@ void TF_QuarteioDetalhe::verificaMovimentosDoQuarteio()
 
 void TF_QuarteioDetalhe::verificaLayoutDoQuarteio()
 {
-    const Field layout = m_contexto.parametros->fieldByName(QStringLiteral("layout_quarteio"));
+    const Field layout = m_contexto.servico->parametros().fieldByName(QStringLiteral("layout_quarteio"));
     if (layout.isNull()) {
         falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
         return;
@@ -319,7 +319,7 @@ bool TF_QuarteioDetalhe::pedeEtiqueta() const
 // False when the hindquarter/plate rule refused the piece: nothing was written and nothing else runs.
 bool TF_QuarteioDetalhe::gravaPeca(double sequencialProduto, const ItemOrdem &item)
 {
-    const QString codigoFabrica = m_contexto.linha->fieldByName(QStringLiteral("codigo_fabrica")).asString();
+    const QString codigoFabrica = m_contexto.servico->linha().fieldByName(QStringLiteral("codigo_fabrica")).asString();
     if (id_registro_abate != 0 && !ValidaQuartoTraseiroPA(tipo_peca, banda, sequencialProduto, id_registro_abate))
         return false;
     // Drawn once the piece is accepted: a refused piece uses up no box number.
@@ -507,12 +507,8 @@ void TF_QuarteioDetalhe::Imprime_Etiquetas(double p_id_lote_entrada, double p_id
 // It only says why: a caller inside a transaction shows it after its commit.
 QString TF_QuarteioDetalhe::requisitaEtiqueta(double p_id_lote_entrada, double p_id_idioma, double p_setar2Via, double p_idMotivo2Via)
 {
-    Query *par = m_contexto.parametros;
-    const Field empresa = m_contexto.linha->fieldByName(QStringLiteral("codigo_empresa"));
-    par->close();
-    par->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.asFloat());
-    par->open();
-    const Field layout = par->fieldByName(QStringLiteral("layout_quarteio"));
+    const Field empresa = m_contexto.servico->linha().fieldByName(QStringLiteral("codigo_empresa"));
+    const Field layout = m_contexto.servico->releParametros().fieldByName(QStringLiteral("layout_quarteio"));
     if (layout.isNull())
         return QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!!");
     // The weight read after the label starts afresh.

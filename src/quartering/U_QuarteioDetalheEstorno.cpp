@@ -365,7 +365,7 @@ void TF_QuarteioDetalheEstorno::SpeedButton2Click()
     if (!SpeedButton2->isEnabled())
         return;
     const bool ultima = rdbUltimaPesagem->isChecked();
-    const QString permissao = m_estacao->PermissaoEstorno();
+    const QString permissao = m_estacao->servicoParametros().PermissaoEstorno();
     if (ultima && permissao.isEmpty()) {
         ModalRunner::warning(this, atencao(), semPermissaoUltima());
         return;
@@ -403,7 +403,7 @@ bool TF_QuarteioDetalheEstorno::estorna()
         naoEncontrada();
         return true;
     }
-    const double limite = m_estacao->LimiteTempoEstorno();
+    const double limite = m_estacao->servicoParametros().LimiteTempoEstorno();
     if (rdbUltimaPesagem->isChecked() && lote.fieldByName(QStringLiteral("LIMITE_SEGUNDOS_ETIQUETA")).asFloat() > limite) {
         ModalRunner::warning(this, atencao(),
                              TF_QuarteioDetalhe::MensagemLimiteTempo(limite, lote.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));

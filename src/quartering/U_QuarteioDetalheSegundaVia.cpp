@@ -1,7 +1,6 @@
 // Second copies at the station: the stock label dialog, opened on the box number of the grid's current
-// row, and the right to print second copies.
+// row.
 #include "U_QuarteioDetalhe.h"
-#include "U_PesagemGancheiraSegundaViaGarrao.h"
 
 #include "ExceptionHook.h"
 #include "Query.h"
@@ -27,10 +26,4 @@ void TF_QuarteioDetalhe::btnSegundaViaClick()
     if (Q_PesagemQuarteio->isActive() && !Q_PesagemQuarteio->isEmpty())
         dialogo.Edit1->setText(Q_PesagemQuarteio->fieldByName(QStringLiteral("NUMERO_CAIXA")).asString());
     dialogo.showModal();
-}
-
-bool TF_QuarteioDetalhe::PermiteSegundaVia(const QString &usuario)
-{
-    // The same right the classification copies check after a supervisor's login.
-    return ::PermiteSegundaVia(usuario);
 }

@@ -10,7 +10,6 @@
 #include "RotinasBD.h"
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
-#include "U_Quarteio.h"
 #include "EtiquetaCarcaca.h"
 #include "U_QuarteioDetalheConsultas.h"
 #include "U_QuarteioDetalheSql.h"
@@ -211,14 +210,12 @@ void TF_QuarteioDetalhe::reabreParametros()
     // Fresh parameters for every label: a parameter changed elsewhere counts from the next one.
     if (m_verificacoesAbertas > 1)
         return;
-    Query *par = m_contexto.parametros;
-    par->close();
-    par->open();
+    m_contexto.servico->releParametros();
 }
 
 void TF_QuarteioDetalhe::aplicaPadraoDaMeia(const QString &texto)
 {
-    Query *par = m_contexto.parametros;
+    const RegistroPlanta *par = &m_contexto.servico->parametros();
     if (par->fieldByName(QStringLiteral("validar_padrao_etq_rastreab")).asInteger() != 1)
         return;
     const QString meia = texto.mid(14, 1);
@@ -239,7 +236,7 @@ qint64 TF_QuarteioDetalhe::registroDaEtiqueta(const QString &etiqueta)
 
 void TF_QuarteioDetalhe::verificaLiberacaoDaCarcaca(VerificacaoEtiqueta &v, qint64 registro, int bandaNumero)
 {
-    const qint64 regra = m_contexto.parametros->fieldByName(QStringLiteral("bloqueia_quarteio_pesagem_conf")).asInteger();
+    const qint64 regra = m_contexto.servico->parametros().fieldByName(QStringLiteral("bloqueia_quarteio_pesagem_conf")).asInteger();
     if (regra == 1) {
         const ConsultasEstacao::Conferencia c = m_consultas->conferenciaDaCarcaca(registro, bandaNumero);
         if (!c.existe)
@@ -609,7 +606,7 @@ bool TF_QuarteioDetalhe::carcacaAbatidaHaMuitosDias()
     if (!data_abate.isValid() || data_abate.isNull())
         throw std::runtime_error("the slaughter date of the carcass is missing");
     const qint64 dias = data_abate.toDateTime().date().daysTo(DataServidor().date());
-    const Field limite = m_contexto.linha->fieldByName(QStringLiteral("DIAS_LIMITE_DATA_ABATE"));
+    const Field limite = m_contexto.servico->linha().fieldByName(QStringLiteral("DIAS_LIMITE_DATA_ABATE"));
     const qint64 diasLimite = limite.isNull() ? 0 : limite.asInteger();
     if (dias <= diasLimite)
         return false;
@@ -641,7 +638,7 @@ bool TF_QuarteioDetalhe::composicaoJaLida()
 
 void TF_QuarteioDetalhe::verificaMotivosDeDesclassificacao(const QList<ConsultasEstacao::PesagemCarcaca> &pesagem)
 {
-    const qint64 modo = m_contexto.parametros->fieldByName(QStringLiteral("utiliza_bloq_mot_desclas_quart")).asInteger();
+    const qint64 modo = m_contexto.servico->parametros().fieldByName(QStringLiteral("utiliza_bloq_mot_desclas_quart")).asInteger();
     if (modo == 0 && Q_ParametroQuarteioProdutoMotivo->isActive() && !Q_ParametroQuarteioProdutoMotivo->isEmpty()) {
         for (const ConsultasEstacao::PesagemCarcaca &linha : pesagem) {
             if (linha.motivo.isEmpty() || Q_ParametroQuarteioProdutoMotivo->locate(QStringLiteral("SIGLA"), linha.motivo))

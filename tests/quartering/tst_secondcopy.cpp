@@ -577,7 +577,7 @@ private slots:
         QVERIFY(!demo.isEmpty());
         b.plant->exec(QStringLiteral("UPDATE kelda_rh.funcionario SET permite_impressao_2_via = %1")
                           .arg(permite < 0 ? QStringLiteral("NULL") : QString::number(permite)));
-        QCOMPARE(TF_QuarteioDetalhe::PermiteSegundaVia(QString(usuario).replace(QLatin1String("{demo}"), demo)), esperado);
+        QCOMPARE(ServicoParametros::PermiteSegundaVia(QString(usuario).replace(QLatin1String("{demo}"), demo)), esperado);
     }
 };
 
