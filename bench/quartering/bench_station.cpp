@@ -122,7 +122,7 @@ bool medeEtiquetas(TF_QuarteioDetalhe *st, const QString &etiqueta, int rodadas,
         t.start();
         st->ValidaEtiquetaCarcaca(st->edtManualID, st->edtManualID->text(), falha);
         const double ms = double(t.nsecsElapsed()) / 1e6;
-        if (falha || !st->Pesando) {
+        if (falha || !st->sessao()->Pesando) {
             out << "label " << etiqueta << " was refused; dialogs: " << dialogos.join(QLatin1Char(',')) << "\n";
             return false;
         }
@@ -140,7 +140,7 @@ void medeQuadros(TF_QuarteioDetalhe *st, QTcpSocket *balanca, int rodadas)
     for (int i = 0; i < rodadas; ++i) {
         balanca->write(quadro(1.0, false));
         balanca->flush();
-        if (!espera([&] { return !st->btnConfirma->isEnabled() && st->Nova_Pesagem; })) {
+        if (!espera([&] { return !st->btnConfirma->isEnabled() && st->sessao()->Nova_Pesagem; })) {
             ++perdidos;
             continue;
         }

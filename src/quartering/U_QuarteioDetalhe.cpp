@@ -49,23 +49,6 @@ using ExceptionHook::guarded;
 TF_QuarteioDetalhe *F_QuarteioDetalhe = nullptr;
 TF_QuarteioImpressora *F_QuarteioImpressora = nullptr;
 
-namespace U_QuarteioDetalhe {
-double id_linha_producao = 0;
-QDateTime data_producao;
-int dias_validade = 0;
-bool etiqueta_lida = false;
-qint32 id_registro_abate = 0;
-qint32 banda = 0;
-qint32 tipo_peca = 0;
-qint32 id_carcaca_pesagem = 0;
-QVariant data_abate;
-QString sexo_carcaca;
-QString codigo_produto_anterior;
-double peso_liquido = 0;
-} // namespace U_QuarteioDetalhe
-
-using namespace U_QuarteioDetalhe;
-
 namespace {
 
 QString kAbrir() { return QCoreApplication::translate("U_QuarteioDetalhe", "F1-&Abrir Pesagem"); }
@@ -184,7 +167,8 @@ TLedSwitch::TLedSwitch(QWidget *parent) : QCheckBox(parent)
                                  "QCheckBox::indicator:checked { background: #00e000; }"));
 }
 
-TF_QuarteioDetalhe::TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget *parent) : TF_Single_Form5(parent), m_contexto(contexto)
+TF_QuarteioDetalhe::TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget *parent)
+    : TF_Single_Form5(parent), m_contexto(contexto), m_sessao(new SessaoPesagem(this))
 {
     setObjectName(QStringLiteral("F_QuarteioDetalhe"));
     setWindowTitle(QCoreApplication::translate("U_QuarteioDetalhe", "Detalhes da Pesagem do Quarteio"));
@@ -538,8 +522,8 @@ void TF_QuarteioDetalhe::FormCreate()
     TF_Single_Form5::FormCreate();
     objBalanca = new TBalanca();
     AjustaSeparadores();
-    vtipoPecaOld = 0;
-    vidEspecieOld = 0;
+    m_sessao->vtipoPecaOld = 0;
+    m_sessao->vidEspecieOld = 0;
     F_QuarteioImpressora = new TF_QuarteioImpressora(this);
 }
 
@@ -564,7 +548,7 @@ void TF_QuarteioDetalhe::FormDestroy()
 
 bool TF_QuarteioDetalhe::pesagemAberta() const
 {
-    return btnAbrirPesagem->text() == kEncerrar();
+    return m_sessao->pesagemAberta();
 }
 
 void TF_QuarteioDetalhe::FormShow()
@@ -574,31 +558,33 @@ void TF_QuarteioDetalhe::FormShow()
     const RegistroPlanta *par = &m_contexto.servico->parametros();
     const RegistroPlanta *lin = &m_contexto.servico->linha();
 
-    ProcessoEtiqueta = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 1;
-    ProcessoEtiquetaProduto = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 2;
+    m_sessao->ProcessoEtiqueta = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 1;
+    m_sessao->ProcessoEtiquetaProduto = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 2;
     abreNumeroEtiqueta(lin);
     abreEnderecamento(lin);
     leEnderecoDaLinha(lin);
-    id_linha_producao = lin->fieldByName(QStringLiteral("id_linha_producao")).asFloat();
-    data_producao = DataServidor();
+    m_sessao->id_linha_producao = lin->fieldByName(QStringLiteral("id_linha_producao")).asFloat();
+    m_sessao->data_producao = DataServidor();
     avisaLimitePesoMinimo(par);
     leMovimentos(par);
     leLayout(par);
-    txtOrdemProducao->setText(QString::number(m_contexto.idTabelaPcp));
-    nomeTerminal = NomeEstacao();
+    m_sessao->setOrdemProducao(m_contexto.idTabelaPcp);
+    txtOrdemProducao->setText(QString::number(m_sessao->ordemProducao()));
+    m_sessao->nomeTerminal = NomeEstacao();
     const qint32 empresa = ConsultasEstacao::idInteiro(lin->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
     const qint32 itemBalanca =
         m_contexto.idParametroBalancaItem;
-    parametroPeriferico = CarregaParametrizacaoPeriferico(empresa, nomeTerminal, itemBalanca);
+    parametroPeriferico = CarregaParametrizacaoPeriferico(empresa, m_sessao->nomeTerminal, itemBalanca);
     ConfiguraBalanca();
-    const bool etiquetas = (ProcessoEtiqueta || ProcessoEtiquetaProduto) && m_contexto.ativa;
+    const bool etiquetas = (m_sessao->ProcessoEtiqueta || m_sessao->ProcessoEtiquetaProduto) && m_contexto.ativa;
     for (QToolButton *b : {btnUltimaEtiqueta, btnSegundaVia, btnImpressora}) {
         b->setEnabled(etiquetas);
         b->setVisible(etiquetas);
     }
     limpaPesagemAoMostrar();
     abreDispositivosAoMostrar();
-    txtOrdemProducao->setText(QString::number(m_contexto.idTabelaPcp));
+    m_sessao->setOrdemProducao(m_contexto.idTabelaPcp);
+    txtOrdemProducao->setText(QString::number(m_sessao->ordemProducao()));
     ReiniciaPesagem(true);
 }
 
@@ -628,16 +614,16 @@ void TF_QuarteioDetalhe::leEnderecoDaLinha(const RegistroPlanta *lin)
     if (endereco.isNull() || endereco.asString().trimmed().isEmpty()) {
         ModalRunner::error(this, kErro(), QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Endereço do Almoxarifado no Cadastro de Linha de Produção! "));
     } else {
-        id_endereco_almox = endereco.asFloat();
-        cbxEnderecamento->setKeyValue(QVariant(id_endereco_almox));
+        m_sessao->id_endereco_almox = endereco.asFloat();
+        cbxEnderecamento->setKeyValue(QVariant(m_sessao->id_endereco_almox));
         Query q;
         q.sql() = SqlEstacao::enderecoDoAlmoxarifado();
-        q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(id_endereco_almox);
+        q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(m_sessao->id_endereco_almox);
         q.open();
         if (q.isEmpty())
             ModalRunner::error(this, kErro(), QCoreApplication::translate("U_QuarteioDetalhe", "Endereço do Almoxarifado Inválido"));
         else
-            codigo_almox = double(q.fieldByName(QStringLiteral("Codigo_Almoxarifado")).asInteger());
+            m_sessao->codigo_almox = double(q.fieldByName(QStringLiteral("Codigo_Almoxarifado")).asInteger());
     }
 }
 
@@ -658,8 +644,8 @@ void TF_QuarteioDetalhe::leMovimentos(const RegistroPlanta *par)
         ModalRunner::error(this, kErro(),
                            QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção! "));
     } else {
-        tipo_movimento_entrada = entrada.asFloat();
-        especie_movimento = par->hasField(QStringLiteral("especie_mov_entrada"))
+        m_sessao->tipo_movimento_entrada = entrada.asFloat();
+        m_sessao->especie_movimento = par->hasField(QStringLiteral("especie_mov_entrada"))
                                 ? par->fieldByName(QStringLiteral("especie_mov_entrada")).asString()
                                 : QString();
     }
@@ -668,7 +654,7 @@ void TF_QuarteioDetalhe::leMovimentos(const RegistroPlanta *par)
         ModalRunner::error(this, kErro(),
                            QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Tipos de Movimento de Saída do Quarteio no Cadastro de Parâmetros de Produção! "));
     } else {
-        tipo_movimento_saida = saida.asFloat();
+        m_sessao->tipo_movimento_saida = saida.asFloat();
     }
 }
 
@@ -679,7 +665,7 @@ void TF_QuarteioDetalhe::leLayout(const RegistroPlanta *par)
         ModalRunner::error(this, kErro(),
                            QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção! "));
     } else if (LayoutAtivo(layout.asFloat()) != 0) {
-        id_layout = layout.asFloat();
+        m_sessao->id_layout = layout.asFloat();
     } else {
         ModalRunner::error(this, kErro(), QCoreApplication::translate("U_QuarteioDetalhe", "O Layout (%1) encontra-se inativo! Por favor, verifique! ").arg(layout.asString()));
     }
@@ -690,18 +676,18 @@ void TF_QuarteioDetalhe::limpaPesagemAoMostrar()
     pnlMensagem->show();
     lblMensagem->show();
     lblMensagem->setCaption(QString());
-    LedConfirma->setLigado(false);
-    Estorno = false;
-    PesoMinimoNovaPesagem = 0;
-    Nova_Pesagem = true;
+    confirmacao(false);
+    m_sessao->Estorno = false;
+    m_sessao->PesoMinimoNovaPesagem = 0;
+    m_sessao->Nova_Pesagem = true;
     txtProduto->clear();
-    btnConfirma->setEnabled(false);
     chkPesagemAuto->setEnabled(false);
     edtTara->setEnabled(false);
+    m_sessao->setPesagemAberta(false);
     corLegenda(btnAbrirPesagem, kAbrir(), "navy");
     edtManualID->setFocus();
-    etiqueta_lida = false;
-    Pesando = false;
+    m_sessao->etiqueta_lida = false;
+    m_sessao->Pesando = false;
 }
 
 void TF_QuarteioDetalhe::abreDispositivosAoMostrar()
@@ -731,7 +717,7 @@ void TF_QuarteioDetalhe::done(int r)
 
 void TF_QuarteioDetalhe::FormClose()
 {
-    Pesando = false;
+    m_sessao->Pesando = false;
     FechaDispositivos();
     // Labels still printing report on this screen and run their statements on its connection: they end
     // first. Every printer route gives up after its own wait, so the bound is only reached by a fault.
@@ -799,6 +785,7 @@ void TF_QuarteioDetalhe::mostraPesos(const QString &bruto, const QString &tara, 
 
 void TF_QuarteioDetalhe::confirmacao(bool ligada)
 {
+    m_sessao->setPodeConfirmar(ligada);
     if (ligada)
         LedConfirma->setEnabled(true);
     LedConfirma->setLigado(ligada);
@@ -818,10 +805,11 @@ void TF_QuarteioDetalhe::btnAbrirPesagemClick()
     edtTara->setEnabled(true);
     edtManualID->clear();
     edtManualID->setFocus();
-    if (btnAbrirPesagem->text() != kAbrir()) {
+    if (m_sessao->pesagemAberta()) {
+        m_sessao->setPesagemAberta(false);
         corLegenda(btnAbrirPesagem, kAbrir(), "green");
-        Nova_Pesagem = false;
-        Pesando = false;
+        m_sessao->Nova_Pesagem = false;
+        m_sessao->Pesando = false;
         lblPesagemDesativada->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Pesagem Desativada"));
         lblPesagemDesativada->setGeometry(0, 0, pnlPesagem->width() - 4, pnlPesagem->height());
         lblPesagemDesativada->show();
@@ -831,9 +819,10 @@ void TF_QuarteioDetalhe::btnAbrirPesagemClick()
         lblPesoLiquido->clear();
         mostraPesos(QString(), QString(), QString());
     } else {
+        m_sessao->setPesagemAberta(true);
         corLegenda(btnAbrirPesagem, kEncerrar(), "red");
-        Nova_Pesagem = true;
-        Pesando = false;
+        m_sessao->Nova_Pesagem = true;
+        m_sessao->Pesando = false;
         lblPesagemDesativada->hide();
         lblPesoBruto->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Peso Bruto"));
         lblTara->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Tara"));
@@ -846,11 +835,7 @@ void TF_QuarteioDetalhe::btnAbrirPesagemClick()
 void TF_QuarteioDetalhe::ReiniciaPesagem(bool LimpaProduto)
 {
     Atualiza_Grids();
-    id_carcaca_pesagem = 0;
-    id_registro_abate = 0;
-    banda = 0;
-    tipo_peca = 0;
-    data_abate = QVariant();
+    m_sessao->esqueceCarcaca();
     AjustaSeparadores();
     if (edtManualID->isVisible() && edtManualID->isEnabled() && !edtManualID->isReadOnly() && parametroPeriferico.TipoLeitor == QLatin1String("L"))
         edtManualID->setFocus();
@@ -869,17 +854,16 @@ void TF_QuarteioDetalhe::ReiniciaPesagem(bool LimpaProduto)
         corDeFundo(edtProduto, false);
         txtProduto->clear();
     }
-    erro = false;
-    Pesando = false;
-    Nova_Pesagem = false;
+    m_sessao->erro = false;
+    m_sessao->Pesando = false;
+    m_sessao->Nova_Pesagem = false;
     lblPesagemDesativada->hide();
     lblPesagemDesativada->clear();
     lblPesoBruto->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Peso Bruto"));
     lblTara->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Tara"));
     lblPesoLiquido->setText(QCoreApplication::translate("U_QuarteioDetalhe", "Líquido"));
     mostraPesos(QStringLiteral("0.000"), QStringLiteral("0.000"), QStringLiteral("0.000"));
-    LedConfirma->setLigado(false);
-    btnConfirma->setEnabled(false);
+    confirmacao(false);
     lblMensagem->setCaption(QString());
     edtManualID->clear();
 }

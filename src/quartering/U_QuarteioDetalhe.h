@@ -1,6 +1,7 @@
 #pragma once
 
 #include "C_Form5.h"
+#include "SessaoPesagem.h"
 #include "TParametrizacaoPeriferico.h"
 #include "ServicoParametros.h"
 #include "U_QuarteioDetalheConsultas.h"
@@ -156,36 +157,8 @@ public:
     // State.
     TBalanca *objBalanca = nullptr;
     TParametrizacaoPeriferico parametroPeriferico;
-    QString nomeTerminal;
-    bool Nova_Pesagem = false;
-    bool Pesando = false;
-    bool erro = false;
-    bool erro_codigo_barras = false;
-    bool Estorno = false;
-    QString CodBarra;
-    int qtd_dig = 0;
-    bool ProcessoEtiqueta = false;
-    bool ProcessoEtiquetaProduto = false;
-    bool produtoImprimeEtiqueta = false;
-    long double PesoMinimoNovaPesagem = 0;
-    double valor_tara = 0;
-    double tara_produto = 0;
-    double tara_embalagem = 0;
-    double tara_caixa = 0;
-    double p_pesoCarretilha = 0;
-    double p_pesoGancheira = 0;
-    double tipo_movimento_entrada = 0;
-    double tipo_movimento_saida = 0;
-    QString especie_movimento;
-    double id_layout = 0;
-    double id_endereco_almox = 0;
-    double codigo_almox = 0;
-    double id_especie = 0;
-    double id_linha_abate = 0;
-    QString descricao_especie;
-    QString descricao_linha;
-    double vtipoPecaOld = 0;
-    double vidEspecieOld = 0;
+    // The weighing this screen shows: the piece, the station's state and the arming of the confirmation.
+    SessaoPesagem *sessao() const { return m_sessao; }
 
     // Screen.
     void FormCreate() override;
@@ -318,6 +291,7 @@ private:
     void confirmacao(bool ligada);
     double taraAtual() const;
     ContextoEstacao m_contexto;
+    SessaoPesagem *m_sessao = nullptr;
     bool m_fechada = false;
     bool m_lendoEtiqueta = false;
     std::unique_ptr<ConsultasEstacao> m_consultas;
@@ -377,7 +351,6 @@ private:
     void desarma();
     void rearma();
     QString linhaDeConfirmacao(const QString &numeroCaixa) const;
-    bool m_confirmando = false;
     QString m_linhaConfirmacao;
 
     // The steps of the reading at confirmation, in their order.
@@ -397,18 +370,3 @@ extern TF_QuarteioDetalhe *F_QuarteioDetalhe;
 // The station's printer port dialog, while a station lives.
 extern TF_QuarteioImpressora *F_QuarteioImpressora;
 
-// The station unit's own state, shared by the label checks and the confirmation.
-namespace U_QuarteioDetalhe {
-extern double id_linha_producao;
-extern QDateTime data_producao;
-extern int dias_validade;
-extern bool etiqueta_lida;
-extern qint32 id_registro_abate;
-extern qint32 banda;
-extern qint32 tipo_peca;
-extern qint32 id_carcaca_pesagem;
-extern QVariant data_abate;
-extern QString sexo_carcaca;
-extern QString codigo_produto_anterior;
-extern double peso_liquido;
-} // namespace U_QuarteioDetalhe

@@ -28,8 +28,6 @@
 #include <stdexcept>
 #include <QCoreApplication>
 
-using namespace U_QuarteioDetalhe;
-
 namespace {
 
 const QChar CR = QChar(13);
@@ -67,10 +65,9 @@ void TF_QuarteioDetalhe::btnConfirmaClick()
 {
     // A stable weight arriving while one of this handler's dialogs is open clicks the button again: the
     // piece being confirmed is the same piece.
-    if (m_confirmando)
+    if (!m_sessao->iniciaConfirmacao())
         return;
-    m_confirmando = true;
-    const auto fim = qScopeGuard([this] { m_confirmando = false; });
+    const auto fim = qScopeGuard([this] { m_sessao->terminaConfirmacao(); });
     try {
         confirmaPeca();
     } catch (...) {
@@ -84,46 +81,46 @@ void TF_QuarteioDetalhe::btnConfirmaClick()
 void TF_QuarteioDetalhe::confirmaPeca()
 {
     m_linhaConfirmacao.clear();
-    erro = false;
-    erro_codigo_barras = false;
+    m_sessao->erro = false;
+    m_sessao->erro_codigo_barras = false;
 
-    LocalizaParametros(CodBarra.length(), QStringLiteral("NUMERO_CAIXA"));
+    LocalizaParametros(m_sessao->CodBarra.length(), QStringLiteral("NUMERO_CAIXA"));
     verificaTaraEEndereco();
     verificaOrdemAtiva();
     VerificaQuantidadePlano();
     verificaCodigoFabrica();
     verificaProdutoInformado();
-    if (!erro && edtManualID->text().isEmpty()) {
+    if (!m_sessao->erro && edtManualID->text().isEmpty()) {
         MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Código de Barras!"), 24);
-        erro = true;
-        erro_codigo_barras = true;
+        m_sessao->erro = true;
+        m_sessao->erro_codigo_barras = true;
     }
-    if (!erro)
+    if (!m_sessao->erro)
         verificaMovimentosDoQuarteio();
-    if (!erro && (ProcessoEtiqueta || ProcessoEtiquetaProduto))
+    if (!m_sessao->erro && (m_sessao->ProcessoEtiqueta || m_sessao->ProcessoEtiquetaProduto))
         verificaLayoutDoQuarteio();
-    if (!erro)
+    if (!m_sessao->erro)
         verificaEnderecoEscolhido();
-    if (!erro && !VerificaEnderecoBloqueado(QVariant(id_endereco_almox)))
-        erro = true;
-    if (!erro && peso_liquido <= 0) {
+    if (!m_sessao->erro && !VerificaEnderecoBloqueado(QVariant(m_sessao->id_endereco_almox)))
+        m_sessao->erro = true;
+    if (!m_sessao->erro && m_sessao->peso_liquido <= 0) {
         ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Peso Zerado(0)!\rPeso Inválido!!"), 24, true);
-        erro = true;
+        m_sessao->erro = true;
     }
-    if (!erro) {
+    if (!m_sessao->erro) {
         LerEtiqueta();
-        if (!erro)
+        if (!m_sessao->erro)
             ValidaProdutoCarcaca();
     }
     const double sequencial = SequencialProduto(edtProduto->text());
     const ItemOrdem item = itemDaOrdem(sequencial);
-    if (!erro && !VerificaCapacidadeEndereco(id_endereco_almox, sequencial))
-        erro = true;
-    if (!erro)
+    if (!m_sessao->erro && !VerificaCapacidadeEndereco(m_sessao->id_endereco_almox, sequencial))
+        m_sessao->erro = true;
+    if (!m_sessao->erro)
         verificaLimitesDePeso(sequencial);
 
-    // The scale disables the button when the piece moved or left while a dialog was open.
-    if (btnConfirma->isEnabled() && !Estorno && !erro) {
+    // The scale withdraws the confirmation when the piece moved or left while a dialog was open.
+    if (m_sessao->podeConfirmar() && !m_sessao->Estorno && !m_sessao->erro) {
         if (!gravaPeca(sequencial, item)) {
             // The hindquarter/plate rule refused the piece and said why: the screen stays as it is, and the
             // same piece is not offered again until it has been lifted.
@@ -131,7 +128,7 @@ void TF_QuarteioDetalhe::confirmaPeca()
             return;
         }
     }
-    if (btnConfirma->isEnabled() && !Estorno)
+    if (m_sessao->podeConfirmar() && !m_sessao->Estorno)
         rearma();
     ReiniciaPesagem(false);
     // Cleared with the reset above; shown again so that the operator can read what was recorded, until
@@ -143,7 +140,7 @@ void TF_QuarteioDetalhe::confirmaPeca()
 void TF_QuarteioDetalhe::falhaConfirmacao(const QString &texto, int tamanho)
 {
     MensagemPainel(texto, tamanho);
-    erro = true;
+    m_sessao->erro = true;
 }
 
 void TF_QuarteioDetalhe::verificaTaraEEndereco()
@@ -154,7 +151,7 @@ void TF_QuarteioDetalhe::verificaTaraEEndereco()
                          12);
     if (cbxEnderecamento->currentText().trimmed().isEmpty())
         falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Atenção! Informe o Endereçamento"), 16);
-    valor_tara = tara;
+    m_sessao->valor_tara = tara;
 }
 
 void TF_QuarteioDetalhe::verificaOrdemAtiva()
@@ -202,15 +199,15 @@ void TF_QuarteioDetalhe::verificaMovimentosDoQuarteio()
         falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Informe o Tipo de Movimento de Entrada do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
         return;
     }
-    tipo_movimento_entrada = entrada.asFloat();
-    especie_movimento = par->hasField(QStringLiteral("especie_mov_entrada")) ? par->fieldByName(QStringLiteral("especie_mov_entrada")).asString()
+    m_sessao->tipo_movimento_entrada = entrada.asFloat();
+    m_sessao->especie_movimento = par->hasField(QStringLiteral("especie_mov_entrada")) ? par->fieldByName(QStringLiteral("especie_mov_entrada")).asString()
                                                                               : QString();
     const Field saida = par->fieldByName(QStringLiteral("tipo_mov_quarteio_saida"));
     if (saida.isNull()) {
         falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Informe o Tipo de Movimento de Saída do Quarteio no Cadastro de Parâmetros de Produção!!"), 12);
         return;
     }
-    tipo_movimento_saida = saida.asFloat();
+    m_sessao->tipo_movimento_saida = saida.asFloat();
 }
 
 void TF_QuarteioDetalhe::verificaLayoutDoQuarteio()
@@ -221,7 +218,7 @@ void TF_QuarteioDetalhe::verificaLayoutDoQuarteio()
         return;
     }
     if (LayoutAtivo(layout.asFloat()) != 0) {
-        id_layout = layout.asFloat();
+        m_sessao->id_layout = layout.asFloat();
         return;
     }
     falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "O Layout (%1) encontra-se inativo! Por favor, verifique!").arg(layout.asString()), 12);
@@ -233,7 +230,7 @@ void TF_QuarteioDetalhe::verificaEnderecoEscolhido()
         falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Endereço do Almoxarifado!!"), 12);
         return;
     }
-    id_endereco_almox = cbxEnderecamento->keyValue().toDouble();
+    m_sessao->id_endereco_almox = cbxEnderecamento->keyValue().toDouble();
     verificaAlmoxarifadoDoEndereco();
 }
 
@@ -241,27 +238,27 @@ void TF_QuarteioDetalhe::verificaAlmoxarifadoDoEndereco()
 {
     Query q;
     q.sql() = SqlEstacao::enderecoDoAlmoxarifado();
-    q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(id_endereco_almox);
+    q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(m_sessao->id_endereco_almox);
     q.open();
     if (q.isEmpty()) {
         falhaConfirmacao(QCoreApplication::translate("U_QuarteioDetalhe", "Endereço do Almoxarifado Inválido!!"), 12);
         return;
     }
-    codigo_almox = q.fieldByName(QStringLiteral("Codigo_Almoxarifado")).asFloat();
+    m_sessao->codigo_almox = q.fieldByName(QStringLiteral("Codigo_Almoxarifado")).asFloat();
     // Cattle bought for a third party's slaughter goes to that owner's warehouse.
     q.close();
     q.sql() = SqlEstacao::almoxarifadoDoProprietario();
     q.paramByName(QStringLiteral("id_registro_abate")).setAsFloat(campoDaCarcaca("ID_REGISTRO_ABATE").toDouble());
     q.open();
     if (!q.isEmpty())
-        codigo_almox = q.fieldByName(QStringLiteral("codigo_almoxarifado")).asFloat();
+        m_sessao->codigo_almox = q.fieldByName(QStringLiteral("codigo_almoxarifado")).asFloat();
 }
 
 TF_QuarteioDetalhe::ItemOrdem TF_QuarteioDetalhe::itemDaOrdem(double sequencialProduto)
 {
     Query q;
     q.sql() = SqlEstacao::itemDaOrdem();
-    q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(txtOrdemProducao->text().toDouble());
+    q.paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(m_sessao->ordemProducao());
     q.paramByName(QStringLiteral("seq_produto")).setAsFloat(sequencialProduto);
     q.open();
     ItemOrdem item;
@@ -292,20 +289,20 @@ void TF_QuarteioDetalhe::verificaLimitesDePeso(double sequencialProduto)
     };
     const double minimo = limite("pcp_peso_min", "prd_peso_min");
     const double maximo = limite("pcp_peso_max", "prd_peso_max");
-    if (peso_liquido >= minimo && peso_liquido <= maximo)
+    if (m_sessao->peso_liquido >= minimo && m_sessao->peso_liquido <= maximo)
         return;
     ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Peso Inválido!!\rO peso deve estar entre %1 Kg e %2 Kg.")
                             .arg(FormatFloat(QStringLiteral(",0.000"), minimo), FormatFloat(QStringLiteral(",0.000"), maximo)),
                         24, true);
-    erro = true;
+    m_sessao->erro = true;
 }
 
 // The write ------------------------------------------------------------------------------------------
 
 QString TF_QuarteioDetalhe::numeroDaCaixa(const QString &codigoFabrica)
 {
-    if (!ProcessoEtiqueta)
-        return CodBarra; // no stock label: the carcass label is the box
+    if (!m_sessao->ProcessoEtiqueta)
+        return m_sessao->CodBarra; // no stock label: the carcass label is the box
     const double sequencial = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_NUMERO_CAIXA"));
     return CompoeNumeroCaixa(sequencial, Q_ParametroNumeroEtiqueta->fieldByName(QStringLiteral("formato_numero_caixa")).asString(),
                              Q_ParametroNumeroEtiqueta->fieldByName(QStringLiteral("imprime_empresa")).asFloat(), codigoFabrica);
@@ -313,14 +310,14 @@ QString TF_QuarteioDetalhe::numeroDaCaixa(const QString &codigoFabrica)
 
 bool TF_QuarteioDetalhe::pedeEtiqueta() const
 {
-    return ProcessoEtiqueta || (ProcessoEtiquetaProduto && produtoImprimeEtiqueta);
+    return m_sessao->ProcessoEtiqueta || (m_sessao->ProcessoEtiquetaProduto && m_sessao->produtoImprimeEtiqueta);
 }
 
 // False when the hindquarter/plate rule refused the piece: nothing was written and nothing else runs.
 bool TF_QuarteioDetalhe::gravaPeca(double sequencialProduto, const ItemOrdem &item)
 {
     const QString codigoFabrica = m_contexto.servico->linha().fieldByName(QStringLiteral("codigo_fabrica")).asString();
-    if (id_registro_abate != 0 && !ValidaQuartoTraseiroPA(tipo_peca, banda, sequencialProduto, id_registro_abate))
+    if (m_sessao->id_registro_abate != 0 && !ValidaQuartoTraseiroPA(m_sessao->tipo_peca, m_sessao->banda, sequencialProduto, m_sessao->id_registro_abate))
         return false;
     // Drawn once the piece is accepted: a refused piece uses up no box number.
     const QString numeroCaixa = numeroDaCaixa(codigoFabrica);
@@ -332,7 +329,7 @@ bool TF_QuarteioDetalhe::gravaPeca(double sequencialProduto, const ItemOrdem &it
     try {
         const double idQuarteio = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_QUARTEIO"));
         const double idLote = ProximoSequencial(QStringLiteral("KELDA_PCP.SQ_LOTE_ENTRADA"));
-        const double idioma = IdiomaLayout(id_layout);
+        const double idioma = IdiomaLayout(m_sessao->id_layout);
         gravaDados(idQuarteio, idLote, sequencialProduto, item, numeroCaixa, idioma);
         if (pedeEtiqueta())
             etiquetaRecusada = requisitaEtiqueta(idLote, idioma, 0, 0);
@@ -358,21 +355,21 @@ void TF_QuarteioDetalhe::gravaDados(double idQuarteio, double idLote, double seq
     Query q;
     q.sql() = SqlEstacao::gravaQuarteio();
     q.paramByName(QStringLiteral("id_quarteio")).setAsFloat(idQuarteio);
-    q.paramByName(QStringLiteral("codigo_almoxarifado")).setAsFloat(codigo_almox);
-    q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(id_endereco_almox);
+    q.paramByName(QStringLiteral("codigo_almoxarifado")).setAsFloat(m_sessao->codigo_almox);
+    q.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(m_sessao->id_endereco_almox);
     q.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(sequencialProduto);
-    numeroOuNulo(q.paramByName(QStringLiteral("id_carcaca_pesagem")), id_carcaca_pesagem);
+    numeroOuNulo(q.paramByName(QStringLiteral("id_carcaca_pesagem")), m_sessao->id_carcaca_pesagem);
     q.paramByName(QStringLiteral("data_movimentacao")).setAsDateTime(agora);
-    q.paramByName(QStringLiteral("peso")).setAsFloat(peso_liquido);
-    q.paramByName(QStringLiteral("tara")).setAsFloat(valor_tara);
-    q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(id_linha_producao);
+    q.paramByName(QStringLiteral("peso")).setAsFloat(m_sessao->peso_liquido);
+    q.paramByName(QStringLiteral("tara")).setAsFloat(m_sessao->valor_tara);
+    q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_sessao->id_linha_producao);
     q.paramByName(QStringLiteral("forma_pesagem")).setAsString(QStringLiteral("Q"));
-    q.paramByName(QStringLiteral("tipo_peca")).setValue(FieldType::Integer, tipoPecaGravado(tipo_peca));
+    q.paramByName(QStringLiteral("tipo_peca")).setValue(FieldType::Integer, tipoPecaGravado(m_sessao->tipo_peca));
     q.paramByName(QStringLiteral("id_lote_entrada_saida")).clear(FieldType::Float);
-    numeroOuNulo(q.paramByName(QStringLiteral("id_registro_abate")), id_registro_abate);
-    numeroOuNulo(q.paramByName(QStringLiteral("banda")), banda);
+    numeroOuNulo(q.paramByName(QStringLiteral("id_registro_abate")), m_sessao->id_registro_abate);
+    numeroOuNulo(q.paramByName(QStringLiteral("banda")), m_sessao->banda);
     q.paramByName(QStringLiteral("historico_estoque")).clear(FieldType::String);
-    q.paramByName(QStringLiteral("nome_terminal")).setAsString(nomeTerminal);
+    q.paramByName(QStringLiteral("nome_terminal")).setAsString(m_sessao->nomeTerminal);
     numeroOuNulo(q.paramByName(QStringLiteral("id_tabela_pcp")), m_contexto.idTabelaPcp);
     q.execSql();
 
@@ -393,34 +390,34 @@ void TF_QuarteioDetalhe::gravaDados(double idQuarteio, double idLote, double seq
 void TF_QuarteioDetalhe::gravaLote(double idLote, double sequencialProduto, const ItemOrdem &item, const QString &numeroCaixa, double idioma,
                                    const QDateTime &agora)
 {
-    const QDateTime base = data_abate.isNull() || !data_abate.isValid() ? data_producao : data_abate.toDateTime();
-    const QDate validade = dias_validade >= 1 ? base.date().addDays(dias_validade) : base.date();
+    const QDateTime base = m_sessao->data_abate.isNull() || !m_sessao->data_abate.isValid() ? m_sessao->data_producao : m_sessao->data_abate.toDateTime();
+    const QDate validade = m_sessao->dias_validade >= 1 ? base.date().addDays(m_sessao->dias_validade) : base.date();
     Query l;
     l.sql() = SqlEstacao::gravaLoteEntrada();
     l.paramByName(QStringLiteral("id_lote_entrada")).setAsFloat(idLote);
     l.paramByName(QStringLiteral("numero_caixa")).setAsString(numeroCaixa);
     l.paramByName(QStringLiteral("data_producao")).setAsDate(agora.date());
     l.paramByName(QStringLiteral("sequencial_produto")).setAsFloat(sequencialProduto);
-    l.paramByName(QStringLiteral("peso")).setAsFloat(peso_liquido);
-    l.paramByName(QStringLiteral("tipo_movimento")).setAsFloat(tipo_movimento_entrada);
-    l.paramByName(QStringLiteral("especie_movimento")).setAsString(especie_movimento);
+    l.paramByName(QStringLiteral("peso")).setAsFloat(m_sessao->peso_liquido);
+    l.paramByName(QStringLiteral("tipo_movimento")).setAsFloat(m_sessao->tipo_movimento_entrada);
+    l.paramByName(QStringLiteral("especie_movimento")).setAsString(m_sessao->especie_movimento);
     l.paramByName(QStringLiteral("data_validade")).setAsDate(validade);
-    l.paramByName(QStringLiteral("tara_total")).setAsFloat(tara_produto);
-    l.paramByName(QStringLiteral("tara_embalagem")).setAsFloat(tara_embalagem);
-    l.paramByName(QStringLiteral("tara_caixa")).setAsFloat(tara_caixa);
+    l.paramByName(QStringLiteral("tara_total")).setAsFloat(m_sessao->tara_produto);
+    l.paramByName(QStringLiteral("tara_embalagem")).setAsFloat(m_sessao->tara_embalagem);
+    l.paramByName(QStringLiteral("tara_caixa")).setAsFloat(m_sessao->tara_caixa);
     numeroOuNulo(l.paramByName(QStringLiteral("id_idioma")), idioma);
-    dataOuNula(l.paramByName(QStringLiteral("data_abate")), data_abate);
+    dataOuNula(l.paramByName(QStringLiteral("data_abate")), m_sessao->data_abate);
     l.paramByName(QStringLiteral("codigo_sif")).setAsString(Q_ParametroNumeroEtiqueta->isActive() && !Q_ParametroNumeroEtiqueta->isEmpty()
                                                                 ? Q_ParametroNumeroEtiqueta->fieldByName(QStringLiteral("sif")).asString()
                                                                 : QString());
-    l.paramByName(QStringLiteral("codigo_almoxarifado")).setAsFloat(codigo_almox);
-    l.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(id_endereco_almox);
-    const bool achou = Q_Enderecamento->locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), QVariant(id_endereco_almox));
+    l.paramByName(QStringLiteral("codigo_almoxarifado")).setAsFloat(m_sessao->codigo_almox);
+    l.paramByName(QStringLiteral("id_endereco_almoxarifado")).setAsFloat(m_sessao->id_endereco_almox);
+    const bool achou = Q_Enderecamento->locate(QStringLiteral("ID_ENDERECO_ALMOXARIFADO"), QVariant(m_sessao->id_endereco_almox));
     numeroOuNulo(l.paramByName(QStringLiteral("id_camara")), achou ? Q_Enderecamento->fieldByName(QStringLiteral("ID_CAMARA")).asFloat() : 0);
     numeroOuNulo(l.paramByName(QStringLiteral("id_tabela_pcp")), m_contexto.idTabelaPcp);
-    l.paramByName(QStringLiteral("nome_terminal")).setAsString(nomeTerminal);
+    l.paramByName(QStringLiteral("nome_terminal")).setAsString(m_sessao->nomeTerminal);
     numeroOuNulo(l.paramByName(QStringLiteral("id_parametro_lote")), item.idParametroLote);
-    l.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(id_linha_producao);
+    l.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_sessao->id_linha_producao);
     numeroOuNulo(l.paramByName(QStringLiteral("id_item_tabela_pcp")), item.idItemTabelaPcp);
     l.execSql();
 }
@@ -449,9 +446,8 @@ void TF_QuarteioDetalhe::mostraFalhaDaGravacao(const std::exception &e)
 
 void TF_QuarteioDetalhe::desarma()
 {
-    LedConfirma->setLigado(false);
-    btnConfirma->setEnabled(false);
-    Nova_Pesagem = false;
+    confirmacao(false);
+    m_sessao->Nova_Pesagem = false;
 }
 
 void TF_QuarteioDetalhe::rearma()
@@ -461,7 +457,7 @@ void TF_QuarteioDetalhe::rearma()
     edtManualID->clear();
     const bool leitorDeTeclado = edtManualID->isVisible() && edtManualID->isEnabled() && !edtManualID->isReadOnly()
                                  && parametroPeriferico.TipoLeitor == QLatin1String("L");
-    if (erro_codigo_barras || leitorDeTeclado)
+    if (m_sessao->erro_codigo_barras || leitorDeTeclado)
         edtManualID->setFocus();
     else
         edtProduto->setFocus();
@@ -474,7 +470,7 @@ QString TF_QuarteioDetalhe::linhaDeConfirmacao(const QString &numeroCaixa) const
     if (digitada != numeroCaixa && digitada.startsWith(QLatin1Char('R')))
         etiqueta = digitada;
     QString peca;
-    switch (tipo_peca) {
+    switch (m_sessao->tipo_peca) {
     case 1: peca = QCoreApplication::translate("U_QuarteioDetalhe", " - Traseiro"); break;
     case 2: peca = QStringLiteral(" - PA"); break;
     case 3: peca = QCoreApplication::translate("U_QuarteioDetalhe", " - Dianteiro"); break;
@@ -482,7 +478,7 @@ QString TF_QuarteioDetalhe::linhaDeConfirmacao(const QString &numeroCaixa) const
     default: break;
     }
     return QCoreApplication::translate("U_QuarteioDetalhe", "Etiqueta : %1. Banda: %2%3. Peso Liquido: %4, Gravada com Sucesso")
-        .arg(etiqueta, banda == 1 ? QStringLiteral("A") : QStringLiteral("B"), peca, FormatFloat(QStringLiteral("0.00"), peso_liquido));
+        .arg(etiqueta, m_sessao->banda == 1 ? QStringLiteral("A") : QStringLiteral("B"), peca, FormatFloat(QStringLiteral("0.00"), m_sessao->peso_liquido));
 }
 
 // Labels -------------------------------------------------------------------------------------------
@@ -525,7 +521,7 @@ QString TF_QuarteioDetalhe::requisitaEtiqueta(double p_id_lote_entrada, double p
     etq.portaImpressora = F_QuarteioImpressora ? F_QuarteioImpressora->cmbPortaImpressora->currentText() : QString();
     etq.idLayoutImpressao = double(layout.asInteger());
     etq.idLoteEntrada = p_id_lote_entrada;
-    etq.nomeTerminal = nomeTerminal;
+    etq.nomeTerminal = m_sessao->nomeTerminal;
     etq.idIdioma = p_id_idioma;
     etq.idLinhaProducao = 0;
     etq.codigoEmpresa = empresa.value();

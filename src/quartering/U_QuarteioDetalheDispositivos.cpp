@@ -29,8 +29,6 @@
 #include <QCoreApplication>
 
 using ExceptionHook::guarded;
-using namespace U_QuarteioDetalhe;
-
 namespace {
 
 QString kAdvertencia() { return QCoreApplication::translate("U_QuarteioDetalhe", ".:: Advertência ::."); }
@@ -179,8 +177,8 @@ void TF_QuarteioDetalhe::balancaPerdida()
     m_esperaBalanca->stop();
     m_quadroPendente.clear();
     confirmacao(false);
-    Nova_Pesagem = false;
-    peso_liquido = 0;
+    m_sessao->Nova_Pesagem = false;
+    m_sessao->peso_liquido = 0;
     mostraPesos(QString(), QString(), QString());
     if (!msgBalancaPerdida->isVisible())
         msgBalancaPerdida->show();
@@ -199,7 +197,7 @@ void TF_QuarteioDetalhe::ProcessaLeituraBalanca(const QString &texto)
 
 void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
 {
-    if (!Pesando)
+    if (!m_sessao->Pesando)
         return;
     try {
         dispositivoBalanca->le(vString);
@@ -216,20 +214,19 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
         // Kept to the scale's grams: the difference of two readings is not always a whole number of them
         // in binary (30.3 - 0.2 gives 30.0999...), and the limits and the record must see what is shown.
         N = std::round(N * 1000) / 1000;
-        peso_liquido = N;
+        m_sessao->peso_liquido = N;
         const QString bruto = FormatFloat(QStringLiteral("###0.000"), G);
         const QString txtT = QStringLiteral("-") + FormatFloat(QStringLiteral("0.000"), tara);
         const QString liquido = FormatFloat(QStringLiteral("###0.000"), N);
         mostraPesos(bruto, txtT, liquido);
 
         if (objBalanca->PesoEstavel()) {
-            if (!Nova_Pesagem && (G == 0 || G <= PesoMinimoNovaPesagem)) {
-                Nova_Pesagem = true;
-                btnConfirma->setEnabled(false);
-                LedConfirma->setLigado(false);
+            if (!m_sessao->Nova_Pesagem && (G == 0 || G <= m_sessao->PesoMinimoNovaPesagem)) {
+                m_sessao->Nova_Pesagem = true;
+                confirmacao(false);
             }
             if (G > 0) {
-                if (Nova_Pesagem && G >= PesoMinimoNovaPesagem) {
+                if (m_sessao->Nova_Pesagem && G >= m_sessao->PesoMinimoNovaPesagem) {
                     confirmacao(true);
                     if (chkPesagemAuto->isChecked())
                         btnConfirma->click();
@@ -240,8 +237,8 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
                 mostraPesos(bruto, txtT, liquido);
             }
         } else {
-            if (!Nova_Pesagem && G <= PesoMinimoNovaPesagem)
-                Nova_Pesagem = true;
+            if (!m_sessao->Nova_Pesagem && G <= m_sessao->PesoMinimoNovaPesagem)
+                m_sessao->Nova_Pesagem = true;
             confirmacao(false);
         }
     } catch (const ExceptionHook::Abort &) {
@@ -254,8 +251,8 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
 
 void TF_QuarteioDetalhe::ComDataPacketLeitorPacket(const QString &Str)
 {
-    CodBarra = EtiquetaCarcaca::semBrancos(Str).toUpper(); // as read, and upper-cased as a typed code is
-    if (CodBarra.isEmpty())
+    m_sessao->CodBarra = EtiquetaCarcaca::semBrancos(Str).toUpper(); // as read, and upper-cased as a typed code is
+    if (m_sessao->CodBarra.isEmpty())
         return;
     const bool serial = parametroPeriferico.TipoLeitor == QLatin1String("S");
     // The reader stays quiet while its code is handled; whatever arrives meanwhile is dropped. However the
@@ -267,14 +264,14 @@ void TF_QuarteioDetalhe::ComDataPacketLeitorPacket(const QString &Str)
             dispositivoLeitor->ouve();
     });
 
-    if (CodBarra.startsWith(QLatin1Char('P')) && CodBarra.mid(1, 1) != QLatin1String("A")) {
+    if (m_sessao->CodBarra.startsWith(QLatin1Char('P')) && m_sessao->CodBarra.mid(1, 1) != QLatin1String("A")) {
         bool ok = false;
-        const qint64 codigo = CodBarra.mid(2, 10).toLongLong(&ok);
+        const qint64 codigo = m_sessao->CodBarra.mid(2, 10).toLongLong(&ok);
         if (!ok)
-            throw std::runtime_error(("'" + CodBarra.mid(2, 10) + "' is not a valid integer value").toStdString());
+            throw std::runtime_error(("'" + m_sessao->CodBarra.mid(2, 10) + "' is not a valid integer value").toStdString());
         edtProduto->setText(QString::number(codigo));
     } else {
-        edtManualID->setText(CodBarra);
+        edtManualID->setText(m_sessao->CodBarra);
         edtManualIDExit();
     }
     focusNextChild();

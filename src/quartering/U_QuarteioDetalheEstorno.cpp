@@ -374,8 +374,8 @@ void TF_QuarteioDetalheEstorno::SpeedButton2Click()
         ModalRunner::warning(this, atencao(), semPermissaoEtiqueta());
         return;
     }
-    m_estacao->Estorno = true;
-    m_estacao->Pesando = false;
+    m_estacao->sessao()->Estorno = true;
+    m_estacao->sessao()->Pesando = false;
     const QString pergunta = ultima ? QCoreApplication::translate("U_QuarteioDetalheEstorno", "Confirma o estorno da Última Pesagem?")
                                     : QCoreApplication::translate("U_QuarteioDetalheEstorno", "Confirma o estorno da Etiqueta Informada?");
     if (ModalRunner::message(this, QMessageBox::Question, atencao(), pergunta, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
@@ -463,7 +463,7 @@ void TF_QuarteioDetalheEstorno::gravaEstorno(double idRegistro)
 
 void TF_QuarteioDetalheEstorno::saiDoEstorno()
 {
-    m_estacao->Estorno = false;
-    m_estacao->Pesando = true;
+    m_estacao->sessao()->Estorno = false;
+    m_estacao->sessao()->Pesando = true;
     done(QDialog::Accepted);
 }

@@ -39,10 +39,10 @@ void TF_QuarteioDetalhe::btnEstornoClick()
     // One reader port at a time: the dialog takes the reader over while it is open. Nothing is recorded
     // meanwhile, whatever the scale sends.
     FechaLeitor();
-    Estorno = true;
-    Pesando = false;
+    m_sessao->Estorno = true;
+    m_sessao->Pesando = false;
     auto depois = [this] {
-        Estorno = false;
+        m_sessao->Estorno = false;
         AbreLeitor();
         ReiniciaPesagem(true);
     };
@@ -71,7 +71,7 @@ void TF_QuarteioDetalhe::btnUltimaEtiquetaClick()
     Query &q = *Q_UltimaEtiqueta;
     q.close();
     q.paramByName(QStringLiteral("username")).setAsString(UsuarioAtual().trimmed());
-    q.paramByName(QStringLiteral("imprime_etiqueta")).setAsInteger(ProcessoEtiquetaProduto ? 1 : 0);
+    q.paramByName(QStringLiteral("imprime_etiqueta")).setAsInteger(m_sessao->ProcessoEtiquetaProduto ? 1 : 0);
     q.paramByName(QStringLiteral("Data_Movimentacao")).setAsDate(m_contexto.dataMovimento);
     q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_contexto.servico->idLinhaProducao());
     q.open();

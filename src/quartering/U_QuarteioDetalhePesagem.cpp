@@ -30,8 +30,6 @@
 #include <QToolButton>
 #include <QCoreApplication>
 
-using namespace U_QuarteioDetalhe;
-
 double TF_QuarteioDetalhe::taraAtual() const
 {
     return double(edtTara->Value());
@@ -41,7 +39,7 @@ double TF_QuarteioDetalhe::taraAtual() const
 
 void TF_QuarteioDetalhe::edtProdutoEnter()
 {
-    codigo_produto_anterior = edtProduto->text().trimmed();
+    m_sessao->codigo_produto_anterior = edtProduto->text().trimmed();
 }
 
 bool TF_QuarteioDetalhe::edtProdutoKeyDown(QKeyEvent *event)
@@ -76,7 +74,7 @@ void TF_QuarteioDetalhe::btnProdutoClick()
 {
     if (!btnProduto->isEnabled())
         return;
-    codigo_produto_anterior = edtProduto->text().trimmed();
+    m_sessao->codigo_produto_anterior = edtProduto->text().trimmed();
     edtProduto->setFocus();
 
     // The order number, the piece types and the family are numbers the station holds, never typed text.
@@ -118,7 +116,7 @@ void TF_QuarteioDetalhe::btnProdutoClick()
 void TF_QuarteioDetalhe::edtProdutoExit()
 {
     const QString codigo = edtProduto->text().trimmed();
-    if (codigo == codigo_produto_anterior)
+    if (codigo == m_sessao->codigo_produto_anterior)
         return;
 
     bool falha = false;
@@ -126,11 +124,11 @@ void TF_QuarteioDetalhe::edtProdutoExit()
     if (falha) {
         edtProduto->clear();
         edtProduto->setFocus();
-        Pesando = false;
+        m_sessao->Pesando = false;
         return;
     }
 
-    produtoImprimeEtiqueta = false;
+    m_sessao->produtoImprimeEtiqueta = false;
     if (codigo.isEmpty()) {
         txtProduto->clear();
         lblMensagem->setCaption(QString());
@@ -153,22 +151,22 @@ void TF_QuarteioDetalhe::edtProdutoExit()
         ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto não encontrado nesta ordem de produção!"), 24, true);
         edtProduto->setFocus();
         txtProduto->clear();
-        erro = true;
+        m_sessao->erro = true;
     } else if (Q_Produto->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat() == 0) {
         ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto sem Peso Bruto Informado no cadastro!\rAcesse o cadastro de Produtos e informe o Peso Bruto"),
                             22, true);
         recusaProduto();
-        erro = true;
+        m_sessao->erro = true;
     } else {
         const RegistroPlanta *par = &m_contexto.servico->parametros();
         txtProduto->setText(Q_Produto->fieldByName(QStringLiteral("DESCRICAO")).asString());
-        dias_validade = ConsultasEstacao::idInteiro(Q_Produto->fieldByName(QStringLiteral("DIAS_VALIDADE")).asFloat());
-        PesoMinimoNovaPesagem = (long double)par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat() / 100
+        m_sessao->dias_validade = ConsultasEstacao::idInteiro(Q_Produto->fieldByName(QStringLiteral("DIAS_VALIDADE")).asFloat());
+        m_sessao->PesoMinimoNovaPesagem = (long double)par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat() / 100
                                 * Q_Produto->fieldByName(QStringLiteral("PESO_BRUTO")).asFloat();
-        produtoImprimeEtiqueta = Q_Produto->fieldByName(QStringLiteral("imprime_etiqueta_quarteio")).asInteger() == 1;
+        m_sessao->produtoImprimeEtiqueta = Q_Produto->fieldByName(QStringLiteral("imprime_etiqueta_quarteio")).asInteger() == 1;
         CalculaTara();
         if (pesagemAberta())
-            Pesando = true;
+            m_sessao->Pesando = true;
         const double seq = Q_Produto->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat();
         Query *motivos = par->fieldByName(QStringLiteral("utiliza_bloq_mot_desclas_quart")).asInteger() != 0
                              ? Q_MotivoDesclassificacaoProduto
@@ -177,7 +175,7 @@ void TF_QuarteioDetalhe::edtProdutoExit()
         motivos->paramByName(QStringLiteral("sequencial_produto")).setAsFloat(seq);
         motivos->open();
     }
-    lblMensagem->setCaption(!erro && Pesando ? QCoreApplication::translate("U_QuarteioDetalhe", "Aguardando Pesagem Produto...") : QString());
+    lblMensagem->setCaption(!m_sessao->erro && m_sessao->Pesando ? QCoreApplication::translate("U_QuarteioDetalhe", "Aguardando Pesagem Produto...") : QString());
 }
 
 void TF_QuarteioDetalhe::CalculaTara()
@@ -198,40 +196,40 @@ void TF_QuarteioDetalhe::CalculaTara()
                                             "as embalagens cadastradas, embalagem individual e coletiva"));
         throw ExceptionHook::Abort();
     }
-    valor_tara = tara;
-    tara_produto = valor_tara;
-    tara_caixa = Q_Tara->fieldByName(QStringLiteral("peso_embalagem")).asFloat();
-    tara_embalagem = Q_Tara->fieldByName(QStringLiteral("embalagem_individual")).asFloat()
+    m_sessao->valor_tara = tara;
+    m_sessao->tara_produto = m_sessao->valor_tara;
+    m_sessao->tara_caixa = Q_Tara->fieldByName(QStringLiteral("peso_embalagem")).asFloat();
+    m_sessao->tara_embalagem = Q_Tara->fieldByName(QStringLiteral("embalagem_individual")).asFloat()
                      + Q_Tara->fieldByName(QStringLiteral("embalagem_coletiva")).asFloat();
 
-    p_pesoCarretilha = 0;
-    p_pesoGancheira = 0;
+    m_sessao->p_pesoCarretilha = 0;
+    m_sessao->p_pesoGancheira = 0;
     if (Q_Produto->fieldByName(QStringLiteral("TIPO_CLASSIFICACAO")).asString() == QLatin1String("CCO")) {
         const RegistroPlanta *par = &m_contexto.servico->parametros();
         if (!par->lido())
             par = &m_contexto.servico->releParametros();
-        p_pesoCarretilha = par->fieldByName(QStringLiteral("tara_carretilha")).asFloat();
+        m_sessao->p_pesoCarretilha = par->fieldByName(QStringLiteral("tara_carretilha")).asFloat();
         if (Q_Produto->fieldByName(QStringLiteral("TARA_CARRETILHA")).asFloat() > 0)
-            p_pesoCarretilha = Q_Produto->fieldByName(QStringLiteral("TARA_CARRETILHA")).asFloat();
+            m_sessao->p_pesoCarretilha = Q_Produto->fieldByName(QStringLiteral("TARA_CARRETILHA")).asFloat();
         if (Q_Produto->fieldByName(QStringLiteral("UTILIZA_GANCHEIRA")).asInteger() == 1) {
-            p_pesoGancheira = par->fieldByName(QStringLiteral("tara_gancheira")).asFloat();
+            m_sessao->p_pesoGancheira = par->fieldByName(QStringLiteral("tara_gancheira")).asFloat();
             if (Q_Produto->fieldByName(QStringLiteral("TARA_GANCHEIRA")).asFloat() > 0)
-                p_pesoGancheira = Q_Produto->fieldByName(QStringLiteral("TARA_GANCHEIRA")).asFloat();
+                m_sessao->p_pesoGancheira = Q_Produto->fieldByName(QStringLiteral("TARA_GANCHEIRA")).asFloat();
         }
     }
-    edtTara->setValue(valor_tara + p_pesoCarretilha + p_pesoGancheira);
+    edtTara->setValue(m_sessao->valor_tara + m_sessao->p_pesoCarretilha + m_sessao->p_pesoGancheira);
 }
 
 void TF_QuarteioDetalhe::recusaProduto()
 {
     // Nothing of the refused product, nor of the one before it, stays armed: the carcass stays read and
     // another product can be chosen for it.
-    Pesando = false;
+    m_sessao->Pesando = false;
     confirmacao(false);
-    produtoImprimeEtiqueta = false;
-    PesoMinimoNovaPesagem = 0;
-    valor_tara = tara_produto = tara_caixa = tara_embalagem = 0;
-    p_pesoCarretilha = p_pesoGancheira = 0;
+    m_sessao->produtoImprimeEtiqueta = false;
+    m_sessao->PesoMinimoNovaPesagem = 0;
+    m_sessao->valor_tara = m_sessao->tara_produto = m_sessao->tara_caixa = m_sessao->tara_embalagem = 0;
+    m_sessao->p_pesoCarretilha = m_sessao->p_pesoGancheira = 0;
     edtTara->setValue(0);
     edtProduto->clear();
     txtProduto->clear();
@@ -260,5 +258,5 @@ void TF_QuarteioDetalhe::carregaProdutoProposto(const QString &codigo)
 
 void TF_QuarteioDetalhe::edtTaraExit()
 {
-    valor_tara = double(edtTara->Value());
+    m_sessao->valor_tara = double(edtTara->Value());
 }

@@ -23,8 +23,6 @@
 #include <stdexcept>
 #include <QCoreApplication>
 
-using namespace U_QuarteioDetalhe;
-
 namespace {
 
 QString kAbrir() { return QCoreApplication::translate("U_QuarteioDetalhe", "F1-&Abrir Pesagem"); }
@@ -91,30 +89,30 @@ void TF_QuarteioDetalhe::edtManualIDExit()
         return;
     m_lendoEtiqueta = true;
     const auto fim = qScopeGuard([this] { m_lendoEtiqueta = false; });
-    CodBarra = edtManualID->text().trimmed().toUpper();
-    if (CodBarra == QLatin1String("PA")) {
-        tipo_peca = 9;
-        etiqueta_lida = true;
+    m_sessao->CodBarra = edtManualID->text().trimmed().toUpper();
+    if (m_sessao->CodBarra == QLatin1String("PA")) {
+        m_sessao->tipo_peca = 9;
+        m_sessao->etiqueta_lida = true;
         return;
     }
-    if (chkManual->isChecked() && CodBarra.size() < EtiquetaCarcaca::kTamanho) {
-        const int n = int(CodBarra.size());
+    if (chkManual->isChecked() && m_sessao->CodBarra.size() < EtiquetaCarcaca::kTamanho) {
+        const int n = int(m_sessao->CodBarra.size());
         LocalizaParametros(n, QStringLiteral("NUMERO_CAIXA"));
         const qint64 digitos = Q_ParametoCodigoBarras->isEmpty() ? 0 : Q_ParametoCodigoBarras->fieldByName(QStringLiteral("QTD_DIGITOS")).asInteger();
         if (digitos != n) {
-            qtd_dig = EtiquetaCarcaca::kTamanho - n;
-            CodBarra = EtiquetaCarcaca::preencheZeros(CodBarra);
-            edtManualID->setText(CodBarra);
+            m_sessao->qtd_dig = EtiquetaCarcaca::kTamanho - n;
+            m_sessao->CodBarra = EtiquetaCarcaca::preencheZeros(m_sessao->CodBarra);
+            edtManualID->setText(m_sessao->CodBarra);
         } else {
-            tipo_peca = 0;
-            etiqueta_lida = true;
+            m_sessao->tipo_peca = 0;
+            m_sessao->etiqueta_lida = true;
         }
     }
     // The check's own flag: a failure left by an earlier piece is not this label's.
     bool falhou = false;
     ValidaEtiquetaCarcaca(edtManualID, edtManualID->text(), falhou);
     if (falhou) {
-        erro = true;
+        m_sessao->erro = true;
         ReiniciaPesagem(true);
     } else {
         btnProduto->setEnabled(true);
@@ -162,7 +160,7 @@ void TF_QuarteioDetalhe::ValidaEtiquetaCarcaca(QWidget *Sender, const QString &E
     VerificacaoEtiqueta v{Falha};
     ++m_verificacoesAbertas;
     const auto fim = qScopeGuard([this] { --m_verificacoesAbertas; });
-    codigo_produto_anterior.clear(); // 1. the next exit of the product field checks again
+    m_sessao->codigo_produto_anterior.clear(); // 1. the next exit of the product field checks again
     verificaFormaDaEtiqueta(v, texto); // 2-4
     reabreParametros(); // 5
     if (v.falhou)
@@ -198,7 +196,7 @@ void TF_QuarteioDetalhe::verificaFormaDaEtiqueta(VerificacaoEtiqueta &v, const Q
     case EtiquetaCarcaca::Forma::Tipo:
         falhaEtiqueta(v, CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! O tipo de carcaça informado está errado! São aceitos somente os valores: "
                                              "1, 2 ou 3 (Traseiro, PA ou Dianteiro)!"));
-        Pesando = false;
+        m_sessao->Pesando = false;
         break;
     case EtiquetaCarcaca::Forma::Valida:
         break;
@@ -261,9 +259,9 @@ void TF_QuarteioDetalhe::mostraCarcaca(qint64 registro, int bandaNumero, int tip
     // Another kind of piece needs another product.
     const double tipoLido = campoDaCarcaca("TIPO").toDouble();
     const double especieLida = campoDaCarcaca("ID_ESPECIE").toDouble();
-    if (tipoLido != vtipoPecaOld || especieLida != vidEspecieOld) {
-        vtipoPecaOld = tipoLido;
-        vidEspecieOld = especieLida;
+    if (tipoLido != m_sessao->vtipoPecaOld || especieLida != m_sessao->vidEspecieOld) {
+        m_sessao->vtipoPecaOld = tipoLido;
+        m_sessao->vidEspecieOld = especieLida;
         edtProduto->clear();
         txtProduto->clear();
     }
@@ -427,7 +425,7 @@ bool TF_QuarteioDetalhe::VerificaCapacidadeEndereco(double idEndereco, double se
 
 void TF_QuarteioDetalhe::VerificaQuantidadePlano()
 {
-    if (erro)
+    if (m_sessao->erro)
         return;
     Query q;
     q.sql() = SqlEstacao::quantidadeDoPlano();
@@ -440,7 +438,7 @@ void TF_QuarteioDetalhe::VerificaQuantidadePlano()
     const double produzida = q.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).isNull() ? 0 : q.fieldByName(QStringLiteral("QUANTIDADE_PRODUZIDA")).asFloat();
     if (produzir > produzida)
         return;
-    erro = true;
+    m_sessao->erro = true;
     try {
         MensagemLinhaPlano(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! A quantidade a produzir do produto \"%1\"\r na OP %2 foi esgotada!")
                                     .arg(edtProduto->text(), QString::number(m_contexto.idTabelaPcp)));
@@ -485,32 +483,32 @@ bool TF_QuarteioDetalhe::RegistroAbateLido(double idRegistro, const QString &mei
 
 void TF_QuarteioDetalhe::LerEtiqueta()
 {
-    erro = false;
+    m_sessao->erro = false;
     if (edtManualID->text().trimmed().isEmpty())
         return;
-    CodBarra = edtManualID->text().trimmed();
+    m_sessao->CodBarra = edtManualID->text().trimmed();
     preencheCodigoManual(); // 2
     if (!formaDeLeituraValida()) // 3
         return;
-    id_registro_abate = ConsultasEstacao::idInteiro(double(registroDaEtiqueta(CodBarra))); // 4
-    banda = digitoDaEtiqueta(CodBarra.mid(14, 1).replace(QLatin1Char('A'), QLatin1Char('1')).replace(QLatin1Char('B'), QLatin1Char('2')));
+    m_sessao->id_registro_abate = ConsultasEstacao::idInteiro(double(registroDaEtiqueta(m_sessao->CodBarra))); // 4
+    m_sessao->banda = digitoDaEtiqueta(m_sessao->CodBarra.mid(14, 1).replace(QLatin1Char('A'), QLatin1Char('1')).replace(QLatin1Char('B'), QLatin1Char('2')));
     leRegistroAbate(); // 5-6
     if (!carcacaPermitidaParaOProduto()) // 7-8
         return;
-    if (RegistroAbateLido(id_registro_abate, CodBarra.mid(14, 2))) { // 9
+    if (RegistroAbateLido(m_sessao->id_registro_abate, m_sessao->CodBarra.mid(14, 2))) { // 9
         MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
         recusaLeitura(true);
         return;
     }
     if (carcacaAbatidaHaMuitosDias() || composicaoJaLida()) // 10-11
         return;
-    if (banda != 1 && banda != 2) { // 12
+    if (m_sessao->banda != 1 && m_sessao->banda != 2) { // 12
         MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Código de Barras Inválido!"), 28);
         recusaLeitura(false);
         return;
     }
-    tipo_peca = digitoDaEtiqueta(CodBarra.mid(15, 1));
-    const QList<ConsultasEstacao::PesagemCarcaca> pesagem = m_consultas->pesagemDaCarcaca(id_registro_abate); // 13
+    m_sessao->tipo_peca = digitoDaEtiqueta(m_sessao->CodBarra.mid(15, 1));
+    const QList<ConsultasEstacao::PesagemCarcaca> pesagem = m_consultas->pesagemDaCarcaca(m_sessao->id_registro_abate); // 13
     if (pesagem.isEmpty()) {
         MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Não foi encontrada a pesagem da carcaça para esta etiqueta lida!"), 18);
         recusaLeitura(false);
@@ -525,8 +523,8 @@ void TF_QuarteioDetalhe::recusaLeitura(bool limpaProduto)
     if (limpaProduto)
         edtProduto->clear();
     edtManualID->clear();
-    erro_codigo_barras = true;
-    erro = true;
+    m_sessao->erro_codigo_barras = true;
+    m_sessao->erro = true;
 }
 
 int TF_QuarteioDetalhe::digitoDaEtiqueta(const QString &caractere)
@@ -540,21 +538,21 @@ int TF_QuarteioDetalhe::digitoDaEtiqueta(const QString &caractere)
 
 void TF_QuarteioDetalhe::preencheCodigoManual()
 {
-    if (!chkManual->isChecked() || CodBarra.size() >= EtiquetaCarcaca::kTamanho)
+    if (!chkManual->isChecked() || m_sessao->CodBarra.size() >= EtiquetaCarcaca::kTamanho)
         return;
-    qtd_dig = EtiquetaCarcaca::kTamanho - int(CodBarra.size());
-    CodBarra = EtiquetaCarcaca::preencheZeros(CodBarra);
-    edtManualID->setText(CodBarra);
+    m_sessao->qtd_dig = EtiquetaCarcaca::kTamanho - int(m_sessao->CodBarra.size());
+    m_sessao->CodBarra = EtiquetaCarcaca::preencheZeros(m_sessao->CodBarra);
+    edtManualID->setText(m_sessao->CodBarra);
 }
 
 bool TF_QuarteioDetalhe::formaDeLeituraValida()
 {
     bool valida = false;
-    if (CodBarra.size() == EtiquetaCarcaca::kTamanho) {
+    if (m_sessao->CodBarra.size() == EtiquetaCarcaca::kTamanho) {
         // Without the prefix the 16th character must be a digit: a letter there is a conversion error.
-        valida = CodBarra.left(1).trimmed() == QLatin1String("R");
+        valida = m_sessao->CodBarra.left(1).trimmed() == QLatin1String("R");
         if (!valida) {
-            const int tipo16 = digitoDaEtiqueta(CodBarra.mid(15, 1));
+            const int tipo16 = digitoDaEtiqueta(m_sessao->CodBarra.mid(15, 1));
             valida = (tipo16 >= 1 && tipo16 <= 3)
                      || (Q_ParametoCodigoBarras->isActive() && !Q_ParametoCodigoBarras->isEmpty()
                          && Q_ParametoCodigoBarras->fieldByName(QStringLiteral("QTD_DIGITOS")).asInteger() == EtiquetaCarcaca::kTamanho);
@@ -565,37 +563,37 @@ bool TF_QuarteioDetalhe::formaDeLeituraValida()
     MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Código de Barras Inválido!"), 24);
     edtManualID->clear();
     edtManualID->setFocus();
-    erro = true;
+    m_sessao->erro = true;
     return false;
 }
 
 void TF_QuarteioDetalhe::leRegistroAbate()
 {
-    const ConsultasEstacao::RegistroAbate r = m_consultas->registroAbate(id_registro_abate, banda);
-    id_especie = r.idEspecie;
-    data_abate = r.dataAbate;
-    id_linha_abate = r.idLinhaAbate;
-    descricao_linha = r.descricaoLinha;
-    descricao_especie = m_consultas->descricaoEspecie(id_especie);
+    const ConsultasEstacao::RegistroAbate r = m_consultas->registroAbate(m_sessao->id_registro_abate, m_sessao->banda);
+    m_sessao->id_especie = r.idEspecie;
+    m_sessao->data_abate = r.dataAbate;
+    m_sessao->id_linha_abate = r.idLinhaAbate;
+    m_sessao->descricao_linha = r.descricaoLinha;
+    m_sessao->descricao_especie = m_consultas->descricaoEspecie(m_sessao->id_especie);
 }
 
 bool TF_QuarteioDetalhe::carcacaPermitidaParaOProduto()
 {
     const qint32 produto = m_consultas->produto(edtProduto->text().trimmed()).sequencial;
-    if (id_linha_abate != 0 && !m_consultas->linhaPermitida(produto, id_linha_abate)) {
+    if (m_sessao->id_linha_abate != 0 && !m_consultas->linhaPermitida(produto, m_sessao->id_linha_abate)) {
         MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida pertence a linha  \"%1\",  que não é permitida para esse produto.")
-                               .arg(descricao_linha),
+                               .arg(m_sessao->descricao_linha),
                       0);
         edtManualID->setFocus();
-        erro = true;
+        m_sessao->erro = true;
         return false;
     }
-    if (!m_consultas->especieDaCarcacaPermitida(produto, id_especie)) {
+    if (!m_consultas->especieDaCarcacaPermitida(produto, m_sessao->id_especie)) {
         MensagemLinha(CR + QCoreApplication::translate("U_QuarteioDetalhe", "Operação não permitida! \rA carcaça lida é da espécie \"%1\" que não é permitida para esse produto.")
-                               .arg(descricao_especie),
+                               .arg(m_sessao->descricao_especie),
                       0);
         edtManualID->setFocus();
-        erro = true;
+        m_sessao->erro = true;
         return false;
     }
     return true;
@@ -603,9 +601,9 @@ bool TF_QuarteioDetalhe::carcacaPermitidaParaOProduto()
 
 bool TF_QuarteioDetalhe::carcacaAbatidaHaMuitosDias()
 {
-    if (!data_abate.isValid() || data_abate.isNull())
+    if (!m_sessao->data_abate.isValid() || m_sessao->data_abate.isNull())
         throw std::runtime_error("the slaughter date of the carcass is missing");
-    const qint64 dias = data_abate.toDateTime().date().daysTo(DataServidor().date());
+    const qint64 dias = m_sessao->data_abate.toDateTime().date().daysTo(DataServidor().date());
     const Field limite = m_contexto.servico->linha().fieldByName(QStringLiteral("DIAS_LIMITE_DATA_ABATE"));
     const qint64 diasLimite = limite.isNull() ? 0 : limite.asInteger();
     if (dias <= diasLimite)
@@ -614,7 +612,7 @@ bool TF_QuarteioDetalhe::carcacaAbatidaHaMuitosDias()
                             .arg(QString::number(dias), limite.isNull() ? QString() : limite.asString()),
                         18, false);
     recusaLeitura(true);
-    Pesando = false;
+    m_sessao->Pesando = false;
     return true;
 }
 
@@ -623,11 +621,11 @@ bool TF_QuarteioDetalhe::composicaoJaLida()
     // The other pieces that make up the product must not have been read either.
     Q_VerificaComposicao->close();
     Q_VerificaComposicao->paramByName(QStringLiteral("codigo_produto")).setAsString(edtProduto->text());
-    Q_VerificaComposicao->paramByName(QStringLiteral("referencia")).setAsInteger(digitoDaEtiqueta(CodBarra.mid(15, 1)));
+    Q_VerificaComposicao->paramByName(QStringLiteral("referencia")).setAsInteger(digitoDaEtiqueta(m_sessao->CodBarra.mid(15, 1)));
     Q_VerificaComposicao->open();
     for (Q_VerificaComposicao->first(); !Q_VerificaComposicao->eof(); Q_VerificaComposicao->next()) {
-        const QString outra = CodBarra.mid(14, 1) + Q_VerificaComposicao->fieldByName(QStringLiteral("referencia_rastreabilidade")).asString();
-        if (RegistroAbateLido(id_registro_abate, outra)) {
+        const QString outra = m_sessao->CodBarra.mid(14, 1) + Q_VerificaComposicao->fieldByName(QStringLiteral("referencia_rastreabilidade")).asString();
+        if (RegistroAbateLido(m_sessao->id_registro_abate, outra)) {
             MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
             recusaLeitura(true);
             return true;
@@ -667,21 +665,21 @@ void TF_QuarteioDetalhe::registraLeitura(const ConsultasEstacao::PesagemCarcaca 
 {
     // Runs after a refused reason too: a piece already recorded is told as well.
     Q_VerificaRastreabilidade->close();
-    Q_VerificaRastreabilidade->paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setAsFloat(id_registro_abate);
-    Q_VerificaRastreabilidade->paramByName(QStringLiteral("TIPO_PECA")).setAsInteger(tipo_peca);
-    Q_VerificaRastreabilidade->paramByName(QStringLiteral("BANDA")).setAsInteger(banda);
+    Q_VerificaRastreabilidade->paramByName(QStringLiteral("ID_REGISTRO_ABATE")).setAsFloat(m_sessao->id_registro_abate);
+    Q_VerificaRastreabilidade->paramByName(QStringLiteral("TIPO_PECA")).setAsInteger(m_sessao->tipo_peca);
+    Q_VerificaRastreabilidade->paramByName(QStringLiteral("BANDA")).setAsInteger(m_sessao->banda);
     Q_VerificaRastreabilidade->open();
     if (!Q_VerificaRastreabilidade->isEmpty()) {
         MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Esta Etiqueta já foi lida!"), 28);
         recusaLeitura(true);
         return;
     }
-    id_carcaca_pesagem = ConsultasEstacao::idInteiro(pesagem.idCarcacaPesagem);
-    sexo_carcaca = pesagem.sexo;
-    data_abate = pesagem.dataAbate;
-    etiqueta_lida = true;
+    m_sessao->id_carcaca_pesagem = ConsultasEstacao::idInteiro(pesagem.idCarcacaPesagem);
+    m_sessao->sexo_carcaca = pesagem.sexo;
+    m_sessao->data_abate = pesagem.dataAbate;
+    m_sessao->etiqueta_lida = true;
     if (pesagemAberta())
-        Pesando = true;
+        m_sessao->Pesando = true;
 }
 
 bool TF_QuarteioDetalhe::ValidaQuartoTraseiroPA(int tipoPeca, int bandaNumero, double produto, double registro)
@@ -712,52 +710,52 @@ void TF_QuarteioDetalhe::ValidaProdutoCarcaca()
             ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto sem permissão nos Parâmetros de Quarteio para produzir na operação!"), 24, true);
         else
             ExibeMensagemPadrao(QCoreApplication::translate("U_QuarteioDetalhe", "Produto não Encontrado!!"), 26, true);
-        erro = true;
+        m_sessao->erro = true;
     }
 
-    if (!erro && !edtManualID->text().trimmed().isEmpty() && etiqueta_lida) {
+    if (!m_sessao->erro && !edtManualID->text().trimmed().isEmpty() && m_sessao->etiqueta_lida) {
         if (!Q_Produto->isActive() || Q_Produto->isEmpty()) {
             MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Produto não Encontrado!"), 24);
             edtManualID->clear();
             edtProduto->setFocus();
             txtProduto->clear();
-            erro = true;
+            m_sessao->erro = true;
             return;
         }
         Q_ParametroRendimento->close();
-        Q_ParametroRendimento->paramByName(QStringLiteral("tipo_peca")).setAsInteger(tipo_peca == 9 ? 2 : tipo_peca);
+        Q_ParametroRendimento->paramByName(QStringLiteral("tipo_peca")).setAsInteger(m_sessao->tipo_peca == 9 ? 2 : m_sessao->tipo_peca);
         Q_ParametroRendimento->paramByName(QStringLiteral("sequencial_produto")).setAsFloat(Q_Produto->fieldByName(QStringLiteral("SEQUENCIAL_PRODUTO")).asFloat());
         Q_ParametroRendimento->open();
         if (Q_ParametroRendimento->isEmpty()) {
             QString texto;
-            if (tipo_peca == 1)
+            if (m_sessao->tipo_peca == 1)
                 texto = QCoreApplication::translate("U_QuarteioDetalhe", "Produto não pertence a família do Traseiro!. Verifique no Parâmetros de Rendimento!!");
-            else if (tipo_peca == 2 || tipo_peca == 9)
+            else if (m_sessao->tipo_peca == 2 || m_sessao->tipo_peca == 9)
                 texto = QCoreApplication::translate("U_QuarteioDetalhe", "Produto não pertence a família do PA!. Verifique no Parâmetros de Rendimento!!");
-            else if (tipo_peca == 3)
+            else if (m_sessao->tipo_peca == 3)
                 texto = QCoreApplication::translate("U_QuarteioDetalhe", "Produto não pertence a família do Dianteiro!. Verifique no Parâmetros de Rendimento!!");
             else
                 texto = QCoreApplication::translate("U_QuarteioDetalhe", "Produto não pertence a família da peça lida!. Verifique no Parâmetros de Rendimento!!");
             MensagemPainel(texto, 13);
             edtManualID->clear();
             edtProduto->setFocus();
-            erro = true;
+            m_sessao->erro = true;
             return;
         }
-        const bool regraSexo = m_consultas->validaSexo(id_registro_abate);
-        if (regraSexo && !sexo_carcaca.isEmpty() && sexo_carcaca != Q_Produto->fieldByName(QStringLiteral("SEXO")).asString()) {
+        const bool regraSexo = m_consultas->validaSexo(m_sessao->id_registro_abate);
+        if (regraSexo && !m_sessao->sexo_carcaca.isEmpty() && m_sessao->sexo_carcaca != Q_Produto->fieldByName(QStringLiteral("SEXO")).asString()) {
             MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "O Sexo do produto informado não confere com o sexo da carcaça!"), 15);
             edtManualID->clear();
             edtProduto->setFocus();
             txtProduto->clear();
-            erro = true;
+            m_sessao->erro = true;
         }
         return;
     }
-    if (!erro && (edtManualID->text().trimmed().isEmpty() || !etiqueta_lida) && edtManualID->text().trimmed().isEmpty()) {
+    if (!m_sessao->erro && (edtManualID->text().trimmed().isEmpty() || !m_sessao->etiqueta_lida) && edtManualID->text().trimmed().isEmpty()) {
         MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "É necessário informar o Código de Barras da Carcaça!"), 20);
         edtManualID->clear();
         edtManualID->setFocus();
-        erro = true;
+        m_sessao->erro = true;
     }
 }

@@ -22,7 +22,6 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-using namespace U_QuarteioDetalhe;
 
 namespace {
 
@@ -126,7 +125,7 @@ private slots:
                      {{"numero_caixa", caixa}, {"data_producao", hoje}, {"sequencial_produto", 3001}, {"peso", 55.8},
                       {"tipo_movimento", 101}, {"especie_movimento", "PRD"}, {"data_validade", hoje.addDays(30)},
                       {"quantidade", 1}, {"tipo_embalagem", 1}, {"tara_total", 0.2}, {"reimpressao", 0}, {"producao", 1},
-                      {"reprocessamento", 0}, {"tara_embalagem", st->tara_embalagem}, {"tara_caixa", st->tara_caixa},
+                      {"reprocessamento", 0}, {"tara_embalagem", st->sessao()->tara_embalagem}, {"tara_caixa", st->sessao()->tara_caixa},
                       {"id_idioma", 1}, {"data_impressa", hoje}, {"codigo_sif", "4321"}, {"codigo_almoxarifado", 10},
                       {"id_endereco_almoxarifado", 101}, {"id_camara", camara}, {"quarteio", 1}, {"id_lote_anterior", nulo},
                       {"data_abate", hoje}, {"id_item_recepcao_produto", nulo}, {"id_tabela_pcp", 1001}, {"corte_menor", 0},
@@ -153,7 +152,7 @@ private slots:
         // and the confirmation line left readable.
         QVERIFY(!st->btnConfirma->isEnabled());
         QVERIFY(!st->LedConfirma->ligado());
-        QVERIFY(!st->Nova_Pesagem);
+        QVERIFY(!st->sessao()->Nova_Pesagem);
         QCOMPARE(st->edtManualID->text(), QString());
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3001"));
         QCOMPARE(st->Q_PesagemQuarteio->fieldByName(QStringLiteral("NUMERO_CAIXA")).asString(), caixa);
@@ -192,7 +191,7 @@ private slots:
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
         // Re-armed all the same: the piece must be presented again.
         QVERIFY(!st->btnConfirma->isEnabled());
-        QVERIFY(!st->Nova_Pesagem);
+        QVERIFY(!st->sessao()->Nova_Pesagem);
         QCOMPARE(st->edtManualID->text(), QString());
 
         // No number was drawn for the refused press: the next piece takes the next id.
@@ -300,7 +299,7 @@ private slots:
             st->btnAbrirPesagem->click();
         st->ComDataPacketLeitorPacket(kPeca);
         st->edtTara->setValue(tara);
-        st->PesoMinimoNovaPesagem = 1;
+        st->sessao()->PesoMinimoNovaPesagem = 1;
         b.envia(quadroBalanca(bruto, true));
         b.envia(quadroBalanca(bruto, true));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
@@ -434,13 +433,13 @@ private slots:
         Mensagens msg;
         TF_QuarteioDetalhe *st = b.abreEstacao();
         QVERIFY2(b.preparaPeca(etiqueta, bruto), qPrintable(msg.texts().join(QLatin1Char('|'))));
-        const double liquido = peso_liquido;
-        const int dias = dias_validade;
+        const double liquido = st->sessao()->peso_liquido;
+        const int dias = st->sessao()->dias_validade;
         Database *db = Session::find(QStringLiteral("Data_Base"));
         if (tipoNaGravacao != 0)
-            db->beforeStatement = [tipoNaGravacao](const QString &sql) {
+            db->beforeStatement = [st, tipoNaGravacao](const QString &sql) {
                 if (sql.contains(QLatin1String("pcp_peso_min"))) // after the label is read again, before the write
-                    tipo_peca = tipoNaGravacao;
+                    st->sessao()->tipo_peca = tipoNaGravacao;
             };
         const auto solta = qScopeGuard([db] { db->beforeStatement = nullptr; });
         confirma();
@@ -556,7 +555,7 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(m_printer.jobCount(), jobs);
         QVERIFY(!st->btnConfirma->isEnabled());
-        QVERIFY(!st->Nova_Pesagem);
+        QVERIFY(!st->sessao()->Nova_Pesagem);
     }
 
     void automaticWeighingAfterARefusal_data()
@@ -606,7 +605,7 @@ private slots:
         QVERIFY2(msg.texts().first().contains(mensagem), qPrintable(msg.texts().first()));
         QVERIFY(!st->btnConfirma->isEnabled());
         QVERIFY(!st->LedConfirma->ligado());
-        QVERIFY(!st->Nova_Pesagem);
+        QVERIFY(!st->sessao()->Nova_Pesagem);
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
         db->beforeStatement = nullptr;
         if (!semNumeroDeCaixa) {
@@ -629,9 +628,9 @@ private slots:
         QVERIFY(b.preparaPeca(kPeca, 58.4));
         const int quarteios = b.conta(QStringLiteral("kelda_pcp.quarteio"));
         const quint64 bipes = SystemBeepCount();
-        st->Estorno = true;
+        st->sessao()->Estorno = true;
         confirma();
-        st->Estorno = false;
+        st->sessao()->Estorno = false;
         QCOMPARE(msg.texts(), QStringList());
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
         QCOMPARE(SystemBeepCount(), bipes);

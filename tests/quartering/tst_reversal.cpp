@@ -191,7 +191,7 @@ private slots:
             QCOMPARE(e->lblQuantidade->text(), QStringLiteral("1"));
             QCOMPARE(e->lblUsuario->text(), usuario);
             QVERIFY(e->SpeedButton2->isEnabled());
-            QVERIFY(st->Estorno);
+            QVERIFY(st->sessao()->Estorno);
             e->SpeedButton2->click();
             QVERIFY(!e->isVisible());
         });
@@ -210,8 +210,8 @@ private slots:
             QVERIFY(q.value(0).toString().contains(QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"))));
         }
         QSqlDatabase::removeDatabase(QStringLiteral("outra"));
-        QVERIFY(!st->Estorno);
-        QVERIFY(!st->Pesando);
+        QVERIFY(!st->sessao()->Estorno);
+        QVERIFY(!st->sessao()->Pesando);
         QCOMPARE(st->edtProduto->text(), QString());
         QVERIFY(!st->Q_PesagemQuarteio->locate(QStringLiteral("ID_QUARTEIO"), QVariant(double(id))));
 
@@ -270,7 +270,7 @@ private slots:
         if (!estorna)
             QCOMPARE(msg.shown.last().caption, QStringLiteral("Atenção"));
         QCOMPARE(vivo(id), !estorna);
-        QVERIFY(!st->Estorno);
+        QVERIFY(!st->sessao()->Estorno);
     }
 
     // The last weighing within the limit after its label (5 seconds when none is set; no label date is 0).
@@ -309,7 +309,7 @@ private slots:
             e->SpeedButton2->click();
             QCOMPARE(e->isVisible(), !estorna);
             if (!estorna)
-                QVERIFY(st->Estorno); // nothing is recorded while the dialog stays open
+                QVERIFY(st->sessao()->Estorno); // nothing is recorded while the dialog stays open
         });
         QCOMPARE(vivo(id), !estorna);
         const QStringList t = avisos(msg);
@@ -488,7 +488,7 @@ private slots:
         QCOMPARE(avisos(msg), QStringList{kPergunta});
         QVERIFY(vivo(id));
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
-        QVERIFY(!st->Estorno);
+        QVERIFY(!st->sessao()->Estorno);
     }
 
     // A piece ready on the scale with automatic weighing: while the dialog is open, stable weights record
@@ -510,7 +510,7 @@ private slots:
         });
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio")), quarteios);
         QCOMPARE(avisos(msg), QStringList());
-        QVERIFY(!st->Estorno);
+        QVERIFY(!st->sessao()->Estorno);
         QVERIFY(!st->btnConfirma->isEnabled());
         QCOMPARE(st->edtProduto->text(), QString());
     }

@@ -40,7 +40,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-using namespace U_QuarteioDetalhe;
 
 namespace {
 
@@ -217,18 +216,18 @@ private slots:
 
         QCOMPARE(st->txtOrdemProducao->text(), QStringLiteral("1001"));
         QCOMPARE(st->cbxEnderecamento->keyValue().toInt(), 101);
-        QCOMPARE(st->codigo_almox, 10.0);
-        QCOMPARE(st->tipo_movimento_entrada, 101.0);
-        QCOMPARE(st->tipo_movimento_saida, 201.0);
-        QCOMPARE(st->id_layout, 1.0);
-        QCOMPARE(id_linha_producao, 1.0);
-        QVERIFY(st->ProcessoEtiqueta);
+        QCOMPARE(st->sessao()->codigo_almox, 10.0);
+        QCOMPARE(st->sessao()->tipo_movimento_entrada, 101.0);
+        QCOMPARE(st->sessao()->tipo_movimento_saida, 201.0);
+        QCOMPARE(st->sessao()->id_layout, 1.0);
+        QCOMPARE(st->sessao()->id_linha_producao, 1.0);
+        QVERIFY(st->sessao()->ProcessoEtiqueta);
         QVERIFY(!st->btnConfirma->isEnabled());
         QVERIFY(!st->chkPesagemAuto->isEnabled());
         QVERIFY(!st->edtTara->isEnabled());
         QVERIFY(st->chkManual->isChecked()); // keyboard reader
-        QVERIFY(!st->Pesando);
-        QVERIFY(!etiqueta_lida);
+        QVERIFY(!st->sessao()->Pesando);
+        QVERIFY(!st->sessao()->etiqueta_lida);
         QCOMPARE(st->txtPesoBruto->text(), QStringLiteral("0.000"));
         QVERIFY(st->edtProduto->isReadOnly());
         QVERIFY(!st->btnProduto->isEnabled());
@@ -321,8 +320,8 @@ private slots:
             QTest::keyClick(st->edtManualID, Qt::Key_F1);
             QCOMPARE(st->btnAbrirPesagem->text(), QStringLiteral("F1-E&ncerrar Pesagem"));
             QVERIFY(st->pesagemAberta());
-            QVERIFY(st->Nova_Pesagem);
-            QVERIFY(!st->Pesando);
+            QVERIFY(st->sessao()->Nova_Pesagem);
+            QVERIFY(!st->sessao()->Pesando);
             QVERIFY(!st->lblPesagemDesativada->isVisible());
             QCOMPARE(st->lblPesoBruto->text(), QStringLiteral("Peso Bruto"));
             QCOMPARE(st->txtPesoLiquido->text(), QStringLiteral("0.000"));
@@ -334,7 +333,7 @@ private slots:
             st->edtManualID->setText(QStringLiteral("X"));
             QTest::keyClick(st->edtManualID, Qt::Key_F1);
             QCOMPARE(st->btnAbrirPesagem->text(), QStringLiteral("F1-&Abrir Pesagem"));
-            QVERIFY(!st->Nova_Pesagem);
+            QVERIFY(!st->sessao()->Nova_Pesagem);
             QVERIFY(st->lblPesagemDesativada->isVisible());
             QCOMPARE(st->lblPesagemDesativada->text(), QStringLiteral("Pesagem Desativada"));
             QCOMPARE(st->lblPesoBruto->text(), QString());
@@ -581,7 +580,7 @@ private slots:
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
-        QVERIFY(st->Pesando);
+        QVERIFY(st->sessao()->Pesando);
         // Half a frame is not a weight: "\x02S0" alone would read as a stable zero and re-arm the station.
         const QByteArray frame = quadro(55.2, true);
         envia(frame.left(3));
@@ -601,8 +600,8 @@ private slots:
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         QCOMPARE(modal.texts(), QStringList());
-        QVERIFY(st->Pesando);
-        const double minimo = double(st->PesoMinimoNovaPesagem);
+        QVERIFY(st->sessao()->Pesando);
+        const double minimo = double(st->sessao()->PesoMinimoNovaPesagem);
         QVERIFY(minimo > 20 && minimo < 40); // half the hindquarter's gross weight
 
         // Armed: a stable weight above the minimum makes it ready.
@@ -611,7 +610,7 @@ private slots:
         QTRY_VERIFY(st->btnConfirma->isEnabled());
         QVERIFY(st->LedConfirma->ligado());
         QCOMPARE(st->txtTara->text(), QStringLiteral("-") + QString::number(double(st->edtTara->Value()), 'f', 3));
-        QCOMPARE(peso_liquido, 55.2 - double(st->edtTara->Value()));
+        QCOMPARE(st->sessao()->peso_liquido, 55.2 - double(st->edtTara->Value()));
 
         // An unstable weight returns it to armed.
         envia(quadro(40.0, false));
@@ -620,7 +619,7 @@ private slots:
         QVERIFY(!st->LedConfirma->ligado());
 
         // After a confirmation the piece must leave the scale first.
-        st->Nova_Pesagem = false;
+        st->sessao()->Nova_Pesagem = false;
         envia(quadro(55.2, true));
         envia(quadro(55.2, true));
         QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
@@ -628,7 +627,7 @@ private slots:
 
         // An unstable low weight re-arms without settling; the next stable piece is ready again.
         envia(quadro(1.0, false));
-        QTRY_VERIFY(st->Nova_Pesagem);
+        QTRY_VERIFY(st->sessao()->Nova_Pesagem);
         QVERIFY(!st->btnConfirma->isEnabled());
         envia(quadro(60.0, true));
         envia(quadro(60.0, true));
@@ -641,8 +640,8 @@ private slots:
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
-        QVERIFY(st->Pesando);
-        st->PesoMinimoNovaPesagem = 30;
+        QVERIFY(st->sessao()->Pesando);
+        st->sessao()->PesoMinimoNovaPesagem = 30;
         envia(quadro(29.999, true));
         envia(quadro(29.999, true));
         QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("29.999"));
@@ -660,7 +659,7 @@ private slots:
         st->chkPesagemAuto->setChecked(true);
         QSignalSpy confirma(st->btnConfirma, &QPushButton::clicked);
         // The confirmation disarms the station, as a recorded piece does.
-        connect(st->btnConfirma, &QPushButton::clicked, st, [st] { st->Nova_Pesagem = false; });
+        connect(st->btnConfirma, &QPushButton::clicked, st, [st] { st->sessao()->Nova_Pesagem = false; });
         envia(quadro(55.2, true));
         envia(quadro(55.2, true));
         envia(quadro(55.2, true));
@@ -677,7 +676,7 @@ private slots:
         st->edtTara->setValue(10);
         envia(quadro(4.0, true));
         QTRY_COMPARE(st->txtPesoLiquido->text(), QStringLiteral("-6.000"));
-        QCOMPARE(peso_liquido, -6.0);
+        QCOMPARE(st->sessao()->peso_liquido, -6.0);
         QCOMPARE(st->txtTara->text(), QStringLiteral("-10.000"));
     }
 
@@ -705,7 +704,7 @@ private slots:
         QVERIFY2(modal.texts().isEmpty(), qPrintable(modal.texts().join(QLatin1Char('|'))));
         QVERIFY(st->ComPortBalanca->isOpen());
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
-        QVERIFY(st->Pesando);
+        QVERIFY(st->sessao()->Pesando);
         // Noise and a frame cut in two: the framer hands over whole frames only.
         const QByteArray dados = QByteArray("xx") + quadro(55.2, true) + quadro(55.2, true).left(4);
         QCOMPARE(::write(mestre, dados.constData(), size_t(dados.size())), ssize_t(dados.size()));
@@ -747,8 +746,8 @@ private slots:
         QCOMPARE(st->edtManualID->text(), id);
         QCOMPARE(modal.texts(), QStringList());
         if (id == QLatin1String("PA")) {
-            QCOMPARE(tipo_peca, 9);
-            QVERIFY(etiqueta_lida);
+            QCOMPARE(st->sessao()->tipo_peca, 9);
+            QVERIFY(st->sessao()->etiqueta_lida);
         }
     }
 
@@ -786,7 +785,7 @@ private slots:
         QTRY_COMPARE(st->edtManualID->text(), QStringLiteral("R0000000000101A3"));
         QTRY_COMPARE(st->DBText5->text(), QStringLiteral("Dianteiro"));
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3003")); // a new kind of piece: the product is proposed again
-        QVERIFY(st->Pesando);
+        QVERIFY(st->sessao()->Pesando);
         QCOMPARE(modal.texts(), QStringList());
 
         // A code that ends in an error (its registration is not a number) leaves the reader listening,
@@ -823,7 +822,7 @@ private slots:
         QCOMPARE(st->txtProduto->text(), QStringLiteral("TRASEIRO SERROTE BOVINO"));
         QVERIFY(!st->edtProduto->isReadOnly());
         QVERIFY(st->btnProduto->isEnabled());
-        QVERIFY(st->Pesando);
+        QVERIFY(st->sessao()->Pesando);
         QCOMPARE(st->lblMensagem->caption(), QString()); // the reader clears the bar after its code
 
         // Typed, the same label leaves the operator the waiting message.
@@ -872,8 +871,8 @@ private slots:
         QCOMPARE(modal.texts(), mensagens);
         QCOMPARE(st->edtManualID->text(), campo);
         if (digitado == QLatin1String("000000010070")) {
-            QCOMPARE(tipo_peca, 0);
-            QVERIFY(etiqueta_lida);
+            QCOMPARE(st->sessao()->tipo_peca, 0);
+            QVERIFY(st->sessao()->etiqueta_lida);
         }
     }
 
@@ -919,7 +918,7 @@ private slots:
         QCOMPARE(st->edtProduto->text(), QString());
         QVERIFY(st->edtProduto->isReadOnly());
         QVERIFY(!st->btnProduto->isEnabled());
-        QVERIFY(!st->Pesando);
+        QVERIFY(!st->sessao()->Pesando);
         QVERIFY(!st->btnConfirma->isEnabled());
         QVERIFY(!st->Q_DadosEtiqueta->isActive());
     }
@@ -1001,13 +1000,13 @@ private slots:
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(etiqueta);
         QCOMPARE(modal.texts(), QStringList()); // both pass the checks of the reading
-        st->Pesando = false;
-        etiqueta_lida = false;
+        st->sessao()->Pesando = false;
+        st->sessao()->etiqueta_lida = false;
         st->LerEtiqueta(); // the checks of the confirmation: declassification reason, pieces already read
         QCOMPARE(modal.texts(), mensagens);
-        QCOMPARE(st->erro, !mensagens.isEmpty());
+        QCOMPARE(st->sessao()->erro, !mensagens.isEmpty());
         if (mensagens.isEmpty())
-            QCOMPARE(id_registro_abate, etiqueta.mid(1, 13).toInt());
+            QCOMPARE(st->sessao()->id_registro_abate, etiqueta.mid(1, 13).toInt());
     }
 
     void readingAtConfirmation_data()
@@ -1073,26 +1072,26 @@ private slots:
         st->edtManualID->setText(depois == QLatin1String("-") ? etiqueta + QStringLiteral("1") : etiqueta);
         if (!depois.isEmpty() && depois != QLatin1String("-"))
             exec(depois);
-        st->Pesando = false;
-        etiqueta_lida = false;
+        st->sessao()->Pesando = false;
+        st->sessao()->etiqueta_lida = false;
         st->LerEtiqueta();
         QCOMPARE(modal.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
-        QCOMPARE(st->erro, !mensagem.isEmpty());
-        QCOMPARE(st->erro_codigo_barras, erroCodigo);
+        QCOMPARE(st->sessao()->erro, !mensagem.isEmpty());
+        QCOMPARE(st->sessao()->erro_codigo_barras, erroCodigo);
         if (mensagem.isEmpty()) {
-            QVERIFY(etiqueta_lida);
-            QVERIFY(st->Pesando);
-            QCOMPARE(id_registro_abate, etiqueta.mid(1, 13).toInt());
-            QCOMPARE(banda, 1);
-            QCOMPARE(tipo_peca, 1);
-            QVERIFY(id_carcaca_pesagem != 0);
-            QCOMPARE(sexo_carcaca, QStringLiteral("M"));
+            QVERIFY(st->sessao()->etiqueta_lida);
+            QVERIFY(st->sessao()->Pesando);
+            QCOMPARE(st->sessao()->id_registro_abate, etiqueta.mid(1, 13).toInt());
+            QCOMPARE(st->sessao()->banda, 1);
+            QCOMPARE(st->sessao()->tipo_peca, 1);
+            QVERIFY(st->sessao()->id_carcaca_pesagem != 0);
+            QCOMPARE(st->sessao()->sexo_carcaca, QStringLiteral("M"));
         } else {
             QCOMPARE(modal.shown.first().fontSize, tamanho);
             QCOMPARE(st->edtManualID->text(), QString());
             // The duplicate test still runs after a refused reason and marks the label read; the error
             // flag alone keeps the piece from being recorded.
-            QCOMPARE(etiqueta_lida, mensagem.contains(QLatin1String("Desclassificada")));
+            QCOMPARE(st->sessao()->etiqueta_lida, mensagem.contains(QLatin1String("Desclassificada")));
         }
     }
 
@@ -1123,7 +1122,7 @@ private slots:
         else
             QVERIFY_THROWS_EXCEPTION(std::runtime_error, st->ValidaEtiquetaCarcaca(st->edtManualID, etiqueta, falha));
         QCOMPARE(modal.texts(), QStringList());
-        QVERIFY(!etiqueta_lida);
+        QVERIFY(!st->sessao()->etiqueta_lida);
     }
 
     void hindquarterAndPlateOfOneHalf_data()
@@ -1211,18 +1210,18 @@ private slots:
         QCOMPARE(modal.texts(), QStringList());
         for (const QString &sql : ajuste.split(QStringLiteral("; "), Qt::SkipEmptyParts))
             exec(sql);
-        etiqueta_lida = false;
+        st->sessao()->etiqueta_lida = false;
         st->LerEtiqueta();
         QCOMPARE(modal.texts(), QStringList());
         if (!produto.isEmpty())
             st->edtProduto->setText(produto);
         if (semEtiqueta) {
             st->edtManualID->clear();
-            etiqueta_lida = false;
+            st->sessao()->etiqueta_lida = false;
         }
         st->ValidaProdutoCarcaca();
         QCOMPARE(modal.texts(), mensagem.isEmpty() ? QStringList() : QStringList{mensagem});
-        QCOMPARE(st->erro, !mensagem.isEmpty());
+        QCOMPARE(st->sessao()->erro, !mensagem.isEmpty());
         if (!mensagem.isEmpty()) {
             QCOMPARE(modal.shown.first().fontSize, tamanho);
             // An unknown product leaves the label; a product that does not suit the carcass (or no label) clears it.
@@ -1260,11 +1259,11 @@ private slots:
         QCOMPARE(modal.shown.last().fontSize, tamanho);
         QCOMPARE(double(st->edtTara->Value()), tara); // the tare is left as it was
         if (tamanho == 24) {
-            QVERIFY(st->erro);
+            QVERIFY(st->sessao()->erro);
             QCOMPARE(st->txtProduto->text(), QString());
         } else {
             QCOMPARE(st->edtProduto->text(), QString()); // the label check cleared the product
-            QVERIFY(!st->Pesando);
+            QVERIFY(!st->sessao()->Pesando);
         }
     }
 
@@ -1305,7 +1304,7 @@ private slots:
         exec(QStringLiteral("DELETE FROM kelda_pcp.item_tabela_pcp WHERE sequencial_produto = 3001"));
         st->edtProdutoExit(); // same code: no check, no query
         QCOMPARE(modal.texts(), QStringList());
-        QVERIFY(!st->erro);
+        QVERIFY(!st->sessao()->erro);
     }
 
     void tareOfTheProduct_data()
@@ -1334,19 +1333,19 @@ private slots:
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(etiqueta);
         QCOMPARE(modal.texts(), QStringList());
-        QCOMPARE(st->p_pesoCarretilha, carretilha);
-        QCOMPARE(st->p_pesoGancheira, gancheira);
+        QCOMPARE(st->sessao()->p_pesoCarretilha, carretilha);
+        QCOMPARE(st->sessao()->p_pesoGancheira, gancheira);
         const double pacote = m_plant->scalar(QStringLiteral("SELECT peso_bruto_produto(sequencial_produto, 0, 1, 1) FROM kelda_ven.produto "
                                                              "WHERE codigo_produto = '%1'")
                                                   .arg(st->edtProduto->text()))
                                   .toDouble();
-        QCOMPARE(st->valor_tara, pacote);
+        QCOMPARE(st->sessao()->valor_tara, pacote);
         QVERIFY(qAbs(double(st->edtTara->Value()) - (pacote + carretilha + gancheira)) < 1e-9);
 
         // The operator's tare wins once the field is left.
         st->edtTara->setValue(0.5);
         st->edtTaraExit();
-        QCOMPARE(st->valor_tara, 0.5);
+        QCOMPARE(st->sessao()->valor_tara, 0.5);
     }
 
     // A product whose packaging gives a negative tare is refused with a warning; the station clears the tare
@@ -1357,9 +1356,9 @@ private slots:
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         QCOMPARE(st->edtProduto->text(), QStringLiteral("3001"));
-        QVERIFY(st->Pesando);
+        QVERIFY(st->sessao()->Pesando);
         const double tara = double(st->edtTara->Value());
-        const double taraProduto = st->valor_tara;
+        const double taraProduto = st->sessao()->valor_tara;
         exec(QStringLiteral("UPDATE kelda_ven.embalagem SET peso = -5 WHERE id_embalagem = 1"));
         st->edtProdutoEnter();
         st->edtProduto->setText(QStringLiteral("3004"));
@@ -1368,8 +1367,8 @@ private slots:
                                                           "cadastro do produto as embalagens cadastradas, embalagem individual e coletiva")});
         QVERIFY(tara > 0 && taraProduto > 0);
         QCOMPARE(double(st->edtTara->Value()), 0.0);
-        QCOMPARE(st->valor_tara, 0.0);
-        QVERIFY(!st->Pesando);
+        QCOMPARE(st->sessao()->valor_tara, 0.0);
+        QVERIFY(!st->sessao()->Pesando);
         envia(quadro(58.4, true));
         QTest::qWait(300);
         QVERIFY(!st->btnConfirma->isEnabled());
@@ -1439,10 +1438,10 @@ private slots:
         QCOMPARE(msg.shown.first().sound, som);
         QVERIFY(!st->btnConfirma->isEnabled());
         QVERIFY(!st->LedConfirma->ligado());
-        QVERIFY(!st->Pesando);
+        QVERIFY(!st->sessao()->Pesando);
         QCOMPARE(double(st->edtTara->Value()), 0.0);
-        QCOMPARE(st->valor_tara, 0.0);
-        QCOMPARE(double(st->PesoMinimoNovaPesagem), 0.0);
+        QCOMPARE(st->sessao()->valor_tara, 0.0);
+        QCOMPARE(double(st->sessao()->PesoMinimoNovaPesagem), 0.0);
         QCOMPARE(st->edtProduto->text(), QString());
         QCOMPARE(st->txtProduto->text(), QString());
         QVERIFY(!st->edtProduto->isReadOnly());
@@ -1456,7 +1455,7 @@ private slots:
         st->edtProduto->setText(QStringLiteral("3005"));
         st->edtProdutoExit();
         QCOMPARE(msg.shown.size(), 1);
-        QVERIFY(st->Pesando);
+        QVERIFY(st->sessao()->Pesando);
         envia(quadro(58.4, true));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
     }
@@ -1475,7 +1474,7 @@ private slots:
         st->edtProdutoEnter();
         st->edtProduto->clear();
         st->edtProdutoExit();
-        QVERIFY(st->erro);
+        QVERIFY(st->sessao()->erro);
         st->ComDataPacketLeitorPacket(QStringLiteral("R0000000000102A1"));
         QCOMPARE(msg.texts(), QStringList{QStringLiteral("Produto não encontrado nesta ordem de produção!")});
         QCOMPARE(st->edtManualID->text(), QStringLiteral("R0000000000102A1"));
@@ -1492,7 +1491,7 @@ private slots:
         TF_QuarteioDetalhe *st = abreEstacao();
         abrePesagemELe(QStringLiteral("R0000000000101A2"));
         const double bruto = m_plant->scalar(QStringLiteral("SELECT peso_bruto_produto(3002, 18) FROM dual")).toDouble();
-        QCOMPARE(double(st->PesoMinimoNovaPesagem), bruto / 2);
+        QCOMPARE(double(st->sessao()->PesoMinimoNovaPesagem), bruto / 2);
     }
 
     // --- Addresses and plan ---------------------------------------------------------------------
@@ -1628,9 +1627,9 @@ private slots:
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->edtProduto->setText(QStringLiteral("3001"));
-        st->erro = false;
+        st->sessao()->erro = false;
         st->VerificaQuantidadePlano();
-        QCOMPARE(st->erro, esgotado);
+        QCOMPARE(st->sessao()->erro, esgotado);
         if (esgotado) {
             QCOMPARE(modal.texts(), QStringList{CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto \"3001\"") + CR
                                                + QStringLiteral(" na OP 1001 foi esgotada!")});
@@ -1656,9 +1655,9 @@ private slots:
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->edtProduto->setText(produto);
-        st->erro = false;
+        st->sessao()->erro = false;
         st->VerificaQuantidadePlano();
-        QCOMPARE(st->erro, esgotado);
+        QCOMPARE(st->sessao()->erro, esgotado);
         QCOMPARE(modal.texts(), esgotado ? QStringList{CR + QStringLiteral("Operação não permitida! A quantidade a produzir do produto \"%1\"").arg(produto) + CR
                                                        + QStringLiteral(" na OP 1001 foi esgotada!")}
                                          : QStringList());

@@ -26,7 +26,6 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-using namespace U_QuarteioDetalhe;
 
 namespace {
 
@@ -129,7 +128,7 @@ class TstStationDevices : public QObject
         mostraEstacao();
         m_st->btnAbrirPesagem->click();
         // A piece in progress, as the label and product steps leave it: the scale strings count.
-        m_st->Pesando = true;
+        m_st->sessao()->Pesando = true;
         return m_st.get();
     }
 
@@ -203,7 +202,7 @@ private slots:
         }
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
-        QVERIFY(st->Pesando);
+        QVERIFY(st->sessao()->Pesando);
         auto pesa = [&](const QByteArray &f) { return serial ? (pty->escreve(f) && (QTest::qWait(60), true)) : envia(f); };
         QVERIFY(pesa(quadro(55.2, true)));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
@@ -224,7 +223,7 @@ private slots:
         QVERIFY(!st->LedConfirma->ligado());
         QCOMPARE(st->txtPesoBruto->text(), QString());
         QCOMPARE(st->txtPesoLiquido->text(), QString());
-        QCOMPARE(peso_liquido, 0.0);
+        QCOMPARE(st->sessao()->peso_liquido, 0.0);
         QCOMPARE(st->msgBalancaPerdida->windowTitle(), QStringLiteral(".:: Advertência ::."));
         QVERIFY(!st->msgBalancaPerdida->isModal());
         QTest::qWait(600); // retries meanwhile
@@ -253,7 +252,7 @@ private slots:
         QTest::qWait(100);
         QVERIFY(!st->btnConfirma->isEnabled());
         QVERIFY(pesa(quadro(0, true)));
-        QTRY_VERIFY(st->Nova_Pesagem);
+        QTRY_VERIFY(st->sessao()->Nova_Pesagem);
         QVERIFY(pesa(quadro(55.2, true)));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
         QCOMPARE(avisos.vezes, 1);
@@ -353,7 +352,7 @@ private slots:
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QCOMPARE(st->parametroPeriferico.TempoEspera, 200);
-        QVERIFY(st->Pesando);
+        QVERIFY(st->sessao()->Pesando);
         QSignalSpy leituras(st->dispositivoBalanca, &ScaleDevice::peso);
         QByteArray rajada;
         for (int i = 0; i < 199; ++i)
@@ -377,17 +376,17 @@ private slots:
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET inicio_string = 0, fim_string = 3"));
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
-        QVERIFY(st->Pesando);
+        QVERIFY(st->sessao()->Pesando);
         QVERIFY(envia(quadro(55.2, true)));
         QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
-        st->Nova_Pesagem = false; // confirmed: the piece must leave the scale first
+        st->sessao()->Nova_Pesagem = false; // confirmed: the piece must leave the scale first
         const QByteArray frame = quadro(55.2, true);
         QVERIFY(envia(frame.left(3)));
         QCOMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
-        QVERIFY(!st->Nova_Pesagem);
+        QVERIFY(!st->sessao()->Nova_Pesagem);
         QVERIFY(envia(frame.mid(3)));
         QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
-        QVERIFY(!st->Nova_Pesagem);
+        QVERIFY(!st->sessao()->Nova_Pesagem);
         QVERIFY(!st->btnConfirma->isEnabled());
         QCOMPARE(modal.texts(), QStringList());
     }
