@@ -21,3 +21,8 @@ void SessaoPesagem::esqueceCarcaca()
     tipo_peca = 0;
     data_abate = QVariant();
 }
+
+bool SessaoPesagem::pedeEtiqueta(const PedidoEtiqueta &pedido)
+{
+    return m_atendeEtiqueta && m_atendeEtiqueta(pedido);
+}
