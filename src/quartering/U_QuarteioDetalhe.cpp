@@ -176,6 +176,7 @@ TF_QuarteioDetalhe::TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget 
     montaConsultas();
     montaTela();
     ligaEventos();
+    ligaDialogosASessao();
     FormCreate();
 }
 

@@ -34,6 +34,7 @@ class TLabel;
 class TMediaPlayer;
 class TNumEdit;
 class TF_QuarteioImpressora;
+struct PedidoEtiqueta;
 
 // The indicator over the confirmation button: lit while a weight may be confirmed.
 class TLedSwitch : public QCheckBox
@@ -218,15 +219,11 @@ public:
     // Copies of classification labels, after a supervisor's login.
     void btnSegundaViaGarraoClick();
     // Reversal and the last label.
-    std::unique_ptr<Query> Q_UltimoPeso;
-    std::unique_ptr<Query> Q_VerificaEtiqueta;
     std::unique_ptr<Query> Q_UltimaEtiqueta;
     void btnEstornoClick();
     void btnUltimaEtiquetaClick();
     // The line's record, its parameters and the operator's rights, as the list screen handed them over.
     ServicoParametros &servicoParametros() const { return *m_contexto.servico; }
-    int OrdemAtiva() const { return m_contexto.idTabelaPcp; }
-    static QString MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta);
     // Second copies.
     // The stock label dialog on the box number of the grid's current row.
     void btnSegundaViaClick();
@@ -290,6 +287,9 @@ private:
     void mostraPesos(const QString &bruto, const QString &tara, const QString &liquido);
     void confirmacao(bool ligada);
     double taraAtual() const;
+    // What the station's dialogs ask of it through the session: a message, the day's pieces again, a label.
+    void ligaDialogosASessao();
+    bool atendeEtiqueta(const PedidoEtiqueta &pedido);
     ContextoEstacao m_contexto;
     SessaoPesagem *m_sessao = nullptr;
     bool m_fechada = false;

@@ -21,13 +21,6 @@ QString atencao()
 }
 } // namespace
 
-QString TF_QuarteioDetalhe::MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta)
-{
-    return QCoreApplication::translate("U_QuarteioDetalhe", "ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.\r"
-                                                                 "A mesma ultrapassou o limite de %1 segundos parametrizados. Data Produção Etiqueta: %2!")
-        .arg(Field(QString(), limite).asString(), TextoDataCampo(Field(QString(), dataEtiqueta)));
-}
-
 void TF_QuarteioDetalhe::btnEstornoClick()
 {
     if (!btnEstorno->isEnabled())
@@ -47,7 +40,7 @@ void TF_QuarteioDetalhe::btnEstornoClick()
         ReiniciaPesagem(true);
     };
     try {
-        TF_QuarteioDetalheEstorno dialogo(this);
+        TF_QuarteioDetalheEstorno dialogo(*m_sessao, servicoParametros(), parametroPeriferico, this);
         dialogo.showModal();
     } catch (...) {
         depois();
@@ -81,7 +74,7 @@ void TF_QuarteioDetalhe::btnUltimaEtiquetaClick()
         return;
     }
     if (q.fieldByName(QStringLiteral("LIMITE_SEGUNDOS_ETIQUETA")).asFloat() > limite) {
-        ModalRunner::warning(this, atencao(), MensagemLimiteTempo(limite, q.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
+        ModalRunner::warning(this, atencao(), TF_QuarteioDetalheEstorno::MensagemLimiteTempo(limite, q.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
         return;
     }
     try {
