@@ -59,6 +59,11 @@ void SessaoPesagem::esqueceCarcaca()
     data_abate = QVariant();
 }
 
+bool SessaoPesagem::pedeEtiqueta(const PedidoEtiqueta &pedido)
+{
+    return m_atendeEtiqueta && m_atendeEtiqueta(pedido);
+}
+
 ConsultasEstacao &SessaoPesagem::consultas()
 {
     if (!m_consultas)

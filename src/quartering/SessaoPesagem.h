@@ -61,6 +61,15 @@ public:
     virtual void mostra(const Recusa &recusa) = 0;
 };
 
+// A label of a recorded lot asked of the station; a second copy carries its reason.
+struct PedidoEtiqueta
+{
+    double idLoteEntrada = 0;
+    double idIdioma = 0;
+    bool segundaVia = false;
+    double idMotivoSegundaVia = 0;
+};
+
 // The weighing of one line at the station, without its screen: the piece being weighed (what its carcass
 // label and the scale said), what the station read of its line and parameters, and the arming of the
 // confirmation. The screen shows it and feeds it; the checks and the write read it.
@@ -171,7 +180,21 @@ public:
     void verificaQuantidadePlano(VistaPesagem &vista);
     bool verificaQuartoTraseiroPA(VistaPesagem &vista, int tipoPeca, int bandaNumero, double produto, double registro);
 
+    // Hands a label request to the station that shows this weighing. False when it prints nothing for it:
+    // no station takes requests, or a second copy of a lot the station does not list. A failure to print
+    // reaches the caller.
+    bool pedeEtiqueta(const PedidoEtiqueta &pedido);
+    void setAtendeEtiqueta(std::function<bool(const PedidoEtiqueta &)> atende) { m_atendeEtiqueta = std::move(atende); }
+
+signals:
+    // A message for the station's message form: on its panel at that size, or on its line.
+    void mensagemPainel(const QString &texto, int tamanho);
+    void mensagemLinha(const QString &texto, int tamanho);
+    // The day's pieces changed (a reversal): the station lists them again.
+    void pecasAlteradas();
+
 private:
+    std::function<bool(const PedidoEtiqueta &)> m_atendeEtiqueta;
     struct ItemOrdem
     {
         double idParametroLote = 0;

@@ -9,6 +9,7 @@
 #include "OracleDialect.h"
 #include "PortIni.h"
 #include "Query.h"
+#include "ServicoParametros.h"
 #include "RotinasBD.h"
 #include "U_EnvioImpressora.h"
 #include "U_EtiquetaZPL.h"
@@ -430,25 +431,13 @@ void TF_PesagemGancheiraSegundaViaGarrao::imprimeLayoutAntigo(double idLayout, i
     SetaDataUtilizacaoLayout(QStringLiteral("Data_Base"), idLayout);
 }
 
-bool PermiteSegundaVia(const QString &usuario)
-{
-    Query q(QStringLiteral("Data_Base"));
-    q.addLine(QStringLiteral("SELECT /*PRG #6312*/ PERMITE_IMPRESSAO_2_VIA"));
-    q.addLine(QStringLiteral("  FROM KELDA_RH.FUNCIONARIO"));
-    // Database user names are case-blind (upper case on the suite's server, lower case for a PostgreSQL role).
-    q.addLine(QStringLiteral(" WHERE UPPER(TRIM(USERNAME)) = UPPER(TRIM(:USUARIO))"));
-    q.paramByName(QStringLiteral("USUARIO")).setAsString(usuario);
-    q.open();
-    return !q.isEmpty() && q.fieldByName(QStringLiteral("PERMITE_IMPRESSAO_2_VIA")).asFloat() == 1;
-}
-
 void SegundaViaGarrao(QWidget *estacao)
 {
     auto login = std::make_unique<TF_VerificaSenha>(estacao);
     login->showModal();
     if (!login->Conectou)
         return;
-    if (!PermiteSegundaVia(login->Usuario->text())) {
+    if (!ServicoParametros::PermiteSegundaVia(login->Usuario->text())) {
         ExibeMensagemPadrao(kSemPermissao(), 27, true);
         return;
     }

@@ -76,9 +76,6 @@ private:
     void imprimeLayoutNovo(double idLayout, int copias, const QString &sql, const TCarcacaGarrao &carcaca);
 };
 
-// Whether the user may print second copies of labels (the employee register's right).
-bool PermiteSegundaVia(const QString &usuario);
-
 // The station's "second copy of classification labels": a supervisor login, the right of the user who
 // logged in, then the screen, created for this one use.
 void SegundaViaGarrao(QWidget *estacao);

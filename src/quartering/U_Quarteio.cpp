@@ -8,6 +8,7 @@
 #include "ModalRunner.h"
 #include "Query.h"
 #include "RotinasBD.h"
+#include "ServicoParametros.h"
 #include "U_ImpressaoEtiquetaInternaGRF.h"
 #include "U_MensagemPadrao.h"
 #include "U_QuarteioDetalhe.h"
@@ -124,38 +125,6 @@ QStringList sqlParametroBalanca()
     };
 }
 
-QStringList sqlParametros()
-{
-    return {
-            QStringLiteral("SELECT t.tipo_mov_quarteio_entrada,"),
-            QStringLiteral("       COALESCE(te.especie_relacionada, 'PRD') especie_mov_entrada,"),
-            QStringLiteral("       t.tipo_mov_quarteio_saida,"),
-            QStringLiteral("       t.tara_carretilha,"),
-            QStringLiteral("       t.tara_gancheira,"),
-            QStringLiteral("       COALESCE(t.limite_peso_minimo_quarteio, 50) limite_peso_minimo_quarteio,"),
-            QStringLiteral("       t.layout_quarteio,"),
-            QStringLiteral("       t.utiliza_bloq_mot_desclas_quart,"),
-            QStringLiteral("       t.imprime_etiq_estoque_quartos,"),
-            QStringLiteral("       t.validar_padrao_etq_rastreab,"),
-            QStringLiteral("       t.padrao_etq_rastreabilidade,"),
-            QStringLiteral("       t.bloqueia_quarteio_pesagem_conf,"),
-            QStringLiteral("       COALESCE(t.limite_tempo_estorno_etiqueta, 5) limite_tempo_estorno_etiqueta"),
-            QStringLiteral("  FROM kelda_pcp.parametros t"),
-            QStringLiteral("  LEFT JOIN kelda_mat.tipo_movimentacao te ON t.tipo_mov_quarteio_entrada = te.codigo_tipo_movimentacao"),
-            QStringLiteral(" WHERE t.codigo_empresa = :codigo_empresa"),
-    };
-}
-
-QStringList sqlDireitosUsuarioEstorno()
-{
-    return {
-            QStringLiteral("SELECT /*PRG# 4901*/ codigo_empresa, tipo_permissao_estorno, forma_leitura, usuario"),
-            QStringLiteral("  FROM kelda_pcp.parametro_usuario_estorno"),
-            QStringLiteral(" WHERE usuario = kelda_user()"),
-            QStringLiteral("   AND codigo_empresa = :codigo_empresa"),
-    };
-}
-
 } // namespace
 
 TF_Quarteio::TF_Quarteio(QWidget *parent) : TF_Consult_Form5(parent)
@@ -195,9 +164,9 @@ void TF_Quarteio::montaConsultas()
     Q_Parametro_Balanca->sql() = sqlParametroBalanca();
     Q_Parametros = new Query(QStringLiteral("Data_Base"));
     Q_Parametros->setKeepPrepared(true); // the station reopens it for every label
-    Q_Parametros->sql() = sqlParametros();
+    Q_Parametros->sql() = ServicoParametros::sqlParametros();
     Q_DireitosUsuarioEstorno = new Query(QStringLiteral("Data_Base"));
-    Q_DireitosUsuarioEstorno->sql() = sqlDireitosUsuarioEstorno();
+    Q_DireitosUsuarioEstorno->sql() = ServicoParametros::sqlDireitosUsuarioEstorno();
 }
 
 void TF_Quarteio::montaFiltros()
@@ -270,16 +239,24 @@ void TF_Quarteio::ligaEventos()
 ContextoEstacao TF_Quarteio::contextoEstacao() const
 {
     ContextoEstacao c;
-    c.linha = Q_Linha;
-    c.parametros = Q_Parametros;
-    c.parametroBalanca = Q_Parametro_Balanca;
-    c.dataMovimento = edtDataMovimento;
+    c.servico = std::make_shared<ServicoParametros>(RegistroPlanta::daLinhaAtual(*Q_Linha), RegistroPlanta::daLinhaAtual(*Q_Parametros));
+    c.dataMovimento = edtDataMovimento->date();
+    // The station's scale settings row, when this screen has read it.
+    const RegistroPlanta balanca = RegistroPlanta::daLinhaAtual(*Q_Parametro_Balanca);
+    if (balanca.hasField(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")))
+        c.idParametroBalancaItem = ConsultasEstacao::idInteiro(balanca.fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asFloat());
     c.idTabelaPcp = id_tabela_pcp;
     c.idFamilia = id_familia;
     c.codigoFamilia = codigo_familia;
     c.descricaoFamilia = descricao_familia;
     c.ativa = ativa;
     return c;
+}
+
+// A station opened without its context is the one the module's list screen opens.
+TF_QuarteioDetalhe::TF_QuarteioDetalhe(QWidget *parent)
+    : TF_QuarteioDetalhe(F_Quarteio ? F_Quarteio->contextoEstacao() : ContextoEstacao(), parent)
+{
 }
 
 TF_Quarteio::~TF_Quarteio()

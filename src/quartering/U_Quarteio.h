@@ -13,9 +13,9 @@ class Query;
 
 // The quartering list screen: the operator picks a production line and a movement date and sees, per
 // product, the quarters weighed on that line that day. From here the weighing station is opened. While
-// the station is open it reads its context from this screen: the selected line (Q_Linha's current
-// record), the production parameters (Q_Parametros), the active production order and the user's
-// reversal rights (Q_DireitosUsuarioEstorno).
+// the station opens it is handed its context as values (the selected line's record, the movement date,
+// the active production order) with a service that reads the production parameters and the user's
+// reversal rights on its own.
 class TF_Quarteio : public TF_Consult_Form5
 {
     Q_OBJECT

@@ -21,7 +21,6 @@
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
 #include "U_PesagemGancheiraSegundaViaGarrao.h"
-#include "U_Quarteio.h"
 #include "U_QuarteioDetalheConsultas.h"
 #include "U_QuarteioDetalheSql.h"
 #include "U_QuarteioImpressora.h"
@@ -176,9 +175,9 @@ public:
     QString etiqueta() const override { return t.edtManualID->text(); }
 
     int ordemAtiva() const override { return t.m_contexto.idTabelaPcp; }
-    Field campoDaLinha(const QString &nome) const override { return t.m_contexto.linha->fieldByName(nome); }
-    Field parametro(const QString &nome) const override { return t.m_contexto.parametros->fieldByName(nome); }
-    bool temParametro(const QString &nome) const override { return t.m_contexto.parametros->hasField(nome); }
+    Field campoDaLinha(const QString &nome) const override { return t.m_contexto.servico->linha().fieldByName(nome); }
+    Field parametro(const QString &nome) const override { return t.m_contexto.servico->parametros().fieldByName(nome); }
+    bool temParametro(const QString &nome) const override { return t.m_contexto.servico->parametros().hasField(nome); }
     Field campoDoProduto(const QString &nome) const override
     {
         return t.Q_Produto->isActive() && !t.Q_Produto->isEmpty() ? t.Q_Produto->fieldByName(nome) : Field(QString(), QVariant());
@@ -229,10 +228,6 @@ TLedSwitch::TLedSwitch(QWidget *parent) : QCheckBox(parent)
                                  "QCheckBox::indicator:checked { background: #00e000; }"));
 }
 
-TF_QuarteioDetalhe::TF_QuarteioDetalhe(QWidget *parent) : TF_QuarteioDetalhe(F_Quarteio ? F_Quarteio->contextoEstacao() : ContextoEstacao(), parent)
-{
-}
-
 TF_QuarteioDetalhe::TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget *parent)
     : TF_Single_Form5(parent), m_contexto(contexto), m_sessao(new SessaoPesagem(this))
 {
@@ -244,6 +239,7 @@ TF_QuarteioDetalhe::TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget 
     m_vista = std::make_unique<Vista>(*this);
     m_apresentador = std::make_unique<ApresentadorRecusas>(this);
     ligaEventos();
+    ligaDialogosASessao();
     FormCreate();
 }
 
@@ -619,8 +615,8 @@ void TF_QuarteioDetalhe::FormShow()
 {
     TF_Single_Form5::FormShow();
     m_fechada = false;
-    Query *par = m_contexto.parametros;
-    Query *lin = m_contexto.linha;
+    const RegistroPlanta *par = &m_contexto.servico->parametros();
+    const RegistroPlanta *lin = &m_contexto.servico->linha();
 
     m_sessao->ProcessoEtiqueta = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 1;
     m_sessao->ProcessoEtiquetaProduto = par->fieldByName(QStringLiteral("imprime_etiq_estoque_quartos")).asInteger() == 2;
@@ -637,7 +633,7 @@ void TF_QuarteioDetalhe::FormShow()
     m_sessao->nomeTerminal = NomeEstacao();
     const qint32 empresa = ConsultasEstacao::idInteiro(lin->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
     const qint32 itemBalanca =
-        ConsultasEstacao::idInteiro(m_contexto.parametroBalanca->fieldByName(QStringLiteral("ID_PARAMETRO_BALANCA_ITEM")).asFloat());
+        m_contexto.idParametroBalancaItem;
     parametroPeriferico = CarregaParametrizacaoPeriferico(empresa, m_sessao->nomeTerminal, itemBalanca);
     ConfiguraBalanca();
     const bool etiquetas = (m_sessao->ProcessoEtiqueta || m_sessao->ProcessoEtiquetaProduto) && m_contexto.ativa;
@@ -652,14 +648,14 @@ void TF_QuarteioDetalhe::FormShow()
     ReiniciaPesagem(true);
 }
 
-void TF_QuarteioDetalhe::abreNumeroEtiqueta(Query *lin)
+void TF_QuarteioDetalhe::abreNumeroEtiqueta(const RegistroPlanta *lin)
 {
     Q_ParametroNumeroEtiqueta->close();
     Q_ParametroNumeroEtiqueta->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(lin->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
     Q_ParametroNumeroEtiqueta->open();
 }
 
-void TF_QuarteioDetalhe::abreEnderecamento(Query *lin)
+void TF_QuarteioDetalhe::abreEnderecamento(const RegistroPlanta *lin)
 {
     const Field almox = lin->fieldByName(QStringLiteral("codigo_almoxarifado_producao"));
     if (almox.isNull() || almox.asString().trimmed().isEmpty()) {
@@ -672,7 +668,7 @@ void TF_QuarteioDetalhe::abreEnderecamento(Query *lin)
     }
 }
 
-void TF_QuarteioDetalhe::leEnderecoDaLinha(Query *lin)
+void TF_QuarteioDetalhe::leEnderecoDaLinha(const RegistroPlanta *lin)
 {
     const Field endereco = lin->fieldByName(QStringLiteral("id_endereco_almoxarifado"));
     if (endereco.isNull() || endereco.asString().trimmed().isEmpty()) {
@@ -691,7 +687,7 @@ void TF_QuarteioDetalhe::leEnderecoDaLinha(Query *lin)
     }
 }
 
-void TF_QuarteioDetalhe::avisaLimitePesoMinimo(Query *par)
+void TF_QuarteioDetalhe::avisaLimitePesoMinimo(const RegistroPlanta *par)
 {
     const double limite = par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat();
     if (limite <= 0) {
@@ -701,7 +697,7 @@ void TF_QuarteioDetalhe::avisaLimitePesoMinimo(Query *par)
     }
 }
 
-void TF_QuarteioDetalhe::leMovimentos(Query *par)
+void TF_QuarteioDetalhe::leMovimentos(const RegistroPlanta *par)
 {
     const Field entrada = par->fieldByName(QStringLiteral("tipo_mov_quarteio_entrada"));
     if (entrada.isNull() || entrada.asString().trimmed().isEmpty()) {
@@ -722,7 +718,7 @@ void TF_QuarteioDetalhe::leMovimentos(Query *par)
     }
 }
 
-void TF_QuarteioDetalhe::leLayout(Query *par)
+void TF_QuarteioDetalhe::leLayout(const RegistroPlanta *par)
 {
     const Field layout = par->fieldByName(QStringLiteral("layout_quarteio"));
     if (layout.isNull() || layout.asString().trimmed().isEmpty()) {
@@ -934,7 +930,7 @@ void TF_QuarteioDetalhe::ReiniciaPesagem(bool LimpaProduto)
 
 void TF_QuarteioDetalhe::Atualiza_Grids()
 {
-    const QDate dia = m_contexto.dataMovimento->date();
+    const QDate dia = m_contexto.dataMovimento;
     if (dia.isValid()) {
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao")).setAsDate(dia);
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao_fim")).setAsDate(dia.addDays(1));
@@ -942,7 +938,7 @@ void TF_QuarteioDetalhe::Atualiza_Grids()
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao")).clear(FieldType::Date);
         Q_PesagemQuarteio->paramByName(QStringLiteral("data_movimentacao_fim")).clear(FieldType::Date);
     }
-    Q_PesagemQuarteio->paramByName(QStringLiteral("linha_producao")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("id_linha_producao")).asFloat());
+    Q_PesagemQuarteio->paramByName(QStringLiteral("linha_producao")).setAsFloat(m_contexto.servico->idLinhaProducao());
     Q_PesagemQuarteio->paramByName(QStringLiteral("id_tabela_pcp")).setAsFloat(m_contexto.idTabelaPcp);
     grdPesagemQuarteio->open();
 }

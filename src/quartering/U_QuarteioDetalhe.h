@@ -3,6 +3,7 @@
 #include "C_Form5.h"
 #include "SessaoPesagem.h"
 #include "TParametrizacaoPeriferico.h"
+#include "ServicoParametros.h"
 #include "U_QuarteioDetalheConsultas.h"
 
 #include <QCheckBox>
@@ -12,7 +13,6 @@
 #include <memory>
 
 class DBGrid;
-class DateEdit;
 class DBLookupComboBox;
 class PacketFramer;
 class QMessageBox;
@@ -35,6 +35,7 @@ class TMediaPlayer;
 class TNumEdit;
 class TF_QuarteioImpressora;
 class ApresentadorRecusas;
+struct PedidoEtiqueta;
 
 // The indicator over the confirmation button: lit while a weight may be confirmed.
 class TLedSwitch : public QCheckBox
@@ -46,15 +47,14 @@ public:
     void setLigado(bool on) { setChecked(on); }
 };
 
-// What the list screen hands the station that it opens: the selected line's record, the production
-// parameters (re-read by the station for every label), the scale settings row, the movement date and the
-// line's active order with its family.
+// What the list screen hands the station that it opens, as values: the movement date, the line's active
+// order with its family and the station's scale settings item; and the service that answers for the
+// line's record, the production parameters (read again for every label) and the operator's rights.
 struct ContextoEstacao
 {
-    Query *linha = nullptr;
-    Query *parametros = nullptr;
-    Query *parametroBalanca = nullptr;
-    DateEdit *dataMovimento = nullptr;
+    std::shared_ptr<ServicoParametros> servico;
+    QDate dataMovimento;
+    int idParametroBalancaItem = 0;
     int idTabelaPcp = 0;
     int idFamilia = 0;
     QString codigoFamilia;
@@ -70,7 +70,7 @@ class TF_QuarteioDetalhe : public TF_Single_Form5
     Q_OBJECT
 public:
     TF_QuarteioDetalhe(const ContextoEstacao &contexto, QWidget *parent = nullptr);
-    // The context of the list screen F_Quarteio.
+    // The context of the module's open list screen, if any: defined beside that screen, which this unit does not know.
     explicit TF_QuarteioDetalhe(QWidget *parent = nullptr);
     ~TF_QuarteioDetalhe() override;
 
@@ -217,22 +217,14 @@ public:
     // Copies of classification labels, after a supervisor's login.
     void btnSegundaViaGarraoClick();
     // Reversal and the last label.
-    std::unique_ptr<Query> Q_UltimoPeso;
-    std::unique_ptr<Query> Q_VerificaEtiqueta;
     std::unique_ptr<Query> Q_UltimaEtiqueta;
     void btnEstornoClick();
     void btnUltimaEtiquetaClick();
-    // The operator's reversal right on the line's company: empty for none, "T" also for any given label.
-    QString PermissaoEstorno();
-    // Seconds after its label within which a piece may be reversed or its label printed again.
-    double LimiteTempoEstorno();
-    int OrdemAtiva() const { return m_contexto.idTabelaPcp; }
-    static QString MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta);
+    // The line's record, its parameters and the operator's rights, as the list screen handed them over.
+    ServicoParametros &servicoParametros() const { return *m_contexto.servico; }
     // Second copies.
     // The stock label dialog on the box number of the grid's current row.
     void btnSegundaViaClick();
-    // True when the user's employee record allows second copies.
-    static bool PermiteSegundaVia(const QString &usuario);
 
     // Addresses and plan.
     bool VerificaEnderecoBloqueado(const QVariant &idEndereco);
@@ -282,17 +274,20 @@ private:
     QStringList m_codigosPendentes;
     bool m_lendoBalanca = false;
     // The steps of showing the station, in their order.
-    void abreNumeroEtiqueta(Query *lin);
-    void abreEnderecamento(Query *lin);
-    void leEnderecoDaLinha(Query *lin);
-    void avisaLimitePesoMinimo(Query *par);
-    void leMovimentos(Query *par);
-    void leLayout(Query *par);
+    void abreNumeroEtiqueta(const RegistroPlanta *lin);
+    void abreEnderecamento(const RegistroPlanta *lin);
+    void leEnderecoDaLinha(const RegistroPlanta *lin);
+    void avisaLimitePesoMinimo(const RegistroPlanta *par);
+    void leMovimentos(const RegistroPlanta *par);
+    void leLayout(const RegistroPlanta *par);
     void limpaPesagemAoMostrar();
     void abreDispositivosAoMostrar();
     void mostraPesos(const QString &bruto, const QString &tara, const QString &liquido);
     void confirmacao(bool ligada);
     double taraAtual() const;
+    // What the station's dialogs ask of it through the session: a message, the day's pieces again, a label.
+    void ligaDialogosASessao();
+    bool atendeEtiqueta(const PedidoEtiqueta &pedido);
     ContextoEstacao m_contexto;
     SessaoPesagem *m_sessao = nullptr;
     bool m_fechada = false;

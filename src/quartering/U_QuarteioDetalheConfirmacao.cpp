@@ -107,12 +107,8 @@ void TF_QuarteioDetalhe::Imprime_Etiquetas(double p_id_lote_entrada, double p_id
 // It only says why: a caller inside a transaction shows it after its commit.
 QString TF_QuarteioDetalhe::requisitaEtiqueta(double p_id_lote_entrada, double p_id_idioma, double p_setar2Via, double p_idMotivo2Via)
 {
-    Query *par = m_contexto.parametros;
-    const Field empresa = m_contexto.linha->fieldByName(QStringLiteral("codigo_empresa"));
-    par->close();
-    par->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(empresa.asFloat());
-    par->open();
-    const Field layout = par->fieldByName(QStringLiteral("layout_quarteio"));
+    const Field empresa = m_contexto.servico->linha().fieldByName(QStringLiteral("codigo_empresa"));
+    const Field layout = m_contexto.servico->releParametros().fieldByName(QStringLiteral("layout_quarteio"));
     if (layout.isNull())
         return QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!!");
     // The weight read after the label starts afresh.

@@ -13,7 +13,8 @@
 #include "RotinasBD.h"
 #include "ToolbarStrip.h"
 #include "U_ImpressaoEtiquetasMensagem.h"
-#include "U_QuarteioDetalhe.h"
+#include "SessaoPesagem.h"
+#include "ServicoParametros.h"
 #include "U_QuarteioDetalheEtiqueta.h"
 #include "U_QuarteioDetalheSql.h"
 
@@ -65,21 +66,21 @@ QString codigoProduto(const Field &f)
 
 } // namespace
 
-TF_QuarteioDetalheEstorno::TF_QuarteioDetalheEstorno(TF_QuarteioDetalhe *estacao)
-    : TFilter5(estacao)
-    , m_estacao(estacao)
+TF_QuarteioDetalheEstorno::TF_QuarteioDetalheEstorno(SessaoPesagem &sessao, ServicoParametros &servico,
+                                                     const TParametrizacaoPeriferico &periferico, QWidget *parent)
+    : TFilter5(parent)
+    , m_sessao(sessao)
+    , m_servico(servico)
+    , m_periferico(periferico)
 {
     setObjectName(QStringLiteral("F_QuarteioDetalheEstorno"));
     setWindowTitle(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Estorno Pesagem"));
     montaTela();
     Q_Etiqueta = std::make_unique<Query>(QStringLiteral("Data_Base"));
     Q_Etiqueta->sql() = SqlEstacao::etiquetaEstorno();
-    if (!estacao->Q_UltimoPeso)
-        estacao->Q_UltimoPeso = std::make_unique<Query>(QStringLiteral("Data_Base"));
-    if (!estacao->Q_VerificaEtiqueta) {
-        estacao->Q_VerificaEtiqueta = std::make_unique<Query>(QStringLiteral("Data_Base"));
-        estacao->Q_VerificaEtiqueta->sql() = SqlEstacao::verificaEtiqueta();
-    }
+    m_ultimoPeso = std::make_unique<Query>(QStringLiteral("Data_Base"));
+    m_verificaEtiqueta = std::make_unique<Query>(QStringLiteral("Data_Base"));
+    m_verificaEtiqueta->sql() = SqlEstacao::verificaEtiqueta();
     mensagem = new TF_ImpressaoEtiquetasMensagem(this);
     dispositivoLeitor = new ReaderDevice(this);
     ComPortLeitor = dispositivoLeitor->porta();
@@ -174,7 +175,7 @@ void TF_QuarteioDetalheEstorno::ligaEventos()
 
 void TF_QuarteioDetalheEstorno::FormShow()
 {
-    const QString tipoLeitor = m_estacao->parametroPeriferico.TipoLeitor;
+    const QString tipoLeitor = m_periferico.TipoLeitor;
     rdbEntradaLeitor->setEnabled(tipoLeitor != QLatin1String("L"));
     QRadioButton *forma = rdbEntradaLeitor->isEnabled() ? rdbEntradaLeitor : rdbEntradaManual;
     forma->setChecked(true);
@@ -184,7 +185,7 @@ void TF_QuarteioDetalheEstorno::FormShow()
     else
         rdbEntradaManualClick();
     if (tipoLeitor == QLatin1String("S")) {
-        dispositivoLeitor->configura(m_estacao->parametroPeriferico);
+        dispositivoLeitor->configura(m_periferico);
         MostraAvisoDispositivo(this, dispositivoLeitor->abre());
     }
     CodBarra.clear();
@@ -360,12 +361,19 @@ QString TF_QuarteioDetalheEstorno::semPermissaoUltima()
                                                                    "cadastro de Parâmetros Módulo Produção -> Aba Permissões -> Aba Estorno Produção.");
 }
 
+QString TF_QuarteioDetalheEstorno::MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta)
+{
+    return QCoreApplication::translate("U_QuarteioDetalhe", "ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.\r"
+                                                                 "A mesma ultrapassou o limite de %1 segundos parametrizados. Data Produção Etiqueta: %2!")
+        .arg(Field(QString(), limite).asString(), TextoDataCampo(Field(QString(), dataEtiqueta)));
+}
+
 void TF_QuarteioDetalheEstorno::SpeedButton2Click()
 {
     if (!SpeedButton2->isEnabled())
         return;
     const bool ultima = rdbUltimaPesagem->isChecked();
-    const QString permissao = m_estacao->PermissaoEstorno();
+    const QString permissao = m_servico.PermissaoEstorno();
     if (ultima && permissao.isEmpty()) {
         ModalRunner::warning(this, atencao(), semPermissaoUltima());
         return;
@@ -374,8 +382,8 @@ void TF_QuarteioDetalheEstorno::SpeedButton2Click()
         ModalRunner::warning(this, atencao(), semPermissaoEtiqueta());
         return;
     }
-    m_estacao->sessao()->Estorno = true;
-    m_estacao->sessao()->Pesando = false;
+    m_sessao.Estorno = true;
+    m_sessao.Pesando = false;
     const QString pergunta = ultima ? QCoreApplication::translate("U_QuarteioDetalheEstorno", "Confirma o estorno da Última Pesagem?")
                                     : QCoreApplication::translate("U_QuarteioDetalheEstorno", "Confirma o estorno da Etiqueta Informada?");
     if (ModalRunner::message(this, QMessageBox::Question, atencao(), pergunta, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
@@ -388,13 +396,13 @@ void TF_QuarteioDetalheEstorno::SpeedButton2Click()
 // False when the time limit is over: the dialog stays open for another choice.
 bool TF_QuarteioDetalheEstorno::estorna()
 {
-    Query &peso = *m_estacao->Q_UltimoPeso;
+    Query &peso = *m_ultimoPeso;
     peso.close();
     peso.sql() = idQuarteio == 0 ? SqlEstacao::ultimoPesoDoUsuario() : SqlEstacao::ultimoPeso();
     if (idQuarteio != 0)
         peso.paramByName(QStringLiteral("ID_QUARTEIO")).setAsFloat(idQuarteio);
     peso.open();
-    Query &lote = *m_estacao->Q_VerificaEtiqueta;
+    Query &lote = *m_verificaEtiqueta;
     lote.close();
     lote.paramByName(QStringLiteral("id_quarteio")).setAsFloat(peso.isEmpty() ? 0 : peso.fieldByName(QStringLiteral("ID_QUARTEIO")).asFloat());
     lote.open();
@@ -403,32 +411,32 @@ bool TF_QuarteioDetalheEstorno::estorna()
         naoEncontrada();
         return true;
     }
-    const double limite = m_estacao->LimiteTempoEstorno();
+    const double limite = m_servico.LimiteTempoEstorno();
     if (rdbUltimaPesagem->isChecked() && lote.fieldByName(QStringLiteral("LIMITE_SEGUNDOS_ETIQUETA")).asFloat() > limite) {
         ModalRunner::warning(this, atencao(),
-                             TF_QuarteioDetalhe::MensagemLimiteTempo(limite, lote.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
+                             MensagemLimiteTempo(limite, lote.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
         return false;
     }
     if (recusadaPelaOrigem() || recusadaPelaOrdem())
         return true;
     gravaEstorno(peso.fieldByName(QStringLiteral("ID_QUARTEIO")).asFloat());
-    m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Estorno de Etiqueta realizado com sucesso!"), 20);
-    m_estacao->Atualiza_Grids();
+    emit m_sessao.mensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Estorno de Etiqueta realizado com sucesso!"), 20);
+    emit m_sessao.pecasAlteradas();
     return true;
 }
 
 bool TF_QuarteioDetalheEstorno::recusadaPelaOrigem()
 {
-    const QString origem = m_estacao->Q_UltimoPeso->fieldByName(QStringLiteral("ORIGEM")).asString();
-    Query &lote = *m_estacao->Q_VerificaEtiqueta;
+    const QString origem = m_ultimoPeso->fieldByName(QStringLiteral("ORIGEM")).asString();
+    Query &lote = *m_verificaEtiqueta;
     if (origem == QLatin1String("E"))
-        m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!"), 20);
+        emit m_sessao.mensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Etiqueta gerada pela Expedição. Efetue o estorno pela Expedição!!"), 20);
     else if (origem == QLatin1String("R"))
-        m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!"), 14);
+        emit m_sessao.mensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Etiqueta gerada pela Recepção Produto. Efetue o estorno pela Recepção!!"), 14);
     else if (lote.fieldByName(QStringLiteral("ORIGEM_QUARTEIO")).asString() == QLatin1String("G"))
-        m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!"), 14);
+        emit m_sessao.mensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Etiqueta gerada na Gancheira. Efetue o estorno na Tela de Pesagem Gancheira!"), 14);
     else if (lote.fieldByName(QStringLiteral("CANCELADO")).asFloat() == 1)
-        m_estacao->MensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Esta etiqueta está cancelada no sistema!"), 24);
+        emit m_sessao.mensagemPainel(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Esta etiqueta está cancelada no sistema!"), 24);
     else
         return false;
     return true;
@@ -436,15 +444,15 @@ bool TF_QuarteioDetalheEstorno::recusadaPelaOrigem()
 
 bool TF_QuarteioDetalheEstorno::recusadaPelaOrdem()
 {
-    Query &lote = *m_estacao->Q_VerificaEtiqueta;
+    Query &lote = *m_verificaEtiqueta;
     const Field ordem = lote.fieldByName(QStringLiteral("ID_TABELA_PCP"));
+    const int ativa = m_sessao.ordemProducao();
     // Products moved without lots are reversed whatever order they were weighed for.
-    if (ordem.asFloat() == m_estacao->OrdemAtiva() || Q_Etiqueta->fieldByName(QStringLiteral("forma_movimentacao")).asString() == QLatin1String("S"))
+    if (ordem.asFloat() == ativa || Q_Etiqueta->fieldByName(QStringLiteral("forma_movimentacao")).asString() == QLatin1String("S"))
         return false;
-    m_estacao->MensagemLinha(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Não é possível estornar! Etiqueta não foi produzida na OP %1, pertence a OP %2 do dia %3")
-                                 .arg(QString::number(m_estacao->OrdemAtiva()), ordem.asString(),
-                                      TextoDataCampo(lote.fieldByName(QStringLiteral("DATA_PRODUCAO")))),
-                             18);
+    emit m_sessao.mensagemLinha(QCoreApplication::translate("U_QuarteioDetalheEstorno", "Não é possível estornar! Etiqueta não foi produzida na OP %1, pertence a OP %2 do dia %3")
+                                    .arg(QString::number(ativa), ordem.asString(), TextoDataCampo(lote.fieldByName(QStringLiteral("DATA_PRODUCAO")))),
+                                18);
     return true;
 }
 
@@ -463,7 +471,7 @@ void TF_QuarteioDetalheEstorno::gravaEstorno(double idRegistro)
 
 void TF_QuarteioDetalheEstorno::saiDoEstorno()
 {
-    m_estacao->sessao()->Estorno = false;
-    m_estacao->sessao()->Pesando = true;
+    m_sessao.Estorno = false;
+    m_sessao.Pesando = true;
     done(QDialog::Accepted);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "C_Filter5.h"
+#include "TParametrizacaoPeriferico.h"
 
 #include <memory>
 
@@ -12,17 +13,20 @@ class QLineEdit;
 class QRadioButton;
 class QSerialPort;
 class ReaderDevice;
+class SessaoPesagem;
+class ServicoParametros;
 class TF_ImpressaoEtiquetasMensagem;
-class TF_QuarteioDetalhe;
 
 // Reversal of a weighing of the station: the operator's last weighing, or (with the full right) any
 // label given by its box number. The record is marked reversed with date and user, never deleted. While
-// the dialog is open it holds the reader, and the station that owns it records nothing.
+// the dialog is open it holds the reader (set up as the station's), and the weighing records nothing; what
+// the station is to show (its messages, its day's pieces again) goes through the weighing session.
 class TF_QuarteioDetalheEstorno : public TFilter5
 {
     Q_OBJECT
 public:
-    explicit TF_QuarteioDetalheEstorno(TF_QuarteioDetalhe *estacao);
+    TF_QuarteioDetalheEstorno(SessaoPesagem &sessao, ServicoParametros &servico, const TParametrizacaoPeriferico &periferico,
+                              QWidget *parent = nullptr);
     ~TF_QuarteioDetalheEstorno() override;
 
     QToolButton *btnConfigurar = nullptr;
@@ -62,6 +66,8 @@ public:
 
     static QString semPermissaoEtiqueta();
     static QString semPermissaoUltima();
+    // The refusal of a piece whose label is older than the limit (in seconds), also at the last label again.
+    static QString MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta);
 
 protected:
     void FormShow() override;
@@ -84,5 +90,10 @@ private:
     void gravaEstorno(double idRegistro);
     void saiDoEstorno();
 
-    TF_QuarteioDetalhe *m_estacao;
+    SessaoPesagem &m_sessao;
+    ServicoParametros &m_servico;
+    const TParametrizacaoPeriferico m_periferico;
+    // The record being reversed and its lot, read when the operator confirms.
+    std::unique_ptr<Query> m_ultimoPeso;
+    std::unique_ptr<Query> m_verificaEtiqueta;
 };

@@ -3,12 +3,10 @@
 #include "U_QuarteioDetalhe.h"
 
 #include "StationLog.h"
-#include "DateEdit.h"
 #include "ExceptionHook.h"
 #include "ModalRunner.h"
 #include "Query.h"
 #include "RotinasBD.h"
-#include "U_Quarteio.h"
 #include "U_QuarteioDetalheEstorno.h"
 #include "U_QuarteioDetalheEtiqueta.h"
 #include "U_QuarteioDetalheSql.h"
@@ -23,42 +21,11 @@ QString atencao()
 }
 } // namespace
 
-QString TF_QuarteioDetalhe::PermissaoEstorno()
-{
-    // The rights are the list screen's; a station without one has none.
-    if (!F_Quarteio)
-        return QString();
-    Query *direitos = F_Quarteio->Q_DireitosUsuarioEstorno;
-    direitos->close();
-    direitos->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
-    direitos->open();
-    if (direitos->isEmpty())
-        return QString();
-    return direitos->fieldByName(QStringLiteral("TIPO_PERMISSAO_ESTORNO")).asString().trimmed();
-}
-
-double TF_QuarteioDetalhe::LimiteTempoEstorno()
-{
-    Query *par = m_contexto.parametros;
-    par->close();
-    par->paramByName(QStringLiteral("codigo_empresa")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("codigo_empresa")).asFloat());
-    par->open();
-    const Field limite = par->fieldByName(QStringLiteral("LIMITE_TEMPO_ESTORNO_ETIQUETA"));
-    return limite.isNull() ? 5 : limite.asFloat();
-}
-
-QString TF_QuarteioDetalhe::MensagemLimiteTempo(double limite, const QVariant &dataEtiqueta)
-{
-    return QCoreApplication::translate("U_QuarteioDetalhe", "ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.\r"
-                                                                 "A mesma ultrapassou o limite de %1 segundos parametrizados. Data Produção Etiqueta: %2!")
-        .arg(Field(QString(), limite).asString(), TextoDataCampo(Field(QString(), dataEtiqueta)));
-}
-
 void TF_QuarteioDetalhe::btnEstornoClick()
 {
     if (!btnEstorno->isEnabled())
         return;
-    if (PermissaoEstorno().isEmpty()) {
+    if (servicoParametros().PermissaoEstorno().isEmpty()) {
         ModalRunner::warning(this, atencao(), TF_QuarteioDetalheEstorno::semPermissaoEtiqueta());
         return;
     }
@@ -73,7 +40,7 @@ void TF_QuarteioDetalhe::btnEstornoClick()
         ReiniciaPesagem(true);
     };
     try {
-        TF_QuarteioDetalheEstorno dialogo(this);
+        TF_QuarteioDetalheEstorno dialogo(*m_sessao, servicoParametros(), parametroPeriferico, this);
         dialogo.showModal();
     } catch (...) {
         depois();
@@ -86,7 +53,7 @@ void TF_QuarteioDetalhe::btnUltimaEtiquetaClick()
 {
     if (!btnUltimaEtiqueta->isEnabled())
         return;
-    if (PermissaoEstorno().isEmpty()) {
+    if (servicoParametros().PermissaoEstorno().isEmpty()) {
         ModalRunner::warning(this, atencao(), TF_QuarteioDetalheEstorno::semPermissaoUltima());
         return;
     }
@@ -98,16 +65,16 @@ void TF_QuarteioDetalhe::btnUltimaEtiquetaClick()
     q.close();
     q.paramByName(QStringLiteral("username")).setAsString(UsuarioAtual().trimmed());
     q.paramByName(QStringLiteral("imprime_etiqueta")).setAsInteger(m_sessao->ProcessoEtiquetaProduto ? 1 : 0);
-    q.paramByName(QStringLiteral("Data_Movimentacao")).setAsDate(m_contexto.dataMovimento->date());
-    q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_contexto.linha->fieldByName(QStringLiteral("id_linha_producao")).asFloat());
+    q.paramByName(QStringLiteral("Data_Movimentacao")).setAsDate(m_contexto.dataMovimento);
+    q.paramByName(QStringLiteral("id_linha_producao")).setAsFloat(m_contexto.servico->idLinhaProducao());
     q.open();
-    const double limite = LimiteTempoEstorno();
+    const double limite = servicoParametros().LimiteTempoEstorno();
     if (q.isEmpty()) {
         MensagemPainel(QCoreApplication::translate("U_QuarteioDetalhe", "Etiqueta Inexistente !"), 24);
         return;
     }
     if (q.fieldByName(QStringLiteral("LIMITE_SEGUNDOS_ETIQUETA")).asFloat() > limite) {
-        ModalRunner::warning(this, atencao(), MensagemLimiteTempo(limite, q.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
+        ModalRunner::warning(this, atencao(), TF_QuarteioDetalheEstorno::MensagemLimiteTempo(limite, q.fieldByName(QStringLiteral("DATA_ETIQUETA")).value()));
         return;
     }
     try {

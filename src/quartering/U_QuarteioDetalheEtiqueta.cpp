@@ -16,7 +16,8 @@
 #include "Rotinas.h"
 #include "RotinasBD.h"
 #include "U_ImpressaoEtiquetasMensagem.h"
-#include "U_QuarteioDetalhe.h"
+#include "SessaoPesagem.h"
+#include "U_QuarteioDetalhe.h" // the reader's indicator
 #include "U_QuarteioDetalheSql.h"
 
 #include <QCoreApplication>
@@ -115,7 +116,7 @@ QString TextoDataCampo(const Field &f)
     return d.toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
 }
 
-TF_QuarteioDetalheEtiqueta::TF_QuarteioDetalheEtiqueta(TF_QuarteioDetalhe *estacao) : TFilter5(estacao), m_estacao(estacao)
+TF_QuarteioDetalheEtiqueta::TF_QuarteioDetalheEtiqueta(SessaoPesagem &sessao, QWidget *parent) : TFilter5(parent), m_sessao(sessao)
 {
     setObjectName(QStringLiteral("F_QuarteioDetalheEtiqueta"));
     setWindowTitle(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Informe o Número da Etiqueta...."));
@@ -541,22 +542,24 @@ void TF_QuarteioDetalheEtiqueta::SpeedButton2Click()
 
 void TF_QuarteioDetalheEtiqueta::imprimeSegundaVia()
 {
-    Query *grade = m_estacao->Q_PesagemQuarteio;
-    const double lote = Q_Etiqueta->fieldByName(QStringLiteral("id_lote_entrada")).asFloat();
-    if (!grade->isActive() || !grade->locate(QStringLiteral("ID_LOTE_ENTRADA"), lote)) {
-        mensagemNaoPermitida();
-        return;
-    }
+    PedidoEtiqueta pedido;
+    pedido.idLoteEntrada = Q_Etiqueta->fieldByName(QStringLiteral("id_lote_entrada")).asFloat();
+    pedido.idIdioma = Q_Etiqueta->fieldByName(QStringLiteral("id_idioma")).asFloat();
+    pedido.segundaVia = true;
+    pedido.idMotivoSegundaVia = edtMotivo->text().trimmed().toDouble();
+    bool pedida = false;
     try {
-        m_estacao->Imprime_Etiquetas(lote, Q_Etiqueta->fieldByName(QStringLiteral("id_idioma")).asFloat(), 1,
-                                     edtMotivo->text().trimmed().toDouble());
+        pedida = m_sessao.pedeEtiqueta(pedido);
     } catch (const ExceptionHook::Abort &) {
         throw;
     } catch (const std::exception &falha) {
         // The operator reads only that it failed; why goes to the log.
         qCWarning(lcStation).noquote() << "second copy not printed:" << falha.what();
         mensagem(QCoreApplication::translate("U_QuarteioDetalheEtiqueta", "Erro ao imprimir Segunda Via da Etiqueta!"));
+        return;
     }
+    if (!pedida)
+        mensagemNaoPermitida();
 }
 
 void TF_QuarteioDetalheEtiqueta::limpaParaProxima()

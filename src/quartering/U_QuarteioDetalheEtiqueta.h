@@ -16,8 +16,8 @@ class QToolButton;
 class PacketFramer;
 class Query;
 class ReaderDevice;
+class SessaoPesagem;
 class TF_ImpressaoEtiquetasMensagem;
-class TF_QuarteioDetalhe;
 class TLedSwitch;
 class TMediaPlayer;
 
@@ -34,13 +34,14 @@ QString motivos();
 } // namespace SqlSegundaVia
 
 // The second copy of a stock label: the operator names the label by its box number (typed, or read from
-// the label's barcode), sees its lot, gives a reason and prints it again. Only lots of the station's
-// current list are printed; the dialog stays open for the next label until it is cancelled.
+// the label's barcode), sees its lot, gives a reason and prints it again. The copy is asked of the station
+// through the weighing session: only lots of the station's current list are printed. The dialog stays open
+// for the next label until it is cancelled.
 class TF_QuarteioDetalheEtiqueta : public TFilter5
 {
     Q_OBJECT
 public:
-    explicit TF_QuarteioDetalheEtiqueta(TF_QuarteioDetalhe *estacao);
+    explicit TF_QuarteioDetalheEtiqueta(SessaoPesagem &sessao, QWidget *parent = nullptr);
     ~TF_QuarteioDetalheEtiqueta() override;
 
     QRadioButton *AdrockRadioButton1 = nullptr; // Leitor
@@ -119,6 +120,6 @@ private:
     void fechaPorta();
     bool leitorSerial() const;
 
-    TF_QuarteioDetalhe *m_estacao = nullptr;
+    SessaoPesagem &m_sessao;
     bool m_fechada = false;
 };

@@ -15,7 +15,6 @@
 #include "ApresentadorRecusas.h"
 #include "Rotinas.h"
 #include "U_MensagemPadrao.h"
-#include "U_Quarteio.h"
 #include "U_QuarteioImpressora.h"
 #include "U_RotinaBalanca.h"
 
@@ -159,7 +158,7 @@ void TF_QuarteioDetalhe::edtProdutoExit()
         recusaProduto();
         m_sessao->erro = true;
     } else {
-        Query *par = m_contexto.parametros;
+        const RegistroPlanta *par = &m_contexto.servico->parametros();
         txtProduto->setText(Q_Produto->fieldByName(QStringLiteral("DESCRICAO")).asString());
         m_sessao->dias_validade = ConsultasEstacao::idInteiro(Q_Produto->fieldByName(QStringLiteral("DIAS_VALIDADE")).asFloat());
         m_sessao->PesoMinimoNovaPesagem = (long double)par->fieldByName(QStringLiteral("limite_peso_minimo_quarteio")).asFloat() / 100
@@ -206,9 +205,9 @@ void TF_QuarteioDetalhe::CalculaTara()
     m_sessao->p_pesoCarretilha = 0;
     m_sessao->p_pesoGancheira = 0;
     if (Q_Produto->fieldByName(QStringLiteral("TIPO_CLASSIFICACAO")).asString() == QLatin1String("CCO")) {
-        Query *par = m_contexto.parametros;
-        if (!par->isActive())
-            par->open();
+        const RegistroPlanta *par = &m_contexto.servico->parametros();
+        if (!par->lido())
+            par = &m_contexto.servico->releParametros();
         m_sessao->p_pesoCarretilha = par->fieldByName(QStringLiteral("tara_carretilha")).asFloat();
         if (Q_Produto->fieldByName(QStringLiteral("TARA_CARRETILHA")).asFloat() > 0)
             m_sessao->p_pesoCarretilha = Q_Produto->fieldByName(QStringLiteral("TARA_CARRETILHA")).asFloat();

@@ -10,7 +10,6 @@
 #include "RotinasBD.h"
 #include "U_Mensagem.h"
 #include "U_MensagemPadrao.h"
-#include "U_Quarteio.h"
 #include "EtiquetaCarcaca.h"
 #include "U_QuarteioDetalheConsultas.h"
 #include "U_QuarteioDetalheSql.h"
@@ -203,14 +202,12 @@ void TF_QuarteioDetalhe::reabreParametros()
     // Fresh parameters for every label: a parameter changed elsewhere counts from the next one.
     if (m_verificacoesAbertas > 1)
         return;
-    Query *par = m_contexto.parametros;
-    par->close();
-    par->open();
+    m_contexto.servico->releParametros();
 }
 
 void TF_QuarteioDetalhe::aplicaPadraoDaMeia(const QString &texto)
 {
-    Query *par = m_contexto.parametros;
+    const RegistroPlanta *par = &m_contexto.servico->parametros();
     if (par->fieldByName(QStringLiteral("validar_padrao_etq_rastreab")).asInteger() != 1)
         return;
     const QString meia = texto.mid(14, 1);
@@ -226,7 +223,7 @@ qint64 TF_QuarteioDetalhe::registroDaEtiqueta(const QString &etiqueta)
 
 void TF_QuarteioDetalhe::verificaLiberacaoDaCarcaca(VerificacaoEtiqueta &v, qint64 registro, int bandaNumero)
 {
-    const qint64 regra = m_contexto.parametros->fieldByName(QStringLiteral("bloqueia_quarteio_pesagem_conf")).asInteger();
+    const qint64 regra = m_contexto.servico->parametros().fieldByName(QStringLiteral("bloqueia_quarteio_pesagem_conf")).asInteger();
     if (regra == 1) {
         const ConsultasEstacao::Conferencia c = m_consultas->conferenciaDaCarcaca(registro, bandaNumero);
         if (!c.existe)

@@ -244,10 +244,8 @@ private slots:
         QCOMPARE(msg.texts(), QStringList());
         b.plant->exec(preparo);
         // The line and the parameters are read again as the list screen does.
-        b.lista->Q_Linha->close();
-        b.lista->Q_Linha->open();
-        b.lista->Q_Parametros->close();
-        b.lista->Q_Parametros->open();
+        b.st->servicoParametros().releLinha();
+        b.st->servicoParametros().releParametros();
         confirma();
         QCOMPARE(msg.texts(), mensagens);
         for (int i = 0; i < tamanhos.size(); ++i)

@@ -18,6 +18,7 @@
 #include "U_Erro.h"
 #include "U_MensagemPadrao.h"
 #include "U_Quarteio.h"
+#include "U_QuarteioDetalhe.h"
 
 #include <QHeaderView>
 #include <QToolButton>
@@ -447,6 +448,50 @@ private slots:
         tela.Pesagem1->trigger();
         // Once a station has been open, numbers read with "." as the decimal separator.
         QCOMPARE(grade(tela.grdQuarteio), QList<QStringList>({{"3003", "DIANTEIRO BOVINO", "1.0", "61.350", "61.200"}}));
+    }
+
+    // The station weighs for the line and the day it was opened with: choosing another line or day on the
+    // list screen afterwards changes nothing of the station's pieces.
+    void theStationKeepsTheLineAndDayItWasOpenedWith_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<bool>("outraLinha");
+        QTest::addColumn<int>("dias"); // the list's date moved by that many days
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            QTest::addRow("%s-another line", TestPlant::engineName(e)) << int(e) << true << 0;
+            QTest::addRow("%s-the day before", TestPlant::engineName(e)) << int(e) << false << -1;
+            QTest::addRow("%s-another line, the day before", TestPlant::engineName(e)) << int(e) << true << -1;
+        }
+    }
+    void theStationKeepsTheLineAndDayItWasOpenedWith()
+    {
+        QVERIFY(planta());
+        QFETCH(bool, outraLinha);
+        QFETCH(int, dias);
+        const QString ontem = QDate::fromString(m_hoje, QStringLiteral("yyyy-MM-dd")).addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+        pesagem(1, 3001, 55.5, QStringLiteral("0.75"), 1, m_hoje + QStringLiteral(" 08:00:00"));
+        pesagem(2, 3002, 20, QStringLiteral("0"), 1, m_hoje + QStringLiteral(" 09:00:00"), 2);
+        pesagem(3, 3003, 30, QStringLiteral("0"), 1, ontem + QStringLiteral(" 09:00:00"));
+        pesagem(4, 3003, 30, QStringLiteral("0"), 1, ontem + QStringLiteral(" 10:00:00"), 2);
+        exec(QStringLiteral("UPDATE kelda_pcp.lote_entrada SET id_tabela_pcp = 1001"));
+        ModalRecorder modal;
+        TF_Quarteio tela;
+        F_Quarteio = &tela;
+        tela.show();
+        QList<qint64> pecas;
+        modal.answerEvery(TF_QuarteioDetalhe::staticMetaObject, [&](QDialog *d) {
+            auto *estacao = static_cast<TF_QuarteioDetalhe *>(d);
+            if (outraLinha)
+                tela.cmbLinha->activated(1);
+            tela.edtDataMovimento->setDate(tela.edtDataMovimento->date().addDays(dias));
+            estacao->Atualiza_Grids();
+            Query *q = estacao->Q_PesagemQuarteio;
+            for (q->first(); !q->eof(); q->next())
+                pecas << q->fieldByName(QStringLiteral("ID_QUARTEIO")).asInteger();
+            return int(QDialog::Rejected);
+        });
+        tela.btnPesagem->click();
+        QCOMPARE(pecas, QList<qint64>{1});
     }
 
     void loadGraphicsMarksTheQuarteringLayout_data() { QUARTEIO_ENGINE_ROWS(); }

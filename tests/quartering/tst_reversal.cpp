@@ -4,6 +4,8 @@
 #include "Bancada.h"
 
 #include "Query.h"
+#include "SessaoPesagem.h"
+#include "ServicoParametros.h"
 #include "U_QuarteioDetalheEstorno.h"
 
 #include <QCheckBox>
@@ -607,6 +609,89 @@ private slots:
         });
         QCOMPARE(avisos(msg), procura ? QStringList{kInexistente} : QStringList());
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE data_estorno IS NULL")), vivos);
+    }
+
+    // The dialog works with a weighing session and a parameters service, without a station: the time limit
+    // is read from the plant when the operator confirms, and what the station is to show (its message, its
+    // day's pieces again) goes out through the session.
+    void reversalWithASessionAndNoStation_data()
+    {
+        QTest::addColumn<int>("ordem");       // the session's order
+        QTest::addColumn<int>("limite");      // set in the plant while the dialog is open; 0: left as it is (120)
+        QTest::addColumn<bool>("estorna");
+        QTest::addColumn<QString>("texto");   // for the station's message form; empty: none
+        QTest::addColumn<bool>("naLinha");    // on its line, else on its panel
+        QTest::addColumn<int>("tamanho");
+        QTest::newRow("reversed") << 1001 << 0 << true << kSucesso << false << 20;
+        QTest::newRow("limit lowered in the plant meanwhile") << 1001 << 2 << false << QString() << false << 0;
+        QTest::newRow("another order") << 999 << 0 << false
+                                        << QStringLiteral("Não é possível estornar! Etiqueta não foi produzida na OP 999, pertence a OP 1001 do dia ")
+                                        << true << 18;
+    }
+
+    void reversalWithASessionAndNoStation()
+    {
+        QFETCH(int, ordem);
+        QFETCH(int, limite);
+        QFETCH(bool, estorna);
+        QFETCH(QString, texto);
+        QFETCH(bool, naLinha);
+        QFETCH(int, tamanho);
+        Mensagens msg;
+        responde(msg, QMessageBox::Yes);
+        b.abreEstacao();
+        const qint64 id = pesa();
+        QVERIFY(id > 0);
+        const std::shared_ptr<ServicoParametros> servico = b.lista->contextoEstacao().servico;
+        b.st->close();
+        b.st.reset();
+        msg.shown.clear();
+
+        SessaoPesagem sessao;
+        sessao.setOrdemProducao(ordem);
+        struct Mostrada
+        {
+            QString texto;
+            bool naLinha = false;
+            int tamanho = 0;
+        };
+        QList<Mostrada> mostradas;
+        int listadas = 0;
+        connect(&sessao, &SessaoPesagem::mensagemPainel, this, [&](const QString &t, int n) { mostradas << Mostrada{t, false, n}; });
+        connect(&sessao, &SessaoPesagem::mensagemLinha, this, [&](const QString &t, int n) { mostradas << Mostrada{t, true, n}; });
+        connect(&sessao, &SessaoPesagem::pecasAlteradas, this, [&] { ++listadas; });
+        TParametrizacaoPeriferico periferico;
+        periferico.TipoLeitor = QStringLiteral("L");
+        bool emEstorno = false;
+        msg.answerEvery(TF_QuarteioDetalheEstorno::staticMetaObject, [&](QDialog *d) {
+            auto *e = static_cast<TF_QuarteioDetalheEstorno *>(d);
+            etiquetaHa(id, 3);
+            if (limite > 0)
+                exec(QStringLiteral("UPDATE kelda_pcp.parametros SET limite_tempo_estorno_etiqueta = %1").arg(limite));
+            e->SpeedButton2->click();
+            emEstorno = sessao.Estorno;
+            if (e->isVisible())
+                e->SpeedButton1->click();
+            return e->result();
+        });
+        TF_QuarteioDetalheEstorno dialogo(sessao, *servico, periferico);
+        dialogo.showModal();
+
+        QCOMPARE(vivo(id), !estorna);
+        QCOMPARE(listadas, estorna ? 1 : 0);
+        // Refused for the time: the dialog stayed open and nothing was to be recorded meanwhile.
+        QCOMPARE(emEstorno, limite > 0);
+        if (texto.isEmpty()) {
+            QCOMPARE(mostradas.size(), 0);
+            QVERIFY2(avisos(msg).last().contains(QStringLiteral("limite de %1 segundos").arg(limite)), qPrintable(avisos(msg).last()));
+            return;
+        }
+        QCOMPARE(mostradas.size(), 1);
+        QVERIFY2(mostradas.first().texto.startsWith(texto), qPrintable(mostradas.first().texto));
+        QCOMPARE(mostradas.first().naLinha, naLinha);
+        QCOMPARE(mostradas.first().tamanho, tamanho);
+        QVERIFY(!sessao.Estorno);
+        QVERIFY(sessao.Pesando);
     }
 
     // The operator's last label printed again within the limit after it (5 seconds when none is set).

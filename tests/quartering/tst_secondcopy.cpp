@@ -7,6 +7,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "ExceptionHook.h"
 #include "MediaPlayer.h"
+#include "SessaoPesagem.h"
 #include "U_ImpressaoEtiquetasMensagem.h"
 #include "U_QuarteioDetalheEtiqueta.h"
 
@@ -275,7 +276,7 @@ private slots:
         const QString codigo = (antes + caixa).leftJustified(comprimento, QLatin1Char('7'), true);
         QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
         avisos.shown.clear();
-        TF_QuarteioDetalheEtiqueta d(st);
+        TF_QuarteioDetalheEtiqueta d(*st->sessao(), st);
         somOk(d);
         d.show();
         d.ComDataPacket1Packet(QStringLiteral("  ") + codigo + QStringLiteral(" "));
@@ -323,7 +324,7 @@ private slots:
         QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
         leitor(tipoLeitor);
         avisos.shown.clear();
-        TF_QuarteioDetalheEtiqueta d(st);
+        TF_QuarteioDetalheEtiqueta d(*st->sessao(), st);
         somOk(d);
         d.show();
         QCOMPARE(d.Edit1->text(), QString()); // nothing proposed here
@@ -360,7 +361,7 @@ private slots:
         QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
         const int jobs = m_printer.jobCount();
         avisos.shown.clear();
-        TF_QuarteioDetalheEtiqueta d(st);
+        TF_QuarteioDetalheEtiqueta d(*st->sessao(), st);
         d.Edit1->setText(caixa);
         d.show();
         QCOMPARE(d.Label10->text(), caixa);
@@ -410,7 +411,7 @@ private slots:
         QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
         const int jobs = m_printer.jobCount();
         avisos.shown.clear();
-        TF_QuarteioDetalheEtiqueta d(st);
+        TF_QuarteioDetalheEtiqueta d(*st->sessao(), st);
         d.Edit1->setText(caixa);
         d.show();
         QVERIFY(d.SpeedButton2->isEnabled());
@@ -459,7 +460,7 @@ private slots:
         st->Atualiza_Grids();
         const int jobs = m_printer.jobCount();
         avisos.shown.clear();
-        TF_QuarteioDetalheEtiqueta d(st);
+        TF_QuarteioDetalheEtiqueta d(*st->sessao(), st);
         d.Edit1->setText(caixa);
         d.show();
         QCOMPARE(d.Label10->text(), caixa); // still a free lot of the plant
@@ -485,6 +486,62 @@ private slots:
         QCOMPARE(m_printer.jobCount(), jobs);
         QCOMPARE(segundasVias(caixa), 0);
         QCOMPARE(b.valor(QStringLiteral("SELECT COALESCE(segunda_via, 0) FROM kelda_pcp.lote_entrada WHERE numero_caixa = '%1'").arg(caixa)).toInt(), 0);
+    }
+
+    // The dialog needs no station: it asks for the copy through the weighing session, with the lot, its
+    // language and the reason; when no station takes the request, or the one that does lists no such lot,
+    // nothing is printed and the operator is told so.
+    void secondCopyAskedThroughTheSession_data()
+    {
+        QTest::addColumn<bool>("atendida"); // a station takes the session's requests
+        QTest::addColumn<bool>("listada");  // and lists the lot
+        QTest::newRow("a station that lists the lot") << true << true;
+        QTest::newRow("a station that does not list it") << true << false;
+        QTest::newRow("no station") << false << false;
+    }
+
+    void secondCopyAskedThroughTheSession()
+    {
+        QFETCH(bool, atendida);
+        QFETCH(bool, listada);
+        Avisos avisos;
+        b.abreEstacao();
+        const QString caixa = registraPeca(QStringLiteral("R0000000000101A1"), 58.4);
+        QVERIFY(!caixa.isEmpty());
+        QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        b.st->close();
+        b.st.reset();
+        avisos.shown.clear();
+        const QString doLote = QStringLiteral("SELECT %1 FROM kelda_pcp.lote_entrada WHERE numero_caixa = '%2'");
+
+        SessaoPesagem sessao;
+        QList<PedidoEtiqueta> pedidos;
+        if (atendida) {
+            sessao.setAtendeEtiqueta([&](const PedidoEtiqueta &p) {
+                pedidos << p;
+                return listada;
+            });
+        }
+        TF_QuarteioDetalheEtiqueta d(sessao);
+        d.Edit1->setText(caixa);
+        d.show();
+        QCOMPARE(d.Label10->text(), caixa);
+        d.edtMotivo->setText(QStringLiteral("2"));
+        d.activateWindow();
+        QTRY_COMPARE(QApplication::activeWindow(), &d);
+        QTest::keyClick(d.Edit1, Qt::Key_F5); // OK
+        verificaLimpo(d);
+        QVERIFY(d.isVisible());
+        QCOMPARE(pedidos.size(), atendida ? 1 : 0);
+        if (atendida) {
+            QCOMPARE(pedidos.first().idLoteEntrada, b.valor(doLote.arg(QStringLiteral("id_lote_entrada"), caixa)).toDouble());
+            QCOMPARE(pedidos.first().idIdioma, b.valor(doLote.arg(QStringLiteral("COALESCE(id_idioma, 0)"), caixa)).toDouble());
+            QVERIFY(pedidos.first().segundaVia);
+            QCOMPARE(pedidos.first().idMotivoSegundaVia, 2.0);
+        }
+        const QStringList aviso{QStringLiteral("Operação não Permitida! ") + CR + QStringLiteral("Essa etiqueta não foi gerada neste quarteio!")};
+        QCOMPARE(avisos.texts(), listada ? QStringList() : aviso);
+        QCOMPARE(segundasVias(caixa), 0);
     }
 
     // The dialog takes the serial reader from the station while it is open and reads labels ending with
@@ -577,7 +634,7 @@ private slots:
         QVERIFY(!demo.isEmpty());
         b.plant->exec(QStringLiteral("UPDATE kelda_rh.funcionario SET permite_impressao_2_via = %1")
                           .arg(permite < 0 ? QStringLiteral("NULL") : QString::number(permite)));
-        QCOMPARE(TF_QuarteioDetalhe::PermiteSegundaVia(QString(usuario).replace(QLatin1String("{demo}"), demo)), esperado);
+        QCOMPARE(ServicoParametros::PermiteSegundaVia(QString(usuario).replace(QLatin1String("{demo}"), demo)), esperado);
     }
 };
 
