@@ -12,6 +12,7 @@
 #include "NumEdit.h"
 #include "PacketFramer.h"
 #include "Panel.h"
+#include "ParametrizacaoEstacao.h"
 #include "Query.h"
 #include "Rotinas.h"
 #include "RotinasBD.h"
@@ -23,7 +24,6 @@
 #include "U_QuarteioDetalheConsultas.h"
 #include "U_QuarteioDetalheSql.h"
 #include "U_QuarteioImpressora.h"
-#include "U_RotinaBalanca.h"
 #include "FormatFloat.h"
 #include "NumberFormat.h"
 
@@ -541,7 +541,6 @@ void TF_QuarteioDetalhe::ligaEventos()
 void TF_QuarteioDetalhe::FormCreate()
 {
     TF_Single_Form5::FormCreate();
-    objBalanca = new TBalanca();
     AjustaSeparadores();
     vtipoPecaOld = 0;
     vidEspecieOld = 0;
@@ -554,8 +553,6 @@ void TF_QuarteioDetalhe::FormDestroy()
     grdPesagemQuarteio = nullptr;
     delete cbxEnderecamento;
     cbxEnderecamento = nullptr;
-    delete objBalanca;
-    objBalanca = nullptr;
     if (F_QuarteioImpressora && F_QuarteioImpressora->parent() == this) {
         delete F_QuarteioImpressora;
         F_QuarteioImpressora = nullptr;
