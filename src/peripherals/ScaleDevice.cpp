@@ -159,6 +159,9 @@ void ScaleDevice::deteccaoConcluida(const QString &portaNova, const AvisoDisposi
 {
     if (!portaNova.isEmpty())
         emit portaEncontrada(portaNova);
+    // Storing the port may have ended with the station closing the device.
+    if (!m_abrindo)
+        return;
     avisa(falha);
     concluiAbertura();
 }
