@@ -353,7 +353,8 @@ private slots:
         QTest::addColumn<QStringList>("avisos");
         QTest::addColumn<QString>("encontrada");
         QTest::addColumn<bool>("aberta");
-        QTest::newRow("tcp sem resposta") << "tcp" << QStringList{QStringLiteral("*")} << QString() << false;
+        // The TCP row's warning names the port picked when it runs.
+        QTest::newRow("tcp sem resposta") << "tcp" << QStringList() << QString() << false;
         QTest::newRow("busca sem balança")
             << "nenhuma"
             << QStringList{QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de "
