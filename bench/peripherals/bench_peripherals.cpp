@@ -87,10 +87,9 @@ void frameToConfirm(const char *name, int framesPerRead)
     ScaleDevice device;
     device.configura(p);
     volatile qint64 ready = 0;
-    // As the station reads it: the string parsed, then the parser's weight and stability looked at.
-    QObject::connect(&device, &ScaleDevice::quadro, &device, [&](const QString &s) {
-        device.le(s);
-        if (device.balanca().PesoEstavel() && device.balanca().Peso() > 0)
+    // As the station takes it: the weight the device read and its stability.
+    QObject::connect(&device, &ScaleDevice::peso, &device, [&](double peso, bool estavel) {
+        if (estavel && peso > 0)
             ready = ready + 1;
     });
     const double perSecond = rate(1, [&] { device.alimenta(read); });

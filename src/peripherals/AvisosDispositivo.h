@@ -7,4 +7,3 @@ class QWidget;
 // Shows a device warning as the station always has: a modal warning box with an OK button, through the
 // modal runner. Nothing for an empty warning.
 void MostraAvisoDispositivo(QWidget *janela, const AvisoDispositivo &aviso);
-void MostraAvisosDispositivo(QWidget *janela, const QList<AvisoDispositivo> &avisos);

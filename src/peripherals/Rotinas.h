@@ -3,17 +3,19 @@
 #include "NumberFormat.h" // SomenteNumeros
 #include "TParametrizacaoPeriferico.h"
 
+#include <QObject>
+#include <QPointer>
 #include <QString>
+#include <QTimer>
 
-class QObject;
 class QSerialPort;
 class QTcpSocket;
 class PacketFramer;
 
-// Peripheral routines of the station: its device settings from the plant database, and the scale and
-// reader ports (serial line or TCP) opened, checked, closed and found from them. They keep no state;
-// the components passed in are the station's own. They never show anything: what the operator must be
-// told comes back as an AvisoDispositivo, which the screen shows (MostraAvisoDispositivo).
+// Peripheral routines of the station: the scale and reader ports (serial line or TCP) opened, checked,
+// closed and found from the device settings, which the caller hands in as a value. The components passed
+// in are the station's own. Nothing here waits on the thread it runs on, and nothing is shown: what the
+// operator must be told comes back as an AvisoDispositivo, which the screen shows (MostraAvisoDispositivo).
 
 // A device problem for the operator: its kind, the full text and the caption it is shown with.
 struct AvisoDispositivo
@@ -35,11 +37,6 @@ struct AvisoDispositivo
     // ".:: Advertência ::." for the device warnings, "Aviso" for the detection's.
     QString titulo() const;
 };
-
-// The station's device settings for a company, a work station name and a scale item (0: the station's
-// default item). Always returns a record: at its defaults when the plant has no row for the station.
-TParametrizacaoPeriferico CarregaParametrizacaoPeriferico(int codigoEmpresa, const QString &nomeEstacao, int itemBalanca);
-
 
 inline QString SubstituiCaractere(const QString &texto, QChar de, QChar para)
 {
@@ -83,12 +80,56 @@ bool LeConfiguracaoPorta(QSerialPort *componente, const QString &pasta, const QS
 // file has passed its checks).
 void LeConfiguracaoPortaTexto(QSerialPort *componente, const QByteArray &conteudo);
 
-// True when the TCP scale connected within the check's wait; the warning otherwise.
+// The TCP scale's connection check, made once the connection has had kEsperaConexaoBalancaIPMs to
+// complete (the caller waits for it with a timer, never on the thread): true when it is connected, the
+// warning otherwise.
+constexpr int kEsperaConexaoBalancaIPMs = 600;
 bool VerificaConexaoBalancaIP(QTcpSocket *cliente, AvisoDispositivo *aviso = nullptr);
-// Moves the component to the port and returns the first text arriving within about 125 ms.
-QString LePortaSerial(QSerialPort *componente, const QString &nomePorta);
-// When the settings ask for it, finds the COM port the scale is talking on and stores it. A search that
-// hears no scale leaves the component closed and stores nothing.
-void DetectaPortaSerialBalanca(TParametrizacaoPeriferico parametro, QSerialPort *componente, AvisoDispositivo *aviso = nullptr);
-// Stores the scale port of the settings' scale item in the plant database.
-void GravaPortaSerialBalanca(TParametrizacaoPeriferico parametro, const QString &nomePorta);
+
+// The search for the serial port a scale is talking on. Each port is listened to for about
+// kLeiturasPorPorta x kIntervaloLeituraMs by a timer, so the thread goes on handling its events meanwhile.
+// The component is the scale's own: it ends on the port that answered, open, or closed when none did.
+class SondaPortaSerial : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kLeiturasPorPorta = 31;
+    static constexpr int kIntervaloLeituraMs = 4;
+    static constexpr int kUltimaPorta = 20; // COM1 to COM20
+
+    explicit SondaPortaSerial(QSerialPort *componente, QObject *parent = nullptr);
+    ~SondaPortaSerial() override;
+
+    // Moves the component to the port, opens it and listens: lida() with the first text that arrives (at
+    // most 1024 characters), empty when nothing came or the port is missing, busy or failed. The
+    // component stays on that port, open if it opened.
+    void LePortaSerial(const QString &nomePorta);
+    // When the settings ask for it (detectar_porta_serial = 1): the component's own port is listened to,
+    // then COM1 to COM20 in turn up to the first that delivers text, and concluida() ends the search.
+    // False, and nothing follows, when the settings do not ask for it.
+    bool DetectaPortaSerialBalanca(const TParametrizacaoPeriferico &parametro);
+    // Stops listening; the component stays where it is.
+    void cancela();
+    bool ativa() const { return m_ouvindo || m_detectando; }
+
+signals:
+    void lida(const QString &texto);
+    // portaNova: the port of the loop that answered, when the settings name another one (the caller
+    // stores it); empty otherwise. aviso: set when no port answered.
+    void concluida(const QString &portaNova, const AvisoDispositivo &aviso);
+
+private:
+    void le();
+    void solta();
+    void termina(const QString &texto);
+    void proxima(const QString &texto);
+
+    QPointer<QSerialPort> m_componente;
+    QTimer m_relogio;
+    int m_leituras = 0;
+    bool m_ouvindo = false;
+    bool m_sinaisBloqueados = false;
+    bool m_detectando = false;
+    int m_indice = 0; // 0: the component's own port; then COMn
+    QString m_portaConfigurada;
+};

@@ -2,6 +2,7 @@
 
 #include "DeviceLog.h"
 
+#include <QScopeGuard>
 #include <QSerialPort>
 #include <QTcpSocket>
 #include <utility>
@@ -47,6 +48,14 @@ ScaleDevice::ScaleDevice(QObject *parent) : QObject(parent)
     m_cliente = new QTcpSocket(this);
     m_cliente->setObjectName(QStringLiteral("ssClientBalanca"));
 
+    m_sonda = new SondaPortaSerial(m_porta, this);
+    connect(m_sonda, &SondaPortaSerial::concluida, this, &ScaleDevice::deteccaoConcluida);
+
+    m_espera.setSingleShot(true);
+    connect(&m_espera, &QTimer::timeout, this, &ScaleDevice::lePendente);
+    m_verificacao.setSingleShot(true);
+    m_verificacao.setInterval(kEsperaConexaoBalancaIPMs);
+    connect(&m_verificacao, &QTimer::timeout, this, &ScaleDevice::verificaConexao);
     m_silencio.setSingleShot(true);
     m_silencio.setInterval(kSilencioMaximoMs);
     m_reconexao.setInterval(kIntervaloReconexaoMs);
@@ -63,6 +72,11 @@ ScaleDevice::ScaleDevice(QObject *parent) : QObject(parent)
         ligaKeepAlive(m_cliente);
         m_vigiando = true;
         m_conectouAgora = true;
+        // Connected within the check's wait: the check is passed now, whatever becomes of the line later.
+        if (m_verificacao.isActive()) {
+            m_verificacao.stop();
+            verificaConexao();
+        }
     });
     connect(m_cliente, &QTcpSocket::disconnected, this, &ScaleDevice::perde);
     // Socket errors are never shown: a connection that fails is seen as a lost scale, or by the check.
@@ -75,6 +89,7 @@ ScaleDevice::ScaleDevice(QObject *parent) : QObject(parent)
 ScaleDevice::~ScaleDevice()
 {
     m_vigiando = false;
+    m_sonda->cancela(); // before the port it listens on goes
 }
 
 bool ScaleDevice::serial() const
@@ -90,7 +105,7 @@ bool ScaleDevice::rede() const
 void ScaleDevice::configura(const TParametrizacaoPeriferico &p)
 {
     m_parametro = p;
-    TBalanca &b = *m_parser;
+    TBalanca &b = m_balanca;
     b.setPosicaoCaracterEstabilizacao(qint16(p.PosicoesInicioEstab));
     b.setCaracterPesoEstavel(p.CaracterEstab);
     b.setPosicaoInicioPeso(qint16(p.PosicoesInicioPeso));
@@ -103,41 +118,86 @@ void ScaleDevice::configura(const TParametrizacaoPeriferico &p)
     m_pacote->setStopString(caractere(p.CaracterFim));
 }
 
-QList<AvisoDispositivo> ScaleDevice::abre()
+void ScaleDevice::abre()
 {
     fecha();
-    QList<AvisoDispositivo> avisos;
-    AvisoDispositivo aviso;
-    auto guarda = [&] {
-        if (aviso)
-            avisos.append(aviso);
-        aviso = {};
-    };
+    m_abrindo = true;
     if (serial()) {
-        AbrePortaBalanca(m_porta, m_parametro, &aviso);
-        guarda();
-        DetectaPortaSerialBalanca(m_parametro, m_porta, &aviso);
+        AvisoDispositivo falha;
+        AbrePortaBalanca(m_porta, m_parametro, &falha);
+        avisa(falha);
+        // The search answers later, through deteccaoConcluida.
+        if (m_abrindo && m_sonda->DetectaPortaSerialBalanca(m_parametro))
+            return;
     } else if (rede()) {
-        AbrePortaBalanca(m_cliente, m_parametro, &aviso);
-        guarda();
-        VerificaConexaoBalancaIP(m_cliente, &aviso);
+        AvisoDispositivo falha;
+        AbrePortaBalanca(m_cliente, m_parametro, &falha);
+        avisa(falha);
+        if (m_abrindo) {
+            m_verificacao.start();
+            return;
+        }
     }
-    guarda();
+    concluiAbertura();
+}
+
+void ScaleDevice::avisa(const AvisoDispositivo &falha)
+{
+    if (falha)
+        emit aviso(falha);
+}
+
+void ScaleDevice::verificaConexao()
+{
+    AvisoDispositivo falha;
+    VerificaConexaoBalancaIP(m_cliente, &falha);
+    avisa(falha);
+    concluiAbertura();
+}
+
+void ScaleDevice::deteccaoConcluida(const QString &portaNova, const AvisoDispositivo &falha)
+{
+    if (!portaNova.isEmpty())
+        emit portaEncontrada(portaNova);
+    // Storing the port may have ended with the station closing the device.
+    if (!m_abrindo)
+        return;
+    avisa(falha);
+    concluiAbertura();
+}
+
+// Whatever was framed while the line was being opened or searched is not a reading.
+void ScaleDevice::concluiAbertura()
+{
+    if (!m_abrindo)
+        return;
+    m_abrindo = false;
     m_pacote->clear();
     m_ouvida = false;
     m_vigiando = aberta();
-    return avisos;
+    emit aberturaConcluida();
 }
 
 void ScaleDevice::fecha()
 {
+    m_abrindo = false;
     m_vigiando = false;
     m_perdida = false;
+    m_sonda->cancela();
+    m_verificacao.stop();
     m_silencio.stop();
     m_reconexao.stop();
+    m_espera.stop();
+    m_pendente.clear();
     FechaPorta(m_porta);
     FechaPorta(m_cliente);
     m_pacote->clear();
+}
+
+void ScaleDevice::limpaEntrada()
+{
+    if (m_porta->isOpen())
+        m_porta->clear();
 }
 
 bool ScaleDevice::aberta() const
@@ -187,12 +247,41 @@ void ScaleDevice::alimenta(const QByteArray &dados)
         emit recuperada();
     }
     emit quadro(novo);
+    guarda(novo);
+}
+
+void ScaleDevice::guarda(const QString &texto)
+{
+    m_pendente = texto;
+    const int espera = qBound(0, m_parametro.TempoEspera, kEsperaMaximaMs);
+    if (espera == 0 && !m_entregando) {
+        lePendente();
+        return;
+    }
+    if (!m_espera.isActive())
+        m_espera.start(espera);
+}
+
+void ScaleDevice::lePendente()
+{
+    if (m_entregando || m_pendente.isNull())
+        return;
+    const QString texto = std::exchange(m_pendente, QString());
+    if (m_querPeso && !m_querPeso())
+        return;
+    m_entregando = true;
+    const auto fim = qScopeGuard([this] {
+        m_entregando = false;
+        if (!m_pendente.isNull() && !m_espera.isActive())
+            m_espera.start(0);
+    });
+    le(texto);
 }
 
 void ScaleDevice::le(const QString &texto)
 {
-    m_parser->processarString(texto);
-    emit peso(m_parser->Peso(), m_parser->PesoEstavel());
+    m_balanca.processarString(texto);
+    emit peso(m_balanca.Peso(), m_balanca.PesoEstavel());
 }
 
 void ScaleDevice::silencio()
@@ -223,6 +312,8 @@ void ScaleDevice::perde()
     m_perdida = true;
     qCWarning(lcScale).noquote() << "scale lost:" << motivoDaPerda();
     m_silencio.stop();
+    m_espera.stop();
+    m_pendente.clear();
     if (m_porta->isOpen())
         m_porta->close();
     if (m_cliente->state() != QAbstractSocket::UnconnectedState)

@@ -8,16 +8,24 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 class QSerialPort;
 class QTcpSocket;
 
 // The station's scale: a serial line (ComPortBalanca) or a TCP connection (ssClientBalanca), the framer
 // that cuts its byte stream into scale strings (ComDataPacketBalanca, the same for both lines) and the
-// parser that reads them (TBalanca).
+// parser that reads them (TBalanca). What comes out is weights: peso(weight, stable).
 //
-// Each read is framed and only its newest complete string is handed on (quadro): older strings of the
-// same read are already out of date. A string too short to hold the weight field is never handed on.
-// le() parses a string and emits peso.
+// Each read is framed and only its newest complete string is kept (quadro): older strings of the same
+// read are already out of date. A string too short to hold the weight field is never kept. The kept
+// string is read after the settings' wait (SLEEP, at most kEsperaMaximaMs, once per read: a string that
+// comes meanwhile replaces it and does not restart the wait), and a string that falls due while the last
+// weight is still being handled (an automatic confirmation's dialogs) waits for it, the newest only.
+//
+// Opening never waits on the thread: the TCP connection check and the serial port search run on timers,
+// their warnings come as aviso(), a port found by the search as portaEncontrada() (the caller stores it),
+// and aberturaConcluida() ends each abre().
 //
 // A scale that reports an error, drops its connection or goes silent after it had been sending is lost:
 // perdida() once, then the device is reopened quietly every kIntervaloReconexaoMs until strings come in
@@ -32,6 +40,9 @@ public:
     // Often enough that the scale is back soon after it is plugged in again, seldom enough that a missing
     // device costs the station next to nothing.
     static constexpr int kIntervaloReconexaoMs = 2000;
+    // The wait before a string is read, never over this: a longer wait would only show a weight that is
+    // no longer on the scale.
+    static constexpr int kEsperaMaximaMs = 500;
 
     explicit ScaleDevice(QObject *parent = nullptr);
     ~ScaleDevice() override;
@@ -39,26 +50,26 @@ public:
     QSerialPort *porta() const { return m_porta; }
     QTcpSocket *cliente() const { return m_cliente; }
     PacketFramer *pacote() const { return m_pacote; }
-    TBalanca &balanca() { return *m_parser; }
-    // Parses with a parser of the caller's (the station's objBalanca, created with its screen) instead
-    // of the device's own; null goes back to the device's own.
-    void usaBalanca(TBalanca *parser) { m_parser = parser ? parser : &m_balanca; }
     const TParametrizacaoPeriferico &parametros() const { return m_parametro; }
 
-    // The station's settings: the parser's seven settings, the framing characters, which line to use.
+    // The station's settings: the parser's seven settings, the framing characters, the wait, which line.
     void configura(const TParametrizacaoPeriferico &parametro);
-    // Opens the configured line (serial with its port detection, or TCP with its connection check).
-    // What the operator must be told comes back, in order; nothing is shown here.
-    QList<AvisoDispositivo> abre();
-    // Closes the line and stops watching it.
+    // Asked when a string falls due: false drops it unread (nobody weighs now), so the parser's counters
+    // move only with the strings that are weighed. Without it every string is read.
+    void setQuerPeso(std::function<bool()> querPeso) { m_querPeso = std::move(querPeso); }
+    // Starts opening the configured line (serial with its port search, or TCP with its connection check)
+    // and returns at once; see the class comment for what follows.
+    void abre();
+    // Closes the line and stops watching it; an opening under way ends without its signals.
     void fecha();
     bool aberta() const;
+    bool abrindo() const { return m_abrindo; }
     bool estaPerdida() const { return m_perdida; }
+    // Drops what the serial line holds unread: the next weight is one the scale sends afterwards.
+    void limpaEntrada();
 
-    // Bytes as they came off the line: framed, and the newest complete string handed on.
+    // Bytes as they came off the line: framed, and the newest complete string kept.
     void alimenta(const QByteArray &dados);
-    // Parses one scale string; emits peso.
-    void le(const QString &texto);
     // True when the string is long enough to hold the weight field the settings name.
     bool quadroCompleto(const QString &texto) const;
 
@@ -70,9 +81,19 @@ signals:
     void peso(double peso, bool estavel);
     void perdida();
     void recuperada();
+    void aviso(const AvisoDispositivo &aviso);
+    void portaEncontrada(const QString &nomePorta);
+    void aberturaConcluida();
 
 private:
     void leLinha();
+    void guarda(const QString &texto);
+    void lePendente();
+    void le(const QString &texto);
+    void avisa(const AvisoDispositivo &aviso);
+    void verificaConexao();
+    void deteccaoConcluida(const QString &portaNova, const AvisoDispositivo &aviso);
+    void concluiAbertura();
     void perde();
     QString motivoDaPerda() const;
     void reabre();
@@ -83,11 +104,17 @@ private:
     QSerialPort *m_porta = nullptr;
     QTcpSocket *m_cliente = nullptr;
     PacketFramer *m_pacote = nullptr;
+    SondaPortaSerial *m_sonda = nullptr;
     TBalanca m_balanca;
-    TBalanca *m_parser = &m_balanca;
     TParametrizacaoPeriferico m_parametro;
+    std::function<bool()> m_querPeso;
+    QTimer m_espera;
+    QTimer m_verificacao;
     QTimer m_silencio;
     QTimer m_reconexao;
+    QString m_pendente;
+    bool m_entregando = false; // a weight is being handled: strings that fall due wait
+    bool m_abrindo = false;
     bool m_vigiando = false; // opened by abre(): losses count
     bool m_ouvida = false;   // strings have come in since it was (re)opened
     bool m_perdida = false;

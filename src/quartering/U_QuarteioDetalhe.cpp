@@ -14,6 +14,7 @@
 #include "NumEdit.h"
 #include "PacketFramer.h"
 #include "Panel.h"
+#include "ParametrizacaoEstacao.h"
 #include "Query.h"
 #include "Rotinas.h"
 #include "RotinasBD.h"
@@ -24,7 +25,6 @@
 #include "U_QuarteioDetalheConsultas.h"
 #include "U_QuarteioDetalheSql.h"
 #include "U_QuarteioImpressora.h"
-#include "U_RotinaBalanca.h"
 #include "FormatFloat.h"
 #include "NumberFormat.h"
 
@@ -581,7 +581,6 @@ void TF_QuarteioDetalhe::ligaEventos()
 void TF_QuarteioDetalhe::FormCreate()
 {
     TF_Single_Form5::FormCreate();
-    objBalanca = new TBalanca();
     AjustaSeparadores();
     m_sessao->vtipoPecaOld = 0;
     m_sessao->vidEspecieOld = 0;
@@ -594,8 +593,6 @@ void TF_QuarteioDetalhe::FormDestroy()
     grdPesagemQuarteio = nullptr;
     delete cbxEnderecamento;
     cbxEnderecamento = nullptr;
-    delete objBalanca;
-    objBalanca = nullptr;
     if (F_QuarteioImpressora && F_QuarteioImpressora->parent() == this) {
         delete F_QuarteioImpressora;
         F_QuarteioImpressora = nullptr;

@@ -14,9 +14,7 @@
 
 class DBGrid;
 class DBLookupComboBox;
-class PacketFramer;
 class QMessageBox;
-class QTimer;
 class ReaderDevice;
 class ScaleDevice;
 class QCheckBox;
@@ -25,11 +23,8 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSerialPort;
-class QTcpSocket;
 class QToolButton;
 class Query;
-class TBalanca;
 class TLabel;
 class TMediaPlayer;
 class TNumEdit;
@@ -139,22 +134,16 @@ public:
     Query *Q_ParametoCodigoBarras = nullptr;
     Query *Q_ParametroRendimento = nullptr;
 
-    // Devices: the scale (serial or TCP) and the serial reader, each with its ports and framer, which keep
-    // the names the station has always given them.
+    // Devices: the scale (serial or TCP), which hands the station weights, and the serial reader, which
+    // hands it codes. Their ports, framers and the scale's parser are theirs alone.
     ScaleDevice *dispositivoBalanca = nullptr;
     ReaderDevice *dispositivoLeitor = nullptr;
-    QSerialPort *ComPortBalanca = nullptr;
-    PacketFramer *ComDataPacketBalanca = nullptr;
-    QTcpSocket *ssClientBalanca = nullptr;
-    QSerialPort *ComPortLeitor = nullptr;
-    PacketFramer *ComDataPacketLeitor = nullptr;
     // The one warning of a lost device: shown without blocking while the device is reopened, gone when
     // it is back.
     QMessageBox *msgBalancaPerdida = nullptr;
     QMessageBox *msgLeitorPerdido = nullptr;
 
     // State.
-    TBalanca *objBalanca = nullptr;
     TParametrizacaoPeriferico parametroPeriferico;
     // The weighing this screen shows: the piece, the station's state and the arming of the confirmation.
     SessaoPesagem *sessao() const { return m_sessao; }
@@ -175,10 +164,10 @@ public:
     void AbreBalanca();
     void AbreLeitor();
     void FechaLeitor();
-    // A scale string of either line: read after the station's wait (SLEEP), the newest one only.
-    void ComDataPacketBalancaPacket(const QString &Str);
-    void ProcessaLeituraBalanca(const QString &texto);
-    void LeituraGenerica(const QString &vString);
+    // A weight the scale device read from either line (after the station's wait, the newest string only).
+    void ProcessaLeituraBalanca(double peso, bool estavel);
+    void LeituraGenerica(double G, bool estavel);
+    // A code the reader device framed.
     void ComDataPacketLeitorPacket(const QString &Str);
     void SomOK();
     void btnImpressoraClick();
@@ -259,18 +248,13 @@ private:
     void montaParteDeBaixo(QWidget *area, const QFont &legivel);
     void montaConsultas();
     void ligaEventos();
-    // The scale and reader ports with their framers, connected to their handlers.
+    // The scale and reader devices, connected to their handlers.
     void criaDispositivos();
     void FechaDispositivos();
-    void leQuadroPendente();
     void codigoLido(const QString &codigo);
     void balancaPerdida();
     void balancaRecuperada();
-    // The station's wait before a scale string is read, at most once per read and never over this: a
-    // longer wait would only show a weight that is no longer on the scale.
-    static constexpr int kEsperaMaximaMs = 500;
-    QTimer *m_esperaBalanca = nullptr;
-    QString m_quadroPendente;
+    // Reader codes that came while a weight was handled, handled after it.
     QStringList m_codigosPendentes;
     bool m_lendoBalanca = false;
     // The steps of showing the station, in their order.

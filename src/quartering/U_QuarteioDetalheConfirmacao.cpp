@@ -11,6 +11,7 @@
 #include "Panel.h"
 #include "Query.h"
 #include "RotinasBD.h"
+#include "ScaleDevice.h"
 #include "U_MensagemPadrao.h"
 #include "U_NumeroCaixa.h"
 #include "U_QuarteioDetalheConsultas.h"
@@ -112,8 +113,8 @@ QString TF_QuarteioDetalhe::requisitaEtiqueta(double p_id_lote_entrada, double p
     if (layout.isNull())
         return QCoreApplication::translate("U_QuarteioDetalhe", "É necessário configurar o Layout de Etiqueta do Quarteio no Cadastro de Parâmetros de Produção!!!");
     // The weight read after the label starts afresh.
-    if (parametroPeriferico.TerminalSemPortaSerial == 0 && ComPortBalanca && ComPortBalanca->isOpen())
-        ComPortBalanca->clear();
+    if (parametroPeriferico.TerminalSemPortaSerial == 0)
+        dispositivoBalanca->limpaEntrada();
     if (LayoutAtivo(layout.asFloat()) == 0)
         return QCoreApplication::translate("U_QuarteioDetalhe", "O Layout (%1) encontra-se inativo! Por favor, verifique!").arg(layout.asString());
 

@@ -14,8 +14,8 @@
 #include "Panel.h"
 #include "ReaderDevice.h"
 #include "ScaleDevice.h"
+#include "ParametrizacaoEstacao.h"
 #include "U_QuarteioImpressora.h"
-#include "U_RotinaBalanca.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -49,14 +49,9 @@ QMessageBox *avisoSemBloqueio(QWidget *dono, const QString &nome, const QString 
 void TF_QuarteioDetalhe::criaDispositivos()
 {
     dispositivoBalanca = new ScaleDevice(this);
-    ComPortBalanca = dispositivoBalanca->porta();
-    ComDataPacketBalanca = dispositivoBalanca->pacote();
-    ssClientBalanca = dispositivoBalanca->cliente();
     dispositivoLeitor = new ReaderDevice(this);
-    ComPortLeitor = dispositivoLeitor->porta();
-    ComDataPacketLeitor = dispositivoLeitor->pacote();
-    m_esperaBalanca = new QTimer(this);
-    m_esperaBalanca->setSingleShot(true);
+    // Scale strings count only while a piece is weighed, on a station that has a scale at all.
+    dispositivoBalanca->setQuerPeso([this] { return m_sessao->Pesando && parametroPeriferico.TerminalSemPortaSerial == 0; });
 
     msgBalancaPerdida = avisoSemBloqueio(this, QStringLiteral("msgBalancaPerdida"),
                                          QCoreApplication::translate("U_QuarteioDetalhe", "Comunicação com a Balança perdida! Verifique se a Balança está ligada e conectada "
@@ -67,8 +62,10 @@ void TF_QuarteioDetalhe::criaDispositivos()
                                                        "Estação de Trabalho. A conexão é refeita automaticamente; os códigos podem ser "
                                                        "digitados."));
 
-    connect(dispositivoBalanca, &ScaleDevice::quadro, this, guarded([this](const QString &s) { ComDataPacketBalancaPacket(s); }));
-    connect(m_esperaBalanca, &QTimer::timeout, this, guarded([this] { leQuadroPendente(); }));
+    connect(dispositivoBalanca, &ScaleDevice::peso, this, guarded([this](double peso, bool estavel) { ProcessaLeituraBalanca(peso, estavel); }));
+    connect(dispositivoBalanca, &ScaleDevice::aviso, this, guarded([this](const AvisoDispositivo &a) { MostraAvisoDispositivo(this, a); }));
+    connect(dispositivoBalanca, &ScaleDevice::portaEncontrada, this,
+            guarded([this](const QString &porta) { GravaPortaSerialBalanca(parametroPeriferico, porta); }));
     connect(dispositivoBalanca, &ScaleDevice::perdida, this, guarded([this] { balancaPerdida(); }));
     connect(dispositivoBalanca, &ScaleDevice::recuperada, this, guarded([this] { balancaRecuperada(); }));
     connect(dispositivoLeitor, &ReaderDevice::codigo, this, guarded([this](const QString &s) { codigoLido(s); }));
@@ -78,8 +75,6 @@ void TF_QuarteioDetalhe::criaDispositivos()
 
 void TF_QuarteioDetalhe::FechaDispositivos()
 {
-    m_esperaBalanca->stop();
-    m_quadroPendente.clear();
     m_codigosPendentes.clear();
     if (parametroPeriferico.TerminalSemPortaSerial == 0 || parametroPeriferico.balancaComunicacao == QLatin1String("I"))
         dispositivoBalanca->fecha();
@@ -98,14 +93,14 @@ void TF_QuarteioDetalhe::AjustaSeparadores()
 
 void TF_QuarteioDetalhe::ConfiguraBalanca()
 {
-    dispositivoBalanca->usaBalanca(objBalanca);
     dispositivoBalanca->configura(parametroPeriferico);
     dispositivoLeitor->configura(parametroPeriferico);
 }
 
 void TF_QuarteioDetalhe::AbreBalanca()
 {
-    MostraAvisosDispositivo(this, dispositivoBalanca->abre());
+    // Returns at once: the connection check and the port search answer through the device's signals.
+    dispositivoBalanca->abre();
 }
 
 void TF_QuarteioDetalhe::AbreLeitor()
@@ -125,41 +120,6 @@ void TF_QuarteioDetalhe::FechaLeitor()
     msgLeitorPerdido->hide();
 }
 
-void TF_QuarteioDetalhe::ComDataPacketBalancaPacket(const QString &Str)
-{
-    if (parametroPeriferico.TerminalSemPortaSerial != 0)
-        return;
-    // Only the newest string waits; one that comes meanwhile replaces it, and the wait is not restarted.
-    m_quadroPendente = Str;
-    const int espera = qBound(0, parametroPeriferico.TempoEspera, kEsperaMaximaMs);
-    if (espera == 0 && !m_lendoBalanca) {
-        leQuadroPendente();
-        return;
-    }
-    if (!m_esperaBalanca->isActive())
-        m_esperaBalanca->start(espera);
-}
-
-void TF_QuarteioDetalhe::leQuadroPendente()
-{
-    // A string that comes while one is being read (an automatic confirmation's dialogs) waits for it.
-    if (m_lendoBalanca || m_quadroPendente.isNull())
-        return;
-    const QString quadro = std::exchange(m_quadroPendente, QString());
-    m_lendoBalanca = true;
-    const auto fim = qScopeGuard([this] {
-        m_lendoBalanca = false;
-        if (!m_quadroPendente.isNull() && !m_esperaBalanca->isActive())
-            m_esperaBalanca->start(0);
-        if (!m_codigosPendentes.isEmpty())
-            QTimer::singleShot(0, this, guarded([this] {
-                while (!m_codigosPendentes.isEmpty() && !m_lendoBalanca)
-                    ComDataPacketLeitorPacket(m_codigosPendentes.takeFirst());
-            }));
-    });
-    ProcessaLeituraBalanca(quadro);
-}
-
 void TF_QuarteioDetalhe::codigoLido(const QString &codigo)
 {
     // No reader code is handled in the middle of a scale reading.
@@ -173,9 +133,8 @@ void TF_QuarteioDetalhe::codigoLido(const QString &codigo)
 void TF_QuarteioDetalhe::balancaPerdida()
 {
     // No weight is confirmed from a scale that cannot be heard; once it is back, the piece on it must be
-    // lifted first (an empty-scale reading re-arms, as after a confirmation).
-    m_esperaBalanca->stop();
-    m_quadroPendente.clear();
+    // lifted first (an empty-scale reading re-arms, as after a confirmation). The device has dropped the
+    // string it held.
     confirmacao(false);
     m_sessao->Nova_Pesagem = false;
     m_sessao->peso_liquido = 0;
@@ -189,19 +148,26 @@ void TF_QuarteioDetalhe::balancaRecuperada()
     msgBalancaPerdida->hide();
 }
 
-void TF_QuarteioDetalhe::ProcessaLeituraBalanca(const QString &texto)
+void TF_QuarteioDetalhe::ProcessaLeituraBalanca(double peso, bool estavel)
 {
+    m_lendoBalanca = true;
+    const auto fim = qScopeGuard([this] {
+        m_lendoBalanca = false;
+        if (!m_codigosPendentes.isEmpty())
+            QTimer::singleShot(0, this, guarded([this] {
+                while (!m_codigosPendentes.isEmpty() && !m_lendoBalanca)
+                    ComDataPacketLeitorPacket(m_codigosPendentes.takeFirst());
+            }));
+    });
     AjustaSeparadores();
-    LeituraGenerica(texto);
+    LeituraGenerica(peso, estavel);
 }
 
-void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
+void TF_QuarteioDetalhe::LeituraGenerica(double G, bool estavel)
 {
     if (!m_sessao->Pesando)
         return;
     try {
-        dispositivoBalanca->le(vString);
-        const double G = objBalanca->Peso();
         double tara = 0;
         double N = G;
         try {
@@ -220,7 +186,7 @@ void TF_QuarteioDetalhe::LeituraGenerica(const QString &vString)
         const QString liquido = FormatFloat(QStringLiteral("###0.000"), N);
         mostraPesos(bruto, txtT, liquido);
 
-        if (objBalanca->PesoEstavel()) {
+        if (estavel) {
             if (!m_sessao->Nova_Pesagem && (G == 0 || G <= m_sessao->PesoMinimoNovaPesagem)) {
                 m_sessao->Nova_Pesagem = true;
                 confirmacao(false);

@@ -11,6 +11,7 @@
 #include "NumEdit.h"
 #include "PacketFramer.h"
 #include "Panel.h"
+#include "ParametrizacaoEstacao.h"
 #include "Query.h"
 #include "ReaderDevice.h"
 #include "Rotinas.h"

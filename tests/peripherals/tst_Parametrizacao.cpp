@@ -1,6 +1,7 @@
 // The station's device settings from the plant database: the one query with its fallbacks (item,
 // header, scale model), the parity and flow-control words, and the defaults when there is no row.
 
+#include "ParametrizacaoEstacao.h"
 #include "PeripheralsTest.h"
 #include "Rotinas.h"
 #include "TestPlant.h"

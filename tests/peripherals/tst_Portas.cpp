@@ -5,6 +5,7 @@
 #include "DeviceMap.h"
 #include "ModalRecorder.h"
 #include "PacketFramer.h"
+#include "ParametrizacaoEstacao.h"
 #include "PeripheralsTest.h"
 #include "PseudoTerminal.h"
 #include "Rotinas.h"
@@ -15,6 +16,7 @@
 #include <QMessageBox>
 #include <QSerialPort>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QtTest>
@@ -607,8 +609,10 @@ private slots:
         p.balancaIpPorta = balanca.serverPort();
         QTcpSocket ssClientBalanca;
 
-        // A TCP scale is never reported open at once: the connection completes meanwhile.
+        // A TCP scale is never reported open at once: the connection completes meanwhile, and the check
+        // is made once it has had its time.
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&ssClientBalanca, p, a); }));
+        QTest::qWait(kEsperaConexaoBalancaIPMs);
         QVERIFY(mostrando([&](AvisoDispositivo *a) { return VerificaConexaoBalancaIP(&ssClientBalanca, a); }));
         QVERIFY(modal.shown.isEmpty());
         QTRY_VERIFY(balanca.hasPendingConnections());
@@ -685,6 +689,7 @@ private slots:
 
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return AbrePortaBalanca(&ssClientBalanca, p, a); }));
         QVERIFY(modal.shown.isEmpty());
+        QTest::qWait(kEsperaConexaoBalancaIPMs);
         QVERIFY(!mostrando([&](AvisoDispositivo *a) { return VerificaConexaoBalancaIP(&ssClientBalanca, a); }));
         QCOMPARE(modal.shown.size(), 1);
         QCOMPARE(modal.shown.at(0).caption, kAdvertencia);
@@ -730,7 +735,12 @@ private slots:
             pacote.setComPort(porta.get());
             connect(&pacote, &PacketFramer::packet, this, [&] { ++pacotes; });
         }
-        QCOMPARE(LePortaSerial(porta.get(), QStringLiteral("COM5")), esperado);
+        SondaPortaSerial sonda(porta.get());
+        QSignalSpy lida(&sonda, &SondaPortaSerial::lida);
+        sonda.LePortaSerial(QStringLiteral("COM5"));
+        QTRY_COMPARE(lida.count(), 1);
+        QCOMPARE(lida.at(0).at(0).toString(), esperado);
+        QVERIFY(!sonda.ativa());
         QCOMPARE(PortaComponente(porta.get()), QStringLiteral("COM5"));
         QCOMPARE(porta->isOpen(), aberta);
         QCOMPARE(pacotes, 0);
@@ -799,10 +809,18 @@ private slots:
         if (balancaEm == QLatin1String("COM3"))
             com3.write("\x02S012345\x03");
 
-        mostrando([&](AvisoDispositivo *a) {
-            DetectaPortaSerialBalanca(p, ComPortBalanca.get(), a);
-            return true;
+        // The search answers later; the station stores the port it reports.
+        SondaPortaSerial sonda(ComPortBalanca.get());
+        QSignalSpy concluida(&sonda, &SondaPortaSerial::concluida);
+        connect(&sonda, &SondaPortaSerial::concluida, this, [&](const QString &portaNova, const AvisoDispositivo &aviso) {
+            if (!portaNova.isEmpty())
+                GravaPortaSerialBalanca(p, portaNova);
+            MostraAvisoDispositivo(nullptr, aviso);
         });
+        QCOMPARE(sonda.DetectaPortaSerialBalanca(p), detectar == 1);
+        if (detectar == 1)
+            QTRY_COMPARE_WITH_TIMEOUT(concluida.count(), 1, 15000);
+        QVERIFY(!sonda.ativa());
 
         QCOMPARE(PortaComponente(ComPortBalanca.get()), portaFinal);
         // A search that heard no scale keeps none of the probed ports open.

@@ -2,12 +2,14 @@
 // over TCP or a pseudo-terminal, read through the station's scale device with the demo plant's settings.
 
 #include "NumberFormat.h"
+#include "ParametrizacaoEstacao.h"
 #include "PeripheralsTest.h"
 #include "ScaleDevice.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
 
 #include <QProcess>
+#include <QSignalSpy>
 #include <QtTest>
 #include <cmath>
 
@@ -132,10 +134,12 @@ private slots:
         }
         ScaleDevice balanca;
         balanca.configura(p);
-        connect(&balanca, &ScaleDevice::quadro, this, [&](const QString &s) { balanca.le(s); });
         connect(&balanca, &ScaleDevice::peso, this, [&](double peso, bool estavel) { leituras.append({peso, estavel}); });
-        const QList<AvisoDispositivo> avisos = balanca.abre();
-        QVERIFY(avisos.isEmpty());
+        QSignalSpy avisos(&balanca, &ScaleDevice::aviso);
+        QSignalSpy aberturas(&balanca, &ScaleDevice::aberturaConcluida);
+        balanca.abre();
+        QTRY_COMPARE(aberturas.count(), 1);
+        QCOMPARE(avisos.count(), 0);
         QVERIFY(balanca.aberta());
 
         // A piece settles: unstable readings first, then its weight, stable.

@@ -7,6 +7,7 @@
 #include "ExceptionHook.h"
 #include "FormatFloat.h"
 #include "Panel.h"
+#include "ScaleDevice.h"
 
 #include <QLabel>
 #include <QCheckBox>
@@ -726,8 +727,8 @@ private slots:
         b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET porta = 'COM7'"));
         Mensagens msg;
         TF_QuarteioDetalhe *st = b.abreEstacao();
-        QVERIFY(st->ComPortBalanca->isOpen());
-        const int porta = int(st->ComPortBalanca->handle());
+        QVERIFY(st->dispositivoBalanca->aberta());
+        const int porta = int(st->dispositivoBalanca->porta()->handle());
         auto pendente = [porta] {
             int n = 0;
             return ::ioctl(porta, FIONREAD, &n) == 0 ? n : -1;
@@ -764,7 +765,7 @@ private slots:
         QVERIFY(naPorta > 0);
         QCOMPARE(msg.texts(), QStringList());
         QCOMPARE(pendente(), 0);
-        QCOMPARE(st->ComPortBalanca->bytesAvailable(), 0);
+        QCOMPARE(st->dispositivoBalanca->porta()->bytesAvailable(), 0);
         QCOMPARE(b.conta(QStringLiteral("kelda_pcp.quarteio WHERE id_registro_abate = 101")), 1);
         QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
         st->close();

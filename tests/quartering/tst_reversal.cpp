@@ -4,8 +4,9 @@
 #include "Bancada.h"
 
 #include "Query.h"
-#include "SessaoPesagem.h"
+#include "ReaderDevice.h"
 #include "ServicoParametros.h"
+#include "SessaoPesagem.h"
 #include "U_QuarteioDetalheEstorno.h"
 
 #include <QCheckBox>
@@ -541,13 +542,13 @@ private slots:
         TF_QuarteioDetalhe *st = b.abreEstacao();
         const QString aviso = QStringLiteral("Porta de Comunicação parametrizada \"COM8\" não existe ou está indisponível.");
         QCOMPARE(avisos(msg), presente ? QStringList() : QStringList{aviso});
-        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QCOMPARE(st->dispositivoLeitor->aberta(), presente);
         const qint64 id = pesa();
         QVERIFY(id > 0);
         const QString numero = caixa(id);
         msg.shown.clear();
         estorno(msg, [&](TF_QuarteioDetalheEstorno *e) {
-            QVERIFY(!st->ComPortLeitor->isOpen());
+            QVERIFY(!st->dispositivoLeitor->aberta());
             QCOMPARE(e->ComPortLeitor->isOpen(), presente);
             QVERIFY(e->rdbEntradaLeitor->isChecked());
             QVERIFY(!e->rdbUltimaPesagem->isEnabled());
@@ -564,7 +565,7 @@ private slots:
             }
             e->SpeedButton1->click();
         });
-        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QCOMPARE(st->dispositivoLeitor->aberta(), presente);
         // Missing: the dialog's port, then the station's again.
         const QStringList esperado = presente ? QStringList() : QStringList{aviso, aviso};
         QCOMPARE(avisos(msg), esperado);

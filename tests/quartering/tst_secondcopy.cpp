@@ -7,6 +7,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "ExceptionHook.h"
 #include "MediaPlayer.h"
+#include "ReaderDevice.h"
 #include "SessaoPesagem.h"
 #include "U_ImpressaoEtiquetasMensagem.h"
 #include "U_QuarteioDetalheEtiqueta.h"
@@ -566,14 +567,14 @@ private slots:
         const QString caixa = registraPeca(QStringLiteral("R0000000000101A1"), 58.4);
         QTRY_COMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
         avisos.shown.clear();
-        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QCOMPARE(st->dispositivoLeitor->aberta(), presente);
         const QString aviso = QStringLiteral("Porta de Comunicação parametrizada \"COM8\" não existe ou está indisponível.");
         bool mostrado = false;
         avisos.answerEvery(TF_QuarteioDetalheEtiqueta::staticMetaObject, [&](QDialog *dlg) {
             auto *d = static_cast<TF_QuarteioDetalheEtiqueta *>(dlg);
             mostrado = true;
             [&] {
-                QVERIFY(!st->ComPortLeitor->isOpen());
+                QVERIFY(!st->dispositivoLeitor->aberta());
                 QCOMPARE(d->Edit1->text(), caixa); // proposed and looked up in manual entry
                 d->AdrockRadioButton1->click();
                 verificaLimpo(*d);
@@ -605,7 +606,7 @@ private slots:
         QVERIFY(mostrado);
         QCOMPARE(avisos.texts(), presente ? QStringList{QString()} : (QStringList{QString(), aviso, aviso}));
         // The station has its reader back.
-        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QCOMPARE(st->dispositivoLeitor->aberta(), presente);
         if (presente) {
             QVERIFY(pty.escreve("P0000012345#"));
             QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));

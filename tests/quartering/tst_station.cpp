@@ -10,6 +10,8 @@
 #include "NumEdit.h"
 #include "Panel.h"
 #include "Query.h"
+#include "ReaderDevice.h"
+#include "ScaleDevice.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
 #include "U_Mensagem.h"
@@ -482,14 +484,14 @@ private slots:
                             "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
         Mensagens msg;
         TF_QuarteioDetalhe *st = abreEstacao();
-        QVERIFY(st->ComPortLeitor->isOpen());
+        QVERIFY(st->dispositivoLeitor->aberta());
         QVERIFY(m_balanca);
-        QTRY_COMPARE(st->ssClientBalanca->state(), QAbstractSocket::ConnectedState);
+        QTRY_COMPARE(st->dispositivoBalanca->cliente()->state(), QAbstractSocket::ConnectedState);
         F_QuarteioImpressora->cmbPortaImpressora->setEditText(QStringLiteral("LPT3"));
 
         st->close();
-        QVERIFY(!st->ComPortLeitor->isOpen());
-        QCOMPARE(st->ssClientBalanca->state(), QAbstractSocket::UnconnectedState);
+        QVERIFY(!st->dispositivoLeitor->aberta());
+        QCOMPARE(st->dispositivoBalanca->cliente()->state(), QAbstractSocket::UnconnectedState);
         QTRY_COMPARE(m_balanca->state(), QAbstractSocket::UnconnectedState); // the scale sees the connection end
         QSettings porta(pasta.filePath(QStringLiteral("PORTIMPRESSORA.INI")), QSettings::IniFormat);
         QCOMPARE(porta.value(QStringLiteral("F_QuarteioDetalhe/PORTIMPRESSORA")).toString(), QStringLiteral("LPT3"));
@@ -702,7 +704,7 @@ private slots:
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QVERIFY2(modal.texts().isEmpty(), qPrintable(modal.texts().join(QLatin1Char('|'))));
-        QVERIFY(st->ComPortBalanca->isOpen());
+        QVERIFY(st->dispositivoBalanca->aberta());
         abrePesagemELe(QStringLiteral("R0000000000101A1"));
         QVERIFY(st->sessao()->Pesando);
         // Noise and a frame cut in two: the framer hands over whole frames only.
@@ -775,7 +777,7 @@ private slots:
         TF_QuarteioDetalhe *st = abreEstacao();
         QVERIFY2(modal.texts().isEmpty(), qPrintable(modal.texts().join(QLatin1Char('|'))));
         QVERIFY(!st->chkManual->isChecked()); // a serial reader: no manual mode
-        QVERIFY(st->ComPortLeitor->isOpen());
+        QVERIFY(st->dispositivoLeitor->aberta());
         st->btnAbrirPesagem->click();
 
         auto le = [&](const QByteArray &codigo) { return ::write(mestre, codigo.constData(), size_t(codigo.size())) == codigo.size(); };
@@ -801,10 +803,10 @@ private slots:
         // Manual mode closes the reader port; leaving it opens the port again.
         st->chkManual->setChecked(true);
         st->chkManualClick();
-        QVERIFY(!st->ComPortLeitor->isOpen());
+        QVERIFY(!st->dispositivoLeitor->aberta());
         st->chkManual->setChecked(false);
         st->chkManualClick();
-        QVERIFY(st->ComPortLeitor->isOpen());
+        QVERIFY(st->dispositivoLeitor->aberta());
         st->close();
         m_st.reset();
     }

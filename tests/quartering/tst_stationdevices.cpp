@@ -102,8 +102,9 @@ class TstStationDevices : public QObject
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET ip_porta = %1").arg(m_servidor->serverPort()));
     }
 
-    // The station of line 1 shown, its weighing still closed.
-    TF_QuarteioDetalhe *mostraEstacao()
+    // The station of line 1 shown, its weighing still closed; the test's scale takes its connection
+    // unless told not to wait for one.
+    TF_QuarteioDetalhe *mostraEstacao(bool conectaTcp = true)
     {
         m_lista = std::make_unique<TF_Quarteio>();
         F_Quarteio = m_lista.get();
@@ -115,7 +116,7 @@ class TstStationDevices : public QObject
         m_lista->descricao_familia = QStringLiteral("QUARTEIO BOVINO");
         m_st = std::make_unique<TF_QuarteioDetalhe>();
         m_st->show();
-        if (m_servidor->hasPendingConnections() || m_servidor->waitForNewConnection(2000))
+        if (conectaTcp && (m_servidor->hasPendingConnections() || m_servidor->waitForNewConnection(2000)))
             m_balanca = m_servidor->nextPendingConnection();
         m_st->dispositivoBalanca->setSilencioMaximoMs(500);
         m_st->dispositivoBalanca->setIntervaloReconexaoMs(100);
@@ -274,7 +275,7 @@ private slots:
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         st->dispositivoLeitor->setIntervaloReconexaoMs(100);
-        QVERIFY(st->ComPortLeitor->isOpen());
+        QVERIFY(st->dispositivoLeitor->aberta());
         ContaExibicoes avisos(st->msgLeitorPerdido);
 
         pty.reset();
@@ -290,7 +291,7 @@ private slots:
         pty = std::make_unique<Pty>();
         mapeia(QStringLiteral("COM8"), pty->escravo());
         QTRY_VERIFY_WITH_TIMEOUT(!st->msgLeitorPerdido->isVisible(), 5000);
-        QVERIFY(st->ComPortLeitor->isOpen());
+        QVERIFY(st->dispositivoLeitor->aberta());
         QVERIFY(pty->escreve("P0000012345#"));
         QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         QCOMPARE(avisos.vezes, 1);
@@ -324,22 +325,100 @@ private slots:
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = mostraEstacao();
         QCOMPARE(modal.texts(), aviso);
-        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QCOMPARE(st->dispositivoLeitor->aberta(), presente);
         QVERIFY(!st->chkManual->isChecked());
 
         st->chkManual->setChecked(true);
         st->chkManualClick();
-        QVERIFY(!st->ComPortLeitor->isOpen());
+        QVERIFY(!st->dispositivoLeitor->aberta());
         QCOMPARE(modal.texts(), aviso);
 
         st->chkManual->setChecked(false);
         st->chkManualClick();
-        QCOMPARE(st->ComPortLeitor->isOpen(), presente);
+        QCOMPARE(st->dispositivoLeitor->aberta(), presente);
         QCOMPARE(modal.texts(), aviso + aviso);
         if (presente) {
             QVERIFY(pty.escreve("P0000012345#"));
             QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         }
+    }
+
+    // Showing the station does not wait for its scale: the TCP check and the serial port search answer
+    // after the station is up (their warning, or the port found stored for the station's scale item and
+    // the weights read from it).
+    void openingDoesNotHoldTheStation_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("caso");
+        for (TestPlant::Engine e : TestPlant::engines()) {
+            for (const char *caso : {"tcp sem resposta", "busca sem balança", "busca acha a COM3"})
+                QTest::addRow("%s: %s", TestPlant::engineName(e), caso) << int(e) << QString::fromUtf8(caso);
+        }
+    }
+
+    void openingDoesNotHoldTheStation()
+    {
+        QFETCH(QString, caso);
+        abrePlanta();
+        Pty com1, com3;
+        QVERIFY(com1.mestre >= 0 && com3.mestre >= 0);
+        QString mapa = QStringLiteral("[devices]\nCOM1 = %1\nCOM3 = %2\n").arg(com1.escravo(), com3.escravo());
+        for (int i : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
+            mapa += QStringLiteral("COM%1 = %2\n").arg(i).arg(m_pasta.filePath(QStringLiteral("sem-porta-%1").arg(i)));
+        {
+            const QString ini = m_pasta.filePath(QStringLiteral("quarteio.ini"));
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(mapa.toUtf8());
+            f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
+            qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
+        }
+        QStringList esperado;
+        if (caso == QLatin1String("tcp sem resposta")) {
+            const quint16 porta = m_servidor->serverPort();
+            m_servidor->close(); // nobody takes the connection
+            esperado << QStringLiteral("Porta de Comunicação parametrizada \"127.0.0.1:%1\" não existe ou está indisponível.").arg(porta);
+        } else {
+            exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM1', detectar_porta_serial = 1"));
+            if (caso == QStringLiteral("busca sem balança"))
+                esperado << QStringLiteral("Atenção! Balança não localizada! Verifique se a Balança está ligada e conectada na Estação de "
+                                           "Trabalho!!");
+        }
+        // The scale on COM3 sends all the time; COM1 is silent.
+        QTimer balancaEnvia;
+        connect(&balancaEnvia, &QTimer::timeout, this, [&] {
+            if (caso == QLatin1String("busca acha a COM3"))
+                com3.escreve(quadro(55.2, true));
+        });
+        balancaEnvia.start(20);
+        ModalRecorder modal(QDialog::Accepted);
+
+        TF_QuarteioDetalhe *st = mostraEstacao(false);
+        const QString item = QString::number(st->parametroPeriferico.id_parametro_balanca_item.toInt());
+        auto portaNoBanco = [&] {
+            return m_plant->scalar(QStringLiteral("SELECT porta FROM kelda_pcp.parametro_balanca_item WHERE id_parametro_balanca_item = ") + item)
+                .toString();
+        };
+        // Up, and nothing answered yet.
+        QVERIFY(st->isVisible());
+        QCOMPARE(modal.texts(), QStringList());
+        if (caso == QLatin1String("busca acha a COM3"))
+            QCOMPARE(portaNoBanco(), QStringLiteral("COM1"));
+
+        if (caso == QLatin1String("busca acha a COM3")) {
+            QTRY_COMPARE_WITH_TIMEOUT(portaNoBanco(), QStringLiteral("COM3"), 10000);
+            QVERIFY(st->dispositivoBalanca->aberta());
+            st->btnAbrirPesagem->click();
+            st->Pesando = true;
+            QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(modal.texts(), esperado, 10000);
+            QVERIFY(!st->dispositivoBalanca->aberta());
+            if (caso != QLatin1String("tcp sem resposta"))
+                QCOMPARE(portaNoBanco(), QStringLiteral("COM1"));
+        }
+        QTest::qWait(200);
+        QCOMPARE(modal.texts(), esperado);
     }
 
     // With a wait set, two hundred strings in one read are one reading: the last one's weight.

@@ -38,37 +38,47 @@ TParametrizacaoPeriferico settingsFor(const ScaleLayout &layout)
     return p;
 }
 
-// One line of the scale read as the station reads it: the station's own device, every string parsed.
+// One line of the scale read as the station reads it: the station's own device, every weight it hands on.
 struct Reader
 {
     QString name;
     ScaleDevice device;
     bool sawUnstable = false;
     int strings = 0;
+    double lastWeight = 0;
+    bool lastStable = false;
+    bool opened = false;
+    QStringList warnings;
 
     Reader(const QString &n, const TParametrizacaoPeriferico &p) : name(n)
     {
+        NumberFormat::setSeparators(QLatin1Char('.'), QLatin1Char(','));
         device.configura(p);
-        QObject::connect(&device, &ScaleDevice::quadro, &device, [this](const QString &text) {
-            NumberFormat::setSeparators(QLatin1Char('.'), QLatin1Char(','));
-            device.le(text);
-        });
-        QObject::connect(&device, &ScaleDevice::peso, &device, [this](double, bool stable) {
+        QObject::connect(&device, &ScaleDevice::peso, &device, [this](double weight, bool stable) {
             ++strings;
+            lastWeight = weight;
+            lastStable = stable;
             if (!stable)
                 sawUnstable = true;
         });
+        QObject::connect(&device, &ScaleDevice::aviso, &device, [this](const AvisoDispositivo &a) { warnings << a.texto; });
+        QObject::connect(&device, &ScaleDevice::aberturaConcluida, &device, [this] { opened = true; });
     }
-    double weight() { return device.balanca().Peso(); }
-    bool stable() { return device.balanca().PesoEstavel(); }
+    double weight() { return lastWeight; }
+    bool stable() { return lastStable; }
     // Opens the line; every warning the station would show is printed and counts as a failure.
     bool open(int &failures)
     {
-        const QList<AvisoDispositivo> avisos = device.abre();
-        for (const AvisoDispositivo &a : avisos)
-            out() << "mensagem: " << a.texto << Qt::endl;
-        failures += int(avisos.size());
-        return device.aberta();
+        device.abre();
+        QDeadlineTimer deadline(10000);
+        while (!opened && !deadline.hasExpired()) {
+            QEventLoop loop;
+            loop.processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }
+        for (const QString &w : std::as_const(warnings))
+            out() << "mensagem: " << w << Qt::endl;
+        failures += int(warnings.size());
+        return opened && device.aberta();
     }
 };
 
