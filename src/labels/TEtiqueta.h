@@ -142,8 +142,8 @@ struct TEtiqueta
 };
 
 // The label worker's state of the current label, handed to the lot, shelf, cancellation and validation
-// steps. Those steps run on the GUI thread (the worker calls them through its synchronised call), so
-// they show messages and cancel through the two callbacks below, which the worker fills. A step that
+// steps. Those steps run on the worker's thread, on its connection; they show messages (on the GUI
+// thread) and cancel through the two callbacks below, which the worker fills. A step that
 // ends the whole request after reporting throws ExceptionHook::Abort (any other exception ends it too).
 struct TContextoEtiqueta
 {
