@@ -24,6 +24,20 @@ struct TLoteAbate
 // datasets belong to the calling screen and are only touched on the GUI thread.
 struct TEtiqueta
 {
+    // A request that only prints: `quantidade` labels of the layout at the port, recording and validating
+    // nothing. The caller adds what the layout's statement reads.
+    static TEtiqueta SomenteImpressao(double idLayout, const QString &porta, int quantidade)
+    {
+        TEtiqueta etq;
+        etq.imprimeTesteira = true;
+        etq.geraLoteEntrada = false;
+        etq.validaTesteira = false;
+        etq.qtdEtiquetas = quantidade;
+        etq.portaImpressora = porta;
+        etq.idLayoutImpressao = idLayout;
+        return etq;
+    }
+
     QProgressBar *BarraProgressao = nullptr;
     QStatusBar *BarraStatus = nullptr;
     Query *Q_Rastreabilidade = nullptr;
