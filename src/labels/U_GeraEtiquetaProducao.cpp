@@ -26,6 +26,10 @@
 #include <QWidget>
 #include <cmath>
 #include <deque>
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 
 namespace {
@@ -35,6 +39,8 @@ const QString kAbortada = QStringLiteral("Operation aborted");
 constexpr int kEsperaGravacaoMs = 2;
 // How long the module's end gives workers it stopped waiting for to leave their routes and end.
 constexpr int kEsperaAposEncerrarMs = 3000;
+// The niceness of a worker's thread (Linux; the GUI thread keeps its own).
+constexpr int kGentilezaTrabalhador = 10;
 
 // The workers alive now, and the turn of those that write straight to a port: first created, first
 // served, so two labels confirmed one after the other reach the printer in that order.
@@ -85,6 +91,15 @@ QString textoDoErro(std::exception_ptr erro)
     } catch (...) {
     }
     return kAbortada;
+}
+
+// A label worker yields the processor to the GUI thread: the scale's frames are read there, and a
+// confirmation waits for them, while labels can take their time.
+void cedeProcessador()
+{
+#ifdef Q_OS_LINUX
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kGentilezaTrabalhador);
+#endif
 }
 
 // Waits for this worker's turn at the direct port; false when the module closes meanwhile.
@@ -363,6 +378,7 @@ void TGeraEtiquetaTesteira::sincroniza(const std::function<void()> &f)
 
 void TGeraEtiquetaTesteira::run()
 {
+    cedeProcessador();
     const bool portaDireta = !etiqueta.usaSpoolImpressora;
     bool temVez = false;
     // Opened and closed on this thread; the cancellation of a failed label still runs on it.
