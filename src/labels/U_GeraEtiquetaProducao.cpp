@@ -215,14 +215,15 @@ void reabreSaldo(Query *q)
 // Creation, registry and the end of the module
 // ---------------------------------------------------------------------------
 
-TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna) : etiqueta(etq)
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna, const TTelaEtiqueta &tela)
+    : m_tela(tela), etiqueta(etq)
 {
     if (etqInterna) {
         etiqueta.etiquetaInterna = true;
         quantidadeEtiquetasInternas = etiqueta.qtdEtiquetas;
         etiqueta.qtdEtiquetas = 1;
     } else {
-        etiqueta.Q_ParametrosAdicionais = nullptr;
+        etiqueta.parametrosAdicionais.clear();
         etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
         etiqueta.etiquetaInterna = false;
     }
@@ -254,9 +255,9 @@ TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
     r.mudou.wakeAll();
 }
 
-TGeraEtiquetaTesteira *TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta &etq, bool etqInterna)
+TGeraEtiquetaTesteira *TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta &etq, bool etqInterna, const TTelaEtiqueta &tela)
 {
-    auto *worker = new TGeraEtiquetaTesteira(etq, etqInterna);
+    auto *worker = new TGeraEtiquetaTesteira(etq, etqInterna, tela);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
     worker->IniciaAposGravacao();
     return worker;
@@ -450,6 +451,8 @@ bool TGeraEtiquetaTesteira::ExecutaEtiqueta()
     if (m_contexto.validouEtq && e.geraLoteEntrada) {
         e.producao = 1;
         PassosEtiqueta::GeraLoteEntrada(etiqueta, m_contexto);
+        if (m_tela.Q_EtiquetaInterna && !m_contexto.loteEntradaGravado.isNull())
+            sincroniza([this] { AtualizaEtiquetasInternas(); });
     }
     if (e.atualizaLoteAbate == 1)
         PassosEtiqueta::GravaLoteAbate(etiqueta, m_contexto);
@@ -487,7 +490,7 @@ void TGeraEtiquetaTesteira::MostraConfirmacao()
         etiqueta.retornoValidacaoTesteira = etiquetaImpressa;
         return;
     }
-    if (!etiqueta.pnlConfirmaPesagem)
+    if (!m_tela.pnlConfirmaPesagem)
         return;
     sincroniza([this] { MostraPainelConfirmacao(true); });
     QThread::msleep(800);
@@ -675,62 +678,68 @@ void TGeraEtiquetaTesteira::Mensagem(const QString &texto, int tamanhoFonte, boo
 // A request without a screen part needs the GUI thread only for its messages.
 bool TGeraEtiquetaTesteira::temTela() const
 {
-    const TEtiqueta &e = etiqueta;
-    return e.BarraStatus || e.BarraProgressao || e.Q_Rastreabilidade || e.Q_Resumo || e.Q_BuscaPallet || e.Q_SaldoProducao;
+    const TTelaEtiqueta &t = m_tela;
+    return t.BarraStatus || t.BarraProgressao || t.Q_Rastreabilidade || t.Q_Resumo || t.Q_BuscaPallet || t.Q_SaldoProducao;
 }
 
 void TGeraEtiquetaTesteira::IniciaStatus()
 {
-    if (!etiqueta.BarraStatus)
+    if (!m_tela.BarraStatus)
         return;
-    for (QWidget *painel : etiqueta.BarraStatus->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        etiqueta.BarraStatus->removeWidget(painel);
-    etiqueta.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas : 1 de %1").arg(etiqueta.qtdEtiquetas));
+    for (QWidget *painel : m_tela.BarraStatus->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        m_tela.BarraStatus->removeWidget(painel);
+    m_tela.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas : 1 de %1").arg(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::IniciaBarraProgressao()
 {
-    if (!etiqueta.BarraProgressao)
+    if (!m_tela.BarraProgressao)
         return;
-    etiqueta.BarraProgressao->setMaximum(etiqueta.qtdEtiquetas);
-    etiqueta.BarraProgressao->setValue(0);
+    m_tela.BarraProgressao->setMaximum(etiqueta.qtdEtiquetas);
+    m_tela.BarraProgressao->setValue(0);
 }
 
 void TGeraEtiquetaTesteira::IncrementaBarraProgressao()
 {
-    if (etiqueta.BarraProgressao)
-        etiqueta.BarraProgressao->setValue(etiqueta.BarraProgressao->value() + 1);
+    if (m_tela.BarraProgressao)
+        m_tela.BarraProgressao->setValue(m_tela.BarraProgressao->value() + 1);
 }
 
 void TGeraEtiquetaTesteira::AtualizaStatus()
 {
-    if (etiqueta.BarraStatus)
-        etiqueta.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas));
+    if (m_tela.BarraStatus)
+        m_tela.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::AtualizaConsultas()
 {
-    reabreIgnorandoErros(etiqueta.Q_Rastreabilidade);
-    reabreIgnorandoErros(etiqueta.Q_Resumo);
-    if (etiqueta.Q_BuscaPallet) {
-        etiqueta.Q_BuscaPallet->close();
+    reabreIgnorandoErros(m_tela.Q_Rastreabilidade);
+    reabreIgnorandoErros(m_tela.Q_Resumo);
+    if (m_tela.Q_BuscaPallet) {
+        m_tela.Q_BuscaPallet->close();
         try {
-            etiqueta.Q_BuscaPallet->open();
+            m_tela.Q_BuscaPallet->open();
         } catch (...) {
             qCWarning(lcWorker).noquote() << "pallet label query failed:" << caughtReason();
             Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "Problemas com a impressão da Etiqueta Pallet!"), 20, true);
         }
     }
-    reabreSaldo(etiqueta.Q_SaldoProducao);
+    reabreSaldo(m_tela.Q_SaldoProducao);
+}
+
+void TGeraEtiquetaTesteira::AtualizaEtiquetasInternas()
+{
+    if (m_tela.Q_EtiquetaInterna && m_tela.Q_EtiquetaInterna->isActive())
+        reabreIgnorandoErros(m_tela.Q_EtiquetaInterna);
 }
 
 void TGeraEtiquetaTesteira::MostraPainelConfirmacao(bool visivel)
 {
-    if (!etiqueta.pnlConfirmaPesagem)
+    if (!m_tela.pnlConfirmaPesagem)
         return;
-    etiqueta.pnlConfirmaPesagem->setVisible(visivel);
+    m_tela.pnlConfirmaPesagem->setVisible(visivel);
     if (visivel)
-        etiqueta.pnlConfirmaPesagem->repaint();
+        m_tela.pnlConfirmaPesagem->repaint();
 }
 
 void TGeraEtiquetaTesteira::MostraMensagem()

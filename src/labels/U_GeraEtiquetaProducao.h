@@ -20,7 +20,8 @@ class TGeraEtiquetaTesteira : public QThread
 public:
     // Starts a worker for the request and returns it running; the caller must not keep the pointer
     // beyond the GUI thread's next turn of the event loop (the worker deletes itself when it ends).
-    static TGeraEtiquetaTesteira *CriarEtq(const TEtiqueta &etq, bool etqInterna);
+    // `tela` holds the calling screen's parts the worker reports on.
+    static TGeraEtiquetaTesteira *CriarEtq(const TEtiqueta &etq, bool etqInterna, const TTelaEtiqueta &tela = {});
 
     bool processoTerminado() const { return m_processoTerminado.loadAcquire(); }
     void setProcessoTerminado(bool valor) { m_processoTerminado.storeRelease(valor); }
@@ -51,7 +52,7 @@ protected:
     void run() override;
 
 private:
-    TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna);
+    TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna, const TTelaEtiqueta &tela);
     ~TGeraEtiquetaTesteira() override;
 
     void IniciaAposGravacao();
@@ -77,6 +78,7 @@ private:
     void IncrementaBarraProgressao();
     void AtualizaStatus();
     void AtualizaConsultas();
+    void AtualizaEtiquetasInternas();
     void MostraPainelConfirmacao(bool visivel);
     void MostraMensagem();
 
@@ -91,6 +93,7 @@ private:
     int quantidadeEtiquetasInternas = 0;
     quint64 m_vez = 0; // turn of a direct-port worker
     TConexaoEtiqueta m_conexao;
+    TTelaEtiqueta m_tela; // touched on the GUI thread only
     std::exception_ptr m_falhaPreparo;
 
 protected:

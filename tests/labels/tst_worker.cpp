@@ -380,9 +380,10 @@ private slots:
                 textos << t;
         });
         TEtiqueta e = pedido(1, QStringLiteral("COM3"), 0);
-        e.BarraStatus = &status;
-        e.BarraProgressao = &barra;
-        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        TTelaEtiqueta tela;
+        tela.BarraStatus = &status;
+        tela.BarraProgressao = &barra;
+        TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         QCOMPARE(textos, (QStringList{"Etiquetas : 1 de 1", "Etiquetas Impressas: 1 de 1"}));
         QCOMPARE(barra.maximum(), 1);
@@ -675,8 +676,9 @@ private slots:
                 impressora.reset(); // the printer is switched off while the first label's panel shows
         };
         TEtiqueta e = pedido(95, QStringLiteral("LPT6"), 3);
-        e.pnlConfirmaPesagem = &painel;
-        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        TTelaEtiqueta tela;
+        tela.pnlConfirmaPesagem = &painel;
+        TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         m_aoMostrarPainel = nullptr;
         const QString porta = QStringLiteral("20|1|Problemas ao abrir a porta LPT6 da impressora !");
@@ -872,6 +874,36 @@ private slots:
         QCOMPARE(m_printer.jobCount(), m_jobsAntes);
     }
 
+    // The screen's dataset of the request's internal labels is opened again once their lot is recorded:
+    // it shows the link.
+    void internalLabelsDatasetShowsTheLink_data() { QUARTEIO_ENGINE_ROWS(); }
+    void internalLabelsDatasetShowsTheLink()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        for (int id : {71, 72, 73})
+            executa(QStringLiteral("INSERT INTO kelda_pcp.etiqueta_interna (id_etiqueta_interna, codigo_barras) VALUES (%1, 'X%1')").arg(id));
+        Query internas;
+        internas.setSql(QStringLiteral("SELECT id_etiqueta_interna ID, id_lote_entrada FROM kelda_pcp.etiqueta_interna "
+                                       "WHERE id_etiqueta_interna IN (71, 72) ORDER BY 1"));
+        internas.open();
+        TEtiqueta e = pedidoComLote(95, 1);
+        e.etiquetasInternas = {71.0, 72.0};
+        TTelaEtiqueta tela;
+        tela.Q_EtiquetaInterna = &internas;
+        TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(lotesGravados().size(), 1);
+        const double lote = valor(QStringLiteral("SELECT id_lote_entrada FROM kelda_pcp.lote_entrada WHERE sequencial_produto = 3001 "
+                                                 "AND peso = 20.5")).toDouble();
+        QVERIFY(internas.isActive());
+        for (internas.first(); !internas.eof(); internas.next())
+            QCOMPARE(internas.fieldByName(QStringLiteral("id_lote_entrada")).asFloat(), lote);
+        QCOMPARE(internas.recordCount(), 2);
+        QVERIFY(valor(QStringLiteral("SELECT id_lote_entrada FROM kelda_pcp.etiqueta_interna WHERE id_etiqueta_interna = 73")).isEmpty());
+        QCOMPARE(m_mensagens, QStringList());
+    }
+
     // The request file of quarteio-label-request: every kind of field, and the lines it refuses.
     void requestFile()
     {
@@ -1036,8 +1068,9 @@ private slots:
                 travaSequenciaLote();
         };
         TEtiqueta e = pedidoComLote(95, 3);
-        e.pnlConfirmaPesagem = &painel;
-        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        TTelaEtiqueta tela;
+        tela.pnlConfirmaPesagem = &painel;
+        TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         m_aoMostrarPainel = nullptr;
         liberaTrava();
@@ -1116,7 +1149,8 @@ private slots:
         e.idTabelaPcp = 1001;
         QWidget painel;
         painel.installEventFilter(this);
-        e.pnlConfirmaPesagem = &painel;
+        TTelaEtiqueta tela;
+        tela.pnlConfirmaPesagem = &painel;
         int paineis = 0;
         if (caso == QLatin1String("vencida"))
             e.dataValidade = QDateTime::currentDateTime().addDays(-1);
@@ -1136,7 +1170,7 @@ private slots:
         }
         QMutex mutex;
         QList<bool> concluidas;
-        TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
         connect(worker, &TGeraEtiquetaTesteira::etiquetaConcluida, this, [&](int, bool impressa) {
             QMutexLocker lock(&mutex);
             concluidas << impressa;
