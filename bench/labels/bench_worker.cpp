@@ -1,9 +1,10 @@
-// Label requests through the whole label worker (thread start, the blocking steps on the GUI thread,
+// Label requests through the whole label worker (thread start, its own connection, its statements and
 // rendering, sending) to a file port and to the virtual printer over TCP, one and ten labels per
 // request, on a plant with a year of production: requests per second, and median and 99th percentile
 // of the time from the request to its last byte at the printer.
 //   bench_worker [--db ADDRESS] [--rounds N] [--layout ID]   ADDRESS defaults to sqlite:/work/wt/year-worker,
 //   made with: quarteio-plantdb sqlite:FOLDER --demo --year 1000000
+#include "BancadaEtiquetas.h"
 #include "DataError.h"
 #include "PlantConnection.h"
 #include "U_Datamodule_Library.h"
@@ -32,42 +33,6 @@ struct Figures
     double perSecond;
     double medianMs;
     double p99Ms;
-};
-
-// The virtual printer as a separate process; a job is "at the printer" once its file is kept.
-class Impressora
-{
-public:
-    ~Impressora()
-    {
-        m_processo.terminate();
-        m_processo.waitForFinished(3000);
-    }
-    quint16 inicia()
-    {
-        m_processo.start(QStringLiteral(QUARTEIO_PRINTER), {"--no-window", "--tcp", "0", "--jobs", m_jobs.path()});
-        QByteArray saida;
-        const QDeadlineTimer prazo(20000);
-        while (!saida.contains("ready\n") && !prazo.hasExpired() && m_processo.waitForReadyRead(1000))
-            saida += m_processo.readAllStandardOutput();
-        for (const QByteArray &linha : saida.split('\n')) {
-            if (linha.startsWith("tcp "))
-                return linha.split(' ').value(2).toUShort();
-        }
-        return 0;
-    }
-    bool aguardaJob(int n) const
-    {
-        const QString caminho = QDir(m_jobs.path()).filePath(QStringLiteral("job-%1.zpl").arg(n, 4, 10, QLatin1Char('0')));
-        const QDeadlineTimer prazo(30000);
-        while (!QFileInfo::exists(caminho) && !prazo.hasExpired())
-            QThread::usleep(200);
-        return QFileInfo::exists(caminho);
-    }
-
-private:
-    QTemporaryDir m_jobs;
-    QProcess m_processo;
 };
 
 // Starts one request and turns the event loop until the worker has gone.
@@ -104,45 +69,6 @@ void imprime(QTextStream &out, const QString &oque, const Figures &f)
                .arg(f.medianMs, 0, 'f', 2)
                .arg(f.p99Ms, 0, 'f', 2)
         << Qt::endl;
-}
-
-// The station's device map: LPT2 the virtual printer over TCP, LPT9 a file standing for a local port.
-void configuraPortas(const QTemporaryDir &dir, quint16 portaTcp)
-{
-    const QString ini = dir.filePath(QStringLiteral("quarteio.ini"));
-    {
-        QSettings s(ini, QSettings::IniFormat);
-        s.setValue(QStringLiteral("devices/LPT2"), QStringLiteral("tcp://127.0.0.1:%1").arg(portaTcp));
-        s.setValue(QStringLiteral("devices/LPT9"), dir.filePath(QStringLiteral("porta-arquivo")));
-        s.setValue(QStringLiteral("printing/file_folders"), dir.path());
-    }
-    QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QFile arquivoPorta(dir.filePath(QStringLiteral("porta-arquivo"))); // a mapped port is rewritten, never created
-    arquivoPorta.open(QIODevice::WriteOnly);
-    arquivoPorta.close();
-    qputenv("QUARTEIO_SETTINGS", QFile::encodeName(ini));
-    qputenv("TMPDIR", QFile::encodeName(dir.path()));
-}
-
-// The plant's station, and lots spread over the year whose product the plant knows (the stock label
-// joins it).
-std::vector<double> amostraLotes(QSqlDatabase &db)
-{
-    QSqlQuery setup(db);
-    setup.exec(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
-    setup.exec(QStringLiteral("SELECT MAX(estacao) FROM kelda_pcp.parametro_balanca"));
-    setup.next();
-    qputenv("ClientName", setup.value(0).toString().toUtf8());
-    setup.exec(QStringLiteral("SELECT le.id_lote_entrada FROM kelda_pcp.lote_entrada le JOIN kelda_ven.produto p "
-                              "ON p.sequencial_produto = le.sequencial_produto WHERE MOD(le.id_lote_entrada, 997) = 0 "
-                              "ORDER BY le.id_lote_entrada LIMIT 5000"));
-    std::vector<double> lotes;
-    while (setup.next())
-        lotes.push_back(setup.value(0).toDouble());
-    setup.finish();
-    if (lotes.empty())
-        throw DataError(QStringLiteral("no lots in the plant"));
-    return lotes;
 }
 
 } // namespace

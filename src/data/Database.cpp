@@ -8,17 +8,31 @@
 
 #include <QAtomicInt>
 #include <QHash>
+#include <QMutex>
 #include <QRegularExpression>
 #include <QScopeGuard>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QThread>
 
 namespace {
 
+// The module's databases, found from any thread (a worker's thread finds one too, and its statement there
+// is refused by the thread check, not run).
 QHash<QString, Database *> &registry()
 {
     static QHash<QString, Database *> databases;
     return databases;
 }
+
+QMutex &registryMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+// The database object of this thread's own connection, when the thread made one.
+thread_local Database *t_threadDatabase = nullptr;
 
 QString connectionNameFor(const Database *db)
 {
@@ -89,11 +103,15 @@ namespace Session {
 
 void registerDatabase(Database *db)
 {
+    QMutexLocker lock(&registryMutex());
     registry().insert(db->databaseName().toUpper(), db);
 }
 
 void unregisterDatabase(Database *db)
 {
+    if (t_threadDatabase == db)
+        t_threadDatabase = nullptr;
+    QMutexLocker lock(&registryMutex());
     auto &r = registry();
     auto it = r.find(db->databaseName().toUpper());
     if (it != r.end() && it.value() == db)
@@ -102,6 +120,9 @@ void unregisterDatabase(Database *db)
 
 Database *find(const QString &databaseName)
 {
+    if (t_threadDatabase)
+        return t_threadDatabase;
+    QMutexLocker lock(&registryMutex());
     Database *db = registry().value(databaseName.toUpper());
     if (!db)
         throw DataError(QStringLiteral("Unknown database: %1").arg(databaseName));
@@ -113,6 +134,9 @@ Database *holding(const QSqlDatabase &connection)
     const QString name = connection.connectionName();
     if (name.isEmpty())
         return nullptr;
+    if (t_threadDatabase && t_threadDatabase->isOpen() && t_threadDatabase->connectionName() == name)
+        return t_threadDatabase;
+    QMutexLocker lock(&registryMutex());
     for (Database *db : std::as_const(registry())) {
         if (db->isOpen() && db->connectionName() == name)
             return db;
@@ -127,10 +151,37 @@ Database::Database(const QString &databaseName, QObject *parent) : QObject(paren
     Session::registerDatabase(this);
 }
 
+Database::Database(const QString &databaseName, Scope scope, QObject *parent)
+    : QObject(parent), m_databaseName(databaseName)
+{
+    if (scope == Scope::Process) {
+        Session::registerDatabase(this);
+        return;
+    }
+    if (t_threadDatabase)
+        throw DataError(QStringLiteral("This thread already has a connection of its own (%1).").arg(t_threadDatabase->databaseName()));
+    t_threadDatabase = this;
+}
+
 Database::~Database()
 {
     close();
     Session::unregisterDatabase(this);
+}
+
+void Database::checkThread() const
+{
+    if (m_thread && m_thread != QThread::currentThread())
+        refuseThread();
+}
+
+void Database::refuseThread() const
+{
+    const QString text = QStringLiteral("A statement on %1 ran on a thread that did not open its connection: a connection is "
+                                        "used only on the thread that opened it.")
+                             .arg(m_databaseName);
+    qCCritical(lcConnection).noquote() << text << "(thread" << QThread::currentThread() << "opened on" << m_thread << ")";
+    throw DataError(text);
 }
 
 void Database::setParams(const QStringList &lines)
@@ -183,10 +234,13 @@ void Database::attach(const QSqlDatabase &outside)
 {
     if (!outside.isValid() || !outside.isOpen())
         throw DataError(QStringLiteral("The database handle given to %1 is not an open connection.").arg(m_databaseName));
+    if (outside.driver()->thread() != QThread::currentThread())
+        throw DataError(QStringLiteral("The database handle given to %1 was opened on another thread.").arg(m_databaseName));
     auto dialect = Dialect::forConnection(outside);
     dropConnection();
     m_db = outside;
     m_dialect = std::move(dialect);
+    m_thread = outside.driver()->thread();
     m_dialect->prepareConnection(m_db, sessionUser());
     m_dialect->adoptSessionRows(m_db);
     m_state = State::Attached;
@@ -216,6 +270,7 @@ void Database::dropConnection()
         m_ownConnectionName.clear();
     }
     m_state = State::Detached;
+    m_thread = nullptr;
     m_lost = false;
     m_transactionLost = false;
     m_readOnly = false;
@@ -234,6 +289,7 @@ QString Database::connectionName() const
 
 QSqlDatabase &Database::connection()
 {
+    checkThread();
     if (m_state == State::Detached)
         connectStandAlone();
     else if (!m_reopening && connectionLost()) {
@@ -458,6 +514,7 @@ void Database::connectStandAlone()
     m_dialect = Dialect::forConnection(m_db);
     m_ownConnectionName = name;
     m_state = State::Connected;
+    m_thread = QThread::currentThread();
     // The connection stays open when a set-up statement fails; the failure reaches the query that connected.
     if (afterConnect)
         afterConnect(*this);
@@ -487,6 +544,7 @@ void Database::startTransaction()
 
 void Database::commit()
 {
+    checkThread();
     if (!m_inTransaction)
         throw DataError(QStringLiteral("No transaction is active on %1.").arg(m_databaseName));
     if (beforeStatement)
@@ -511,6 +569,7 @@ void Database::rollback()
 {
     if (!m_inTransaction)
         return;
+    checkThread();
     m_inTransaction = false;
     m_session = m_sessionAtBegin;
     if (m_transactionLost || connectionLost()) {

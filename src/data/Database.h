@@ -6,6 +6,8 @@
 #include <QSqlError>
 #include <QStringList>
 #include <functional>
+
+class QThread;
 #include <memory>
 
 #include "DataError.h"
@@ -20,8 +22,13 @@ class Database : public QObject
     Q_OBJECT
 public:
     enum class State { Detached, Attached, Connected };
+    // Who finds the object by its name: every thread (the module's database), or only the thread that made
+    // it, where it answers to every name (a worker's connection of its own, which its code reaches under
+    // the module's names).
+    enum class Scope { Process, ThisThread };
 
     explicit Database(const QString &databaseName, QObject *parent = nullptr);
+    Database(const QString &databaseName, Scope scope, QObject *parent = nullptr);
     ~Database() override;
 
     QString databaseName() const { return m_databaseName; }
@@ -43,6 +50,11 @@ public:
     // statement to find it lost throws DataError (the transaction went with it).
     QSqlDatabase &connection();
     const Dialect &dialect();
+    // A connection is used only on the thread that opened it: on any other this throws DataError (and logs
+    // it). A pointer compare, so it stays on in every build.
+    void checkThread() const;
+    // The user the session acts for: the connection's login, or the parameter list's when it has none.
+    QString sessionUser() const;
 
     // Whether the connection is gone: the driver closed it after a failure, or the error (when given) is
     // PostgreSQL's word that the server ended the session. Once lost it stays so until it is reopened.
@@ -106,7 +118,7 @@ private:
     void connectStandAlone();
     void dropConnection();
     void dropPreparedStatements();
-    QString sessionUser() const;
+    [[noreturn]] void refuseThread() const;
     void reopenLost();
     void setUpReopened();
     void readSessionSettings();
@@ -116,6 +128,7 @@ private:
     QString m_databaseName;
     QStringList m_params;
     State m_state = State::Detached;
+    QThread *m_thread = nullptr; // the thread that opened the connection held; null when detached
     QSqlDatabase m_db;
     QString m_ownConnectionName;
     std::unique_ptr<Dialect> m_dialect;
@@ -137,7 +150,7 @@ private:
 };
 
 // Resolves a database name (any case) to its database object, as queries name the database
-// rather than holding it.
+// rather than holding it. On a thread that made a database object of its own, every name is that one.
 namespace Session {
 void registerDatabase(Database *db);
 void unregisterDatabase(Database *db);

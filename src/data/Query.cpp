@@ -261,9 +261,11 @@ std::unique_ptr<QSqlQuery> Query::prepared(Database &db, const QString &statemen
 
 void Query::run(bool wantRows)
 {
+    Database &db = database();
+    // Refused before anything changes: not even this query's earlier rows are let go on the wrong thread.
+    db.checkThread();
     close();
     syncParams();
-    Database &db = database();
     QSqlDatabase &conn = db.connection();
     const QString statement = text();
 

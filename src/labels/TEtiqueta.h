@@ -2,14 +2,15 @@
 
 #include <QDateTime>
 #include <QList>
+#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <functional>
+#include <utility>
 
 class Query;
 class QProgressBar;
 class QStatusBar;
-class QTimer;
 class QWidget;
 
 // One slaughter lot a box is made from and how many of its pieces went into the box.
@@ -19,17 +20,25 @@ struct TLoteAbate
     QVariant quantidadePeca;
 };
 
-// The label request a screen fills and hands to the label worker. A default-constructed request is the
-// empty one: flags off, references null, Variants Null, dates invalid, numbers 0. Screen components and
-// datasets belong to the calling screen and are only touched on the GUI thread.
+// The label request a screen fills and hands to the label worker: a value, which the worker's thread
+// reads as its own (the screen's components and datasets travel apart, in TTelaEtiqueta). A
+// default-constructed request is the empty one: flags off, Variants Null, dates invalid, numbers 0.
 struct TEtiqueta
 {
-    QProgressBar *BarraProgressao = nullptr;
-    QStatusBar *BarraStatus = nullptr;
-    Query *Q_Rastreabilidade = nullptr;
-    Query *Q_Resumo = nullptr;
-    Query *Q_BuscaPallet = nullptr;
-    Query *Q_SaldoProducao = nullptr;
+    // A request that only prints: `quantidade` labels of the layout at the port, recording and validating
+    // nothing. The caller adds what the layout's statement reads.
+    static TEtiqueta SomenteImpressao(double idLayout, const QString &porta, int quantidade)
+    {
+        TEtiqueta etq;
+        etq.imprimeTesteira = true;
+        etq.geraLoteEntrada = false;
+        etq.validaTesteira = false;
+        etq.qtdEtiquetas = quantidade;
+        etq.portaImpressora = porta;
+        etq.idLayoutImpressao = idLayout;
+        return etq;
+    }
+
     int iteracaoEtiquetas = 0;
     bool geraLoteEntrada = false;
     bool geraProducaoAutomatica = false;
@@ -120,15 +129,13 @@ struct TEtiqueta
     bool utilizaProcessoProducao = false;
     double idProcesso = 0;
     QString agruparProcesso;
-    QWidget *pnlConfirmaPesagem = nullptr;
-    QTimer *TimerConfirmaPesagem = nullptr;
     double qtdeVara = 0;
     double idRecipienteIndustrial = 0;
     double taraTotalVara = 0;
     double pesoRecipiente = 0;
-    Query *Q_EtiquetaInterna = nullptr; // column ID: internal labels linked to the new lot
+    QList<QVariant> etiquetasInternas; // ids of the internal labels linked to the new lot
     QString rastreabilidade;
-    Query *Q_ParametrosAdicionais = nullptr; // columns parametro, valor (internal labels)
+    QList<std::pair<QString, QString>> parametrosAdicionais; // name and value of further label parameters (internal labels)
     bool etiquetaInterna = false;
     bool atualizarQuantidadeEtiquetasInternasImpressas = false;
     QString dataBaseName;
@@ -141,9 +148,25 @@ struct TEtiqueta
     double qtdeEtiquetaRetorno = 0;
 };
 
+// The calling screen's parts a label request reports on, each optional: the worker touches them only on
+// the GUI thread, and a component the screen has freed meanwhile is left alone.
+struct TTelaEtiqueta
+{
+    QPointer<QProgressBar> BarraProgressao;
+    QPointer<QStatusBar> BarraStatus;
+    // Closed and opened again after each label (datasets of the screen, on its connection).
+    Query *Q_Rastreabilidade = nullptr;
+    Query *Q_Resumo = nullptr;
+    Query *Q_BuscaPallet = nullptr;
+    Query *Q_SaldoProducao = nullptr;
+    // The internal labels of the request, opened again once their lot is recorded: it shows the link.
+    Query *Q_EtiquetaInterna = nullptr;
+    QPointer<QWidget> pnlConfirmaPesagem;
+};
+
 // The label worker's state of the current label, handed to the lot, shelf, cancellation and validation
-// steps. Those steps run on the GUI thread (the worker calls them through its synchronised call), so
-// they show messages and cancel through the two callbacks below, which the worker fills. A step that
+// steps. Those steps run on the worker's thread, on its connection; they show messages (on the GUI
+// thread) and cancel through the two callbacks below, which the worker fills. A step that
 // ends the whole request after reporting throws ExceptionHook::Abort (any other exception ends it too).
 struct TContextoEtiqueta
 {

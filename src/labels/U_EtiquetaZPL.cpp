@@ -148,13 +148,10 @@ void adicionaParametro(TParametrosEtiquetaList &lista, const QString &nome, Fiel
     lista.Add(p);
 }
 
-void adicionaParametrosAdicionais(TParametrosEtiquetaList &lista, Query *adicionais)
+void adicionaParametrosAdicionais(TParametrosEtiquetaList &lista, const QList<std::pair<QString, QString>> &adicionais)
 {
-    if (!adicionais || !adicionais->isActive())
-        return;
-    for (adicionais->first(); !adicionais->eof(); adicionais->next())
-        adicionaParametro(lista, adicionais->fieldByName(QStringLiteral("parametro")).asString(), FieldType::String,
-                          adicionais->fieldByName(QStringLiteral("valor")).asString());
+    for (const auto &[parametro, valor] : adicionais)
+        adicionaParametro(lista, parametro, FieldType::String, valor);
 }
 
 } // namespace
@@ -176,7 +173,7 @@ void MontaParametrosEtiqueta(TParametrosEtiquetaList &lista, const QStringList &
         adicionaParametro(lista, nome, tipo, valor);
     }
     if (novoLayout)
-        adicionaParametrosAdicionais(lista, etiqueta.Q_ParametrosAdicionais);
+        adicionaParametrosAdicionais(lista, etiqueta.parametrosAdicionais);
 }
 
 // ---------------------------------------------------------------------------

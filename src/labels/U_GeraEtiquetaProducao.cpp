@@ -2,6 +2,7 @@
 
 #include "LabelLog.h"
 #include "DataError.h"
+#include "Database.h"
 #include "ExceptionHook.h"
 #include "Query.h"
 #include "RotinasBD.h"
@@ -20,17 +21,26 @@
 #include <QScopeGuard>
 #include <QSet>
 #include <QStatusBar>
+#include <QTimer>
 #include <QWaitCondition>
 #include <QWidget>
 #include <cmath>
 #include <deque>
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
 
 
 namespace {
 
 const QString kAbortada = QStringLiteral("Operation aborted");
+// How often a request made inside the station's write transaction looks again whether it was committed.
+constexpr int kEsperaGravacaoMs = 2;
 // How long the module's end gives workers it stopped waiting for to leave their routes and end.
 constexpr int kEsperaAposEncerrarMs = 3000;
+// The niceness of a worker's thread (Linux; the GUI thread keeps its own).
+constexpr int kGentilezaTrabalhador = 10;
 
 // The workers alive now, and the turn of those that write straight to a port: first created, first
 // served, so two labels confirmed one after the other reach the printer in that order.
@@ -49,8 +59,14 @@ Registro &registro()
     return r;
 }
 
-// Set when the module stopped waiting for workers: no statement or screen step may run any more.
+// Set when the module stopped waiting for workers: no screen step runs and no label begins any more.
 QAtomicInteger<bool> g_encerrada = false;
+
+// A screen step asked for once the module stopped waiting for its workers: it is not run.
+void recusaPasso()
+{
+    qCWarning(lcWorker) << "label worker screen step refused: the module has closed";
+}
 
 TGeraEtiquetaTesteira::Apresentador &apresentador()
 {
@@ -75,6 +91,15 @@ QString textoDoErro(std::exception_ptr erro)
     } catch (...) {
     }
     return kAbortada;
+}
+
+// A label worker yields the processor to the GUI thread: the scale's frames are read there, and a
+// confirmation waits for them, while labels can take their time.
+void cedeProcessador()
+{
+#ifdef Q_OS_LINUX
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kGentilezaTrabalhador);
+#endif
 }
 
 // Waits for this worker's turn at the direct port; false when the module closes meanwhile.
@@ -190,14 +215,15 @@ void reabreSaldo(Query *q)
 // Creation, registry and the end of the module
 // ---------------------------------------------------------------------------
 
-TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna) : etiqueta(etq)
+TGeraEtiquetaTesteira::TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna, const TTelaEtiqueta &tela)
+    : m_tela(tela), etiqueta(etq)
 {
     if (etqInterna) {
         etiqueta.etiquetaInterna = true;
         quantidadeEtiquetasInternas = etiqueta.qtdEtiquetas;
         etiqueta.qtdEtiquetas = 1;
     } else {
-        etiqueta.Q_ParametrosAdicionais = nullptr;
+        etiqueta.parametrosAdicionais.clear();
         etiqueta.atualizarQuantidadeEtiquetasInternasImpressas = false;
         etiqueta.etiquetaInterna = false;
     }
@@ -229,12 +255,37 @@ TGeraEtiquetaTesteira::~TGeraEtiquetaTesteira()
     r.mudou.wakeAll();
 }
 
-TGeraEtiquetaTesteira *TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta &etq, bool etqInterna)
+TGeraEtiquetaTesteira *TGeraEtiquetaTesteira::CriarEtq(const TEtiqueta &etq, bool etqInterna, const TTelaEtiqueta &tela)
 {
-    auto *worker = new TGeraEtiquetaTesteira(etq, etqInterna);
+    auto *worker = new TGeraEtiquetaTesteira(etq, etqInterna, tela);
     connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-    worker->start();
+    worker->IniciaAposGravacao();
     return worker;
+}
+
+// The worker's connection sees the station's lot only once the station has committed it: a request made
+// inside the station's write transaction starts when that transaction has ended. What the connection
+// needs is read here, on the station's thread; a failure to read it ends the request as any other error.
+void TGeraEtiquetaTesteira::IniciaAposGravacao()
+{
+    if (g_encerrada.loadAcquire()) {
+        qCWarning(lcWorker) << "label request dropped: the module closed before it started";
+        setProcessoTerminado(true);
+        if (!etiqueta.usaSpoolImpressora)
+            liberaVez(m_vez);
+        deleteLater();
+        return;
+    }
+    try {
+        if (Session::find(dataBaseNameThread)->inTransaction()) {
+            QTimer::singleShot(kEsperaGravacaoMs, this, [this] { IniciaAposGravacao(); });
+            return;
+        }
+        m_conexao = TConexaoEtiqueta::DaBase(dataBaseNameThread);
+    } catch (...) {
+        m_falhaPreparo = std::current_exception();
+    }
+    start();
 }
 
 int TGeraEtiquetaTesteira::emExecucao()
@@ -261,13 +312,14 @@ bool TGeraEtiquetaTesteira::EncerraTrabalhos(int limiteMs)
 {
     if (AguardaTermino(limiteMs))
         return true;
-    // Workers left now run no further step, their printer routes give up at their next slice and those
-    // waiting for their turn leave the queue: they end in a moment.
+    // Workers left now show nothing more and begin no further label: the label under way ends on the
+    // worker's own connection, printed or cancelled, as its printer route gives up at its next slice;
+    // those waiting for their turn leave the queue. They end in a moment.
     g_encerrada.storeRelease(true);
     EncerraRotasImpressao(true);
     registro().mudou.wakeAll();
     qCCritical(lcWorker).noquote() << QStringLiteral("%1 label worker(s) still running after %2 ms (a printer that does not take "
-                                                     "the bytes?); the module closes without them and they run no further step")
+                                                     "the bytes?); the module closes without them and they begin no further label")
                                           .arg(emExecucao())
                                           .arg(limiteMs);
     if (AguardaTermino(kEsperaAposEncerrarMs)) {
@@ -283,33 +335,29 @@ void TGeraEtiquetaTesteira::setApresentador(Apresentador a)
     apresentador() = std::move(a);
 }
 
+// Once the module has stopped waiting for its workers, nobody is there to see a screen step: it is left
+// out (and logged), and the label it belongs to still ends as it would, printed or cancelled.
 void TGeraEtiquetaTesteira::sincroniza(const std::function<void()> &f)
 {
-    const auto recusa = [] {
-        qCWarning(lcWorker) << "label worker step refused: the module has closed its connection";
-        return ExceptionHook::Abort{};
-    };
     if (g_encerrada.loadAcquire())
-        throw recusa();
+        return recusaPasso();
     QCoreApplication *app = QCoreApplication::instance();
     if (app && QThread::currentThread() == app->thread()) {
         f();
         return;
     }
     // Without the application object there is no GUI thread to run the step on, and the step must not
-    // run here: the connection and the screens are not this thread's.
+    // run here: the screens are not this thread's.
     if (!app)
-        throw recusa();
+        return recusaPasso();
     std::exception_ptr erro;
     bool executado = false;
     QMetaObject::invokeMethod(
         app,
         [&] {
-            executado = true;
-            if (g_encerrada.loadAcquire()) {
-                erro = std::make_exception_ptr(recusa());
+            if (g_encerrada.loadAcquire())
                 return;
-            }
+            executado = true;
             try {
                 f();
             } catch (...) {
@@ -319,9 +367,10 @@ void TGeraEtiquetaTesteira::sincroniza(const std::function<void()> &f)
         Qt::BlockingQueuedConnection);
     if (erro)
         std::rethrow_exception(erro);
-    // The application object went before it ran the step (the call is dropped with it).
+    // The application object went before it ran the step (the call is dropped with it), or the module
+    // stopped waiting meanwhile.
     if (!executado)
-        throw recusa();
+        recusaPasso();
 }
 
 // ---------------------------------------------------------------------------
@@ -330,16 +379,23 @@ void TGeraEtiquetaTesteira::sincroniza(const std::function<void()> &f)
 
 void TGeraEtiquetaTesteira::run()
 {
+    cedeProcessador();
     const bool portaDireta = !etiqueta.usaSpoolImpressora;
     bool temVez = false;
+    // Opened and closed on this thread; the cancellation of a failed label still runs on it.
+    std::unique_ptr<Database> base;
     try {
+        if (m_falhaPreparo)
+            std::rethrow_exception(m_falhaPreparo);
         if (portaDireta && !(temVez = aguardaVez(m_vez, this)))
             throw ExceptionHook::Abort{};
+        base = m_conexao.Abre();
         Execute();
     } catch (const ExceptionHook::Abort &) {
     } catch (...) {
         FalhaInesperada(std::current_exception());
     }
+    base.reset();
     setProcessoTerminado(true);
     if (portaDireta && temVez)
         liberaVez(m_vez);
@@ -350,7 +406,9 @@ void TGeraEtiquetaTesteira::Execute()
     PreparaExecucao();
     const int quantidade = etiqueta.qtdEtiquetas;
     for (int i = 0; i < quantidade; ++i) {
-        if (isInterruptionRequested() || !ExecutaEtiqueta())
+        // Once the module has stopped waiting, the label under way ends (printed or cancelled) and no
+        // other begins.
+        if (isInterruptionRequested() || g_encerrada.loadAcquire() || !ExecutaEtiqueta())
             return;
     }
 }
@@ -362,10 +420,11 @@ void TGeraEtiquetaTesteira::PreparaExecucao()
     // The count is settled before the status shows it, so a request of 0 labels reads "1 de 1".
     if (etiqueta.qtdEtiquetas <= 0)
         etiqueta.qtdEtiquetas = 1;
-    sincroniza([this] {
-        IniciaStatus();
-        IniciaBarraProgressao();
-    });
+    if (temTela())
+        sincroniza([this] {
+            IniciaStatus();
+            IniciaBarraProgressao();
+        });
 }
 
 // One label; false when the request stops here.
@@ -377,11 +436,11 @@ bool TGeraEtiquetaTesteira::ExecutaEtiqueta()
     m_contexto.loteEntradaGravado = QVariant();
     etiquetaImpressa = false;
     if (PrecisaNumeroCaixa(e.numeroCaixa, e.iteracaoEtiquetas))
-        sincroniza([this] { etiqueta.numeroCaixa = GeraNumeroCaixa(etiqueta, dataBaseNameThread); });
+        etiqueta.numeroCaixa = GeraNumeroCaixa(etiqueta, dataBaseNameThread);
     m_contexto.validouEtq = true;
     e.retornoValidacaoTesteira = true;
     if (e.validaTesteira) {
-        sincroniza([this] { PassosEtiqueta::ValidaEtiqueta(etiqueta, m_contexto); });
+        PassosEtiqueta::ValidaEtiqueta(etiqueta, m_contexto);
         if (e.etiquetaRetornoMateriaPrima) {
             e.pesoRetornoMateriaPrima -= e.pesoLiquido;
             e.qtdeEtiquetaRetorno -= 1;
@@ -391,24 +450,25 @@ bool TGeraEtiquetaTesteira::ExecutaEtiqueta()
     }
     if (m_contexto.validouEtq && e.geraLoteEntrada) {
         e.producao = 1;
-        sincroniza([this] { PassosEtiqueta::GeraLoteEntrada(etiqueta, m_contexto); });
+        PassosEtiqueta::GeraLoteEntrada(etiqueta, m_contexto);
+        if (m_tela.Q_EtiquetaInterna && !m_contexto.loteEntradaGravado.isNull())
+            sincroniza([this] { AtualizaEtiquetasInternas(); });
     }
     if (e.atualizaLoteAbate == 1)
-        sincroniza([this] { PassosEtiqueta::GravaLoteAbate(etiqueta, m_contexto); });
+        PassosEtiqueta::GravaLoteAbate(etiqueta, m_contexto);
     if (m_contexto.validouEtq && e.atualizaPrateleira) {
-        bool alocou = false;
-        sincroniza([this, &alocou] { alocou = PassosEtiqueta::AlocaPrateleira(etiqueta, m_contexto); });
-        if (!alocou)
+        if (!PassosEtiqueta::AlocaPrateleira(etiqueta, m_contexto))
             m_contexto.validouEtq = false;
     }
     if (m_contexto.validouEtq && e.imprimeTesteira)
         ImprimeEtiquetaAtual();
     e.retornoValidacaoTesteira = m_contexto.validouEtq;
-    sincroniza([this] {
-        IncrementaBarraProgressao();
-        AtualizaStatus();
-        AtualizaConsultas();
-    });
+    if (temTela())
+        sincroniza([this] {
+            IncrementaBarraProgressao();
+            AtualizaStatus();
+            AtualizaConsultas();
+        });
     MostraConfirmacao();
     emit etiquetaConcluida(e.iteracaoEtiquetas, etiquetaImpressa);
     return true;
@@ -417,10 +477,10 @@ bool TGeraEtiquetaTesteira::ExecutaEtiqueta()
 void TGeraEtiquetaTesteira::ImprimeEtiquetaAtual()
 {
     if (etiqueta.seta2ViaImpressa)
-        sincroniza([this] { PassosEtiqueta::MarcaSegundaVia(etiqueta, m_contexto); });
+        PassosEtiqueta::MarcaSegundaVia(etiqueta, m_contexto);
     const bool impressa = ImprimeEtiqueta(false) && ImprimeEtiqueta(true);
     if (!impressa && etiqueta.seta2ViaImpressa)
-        sincroniza([this] { PassosEtiqueta::DesmarcaSegundaVia(etiqueta, m_contexto); });
+        PassosEtiqueta::DesmarcaSegundaVia(etiqueta, m_contexto);
 }
 
 // The confirmation panel stays up a moment after a good label; a request without a panel does not wait.
@@ -430,7 +490,7 @@ void TGeraEtiquetaTesteira::MostraConfirmacao()
         etiqueta.retornoValidacaoTesteira = etiquetaImpressa;
         return;
     }
-    if (!etiqueta.pnlConfirmaPesagem)
+    if (!m_tela.pnlConfirmaPesagem)
         return;
     sincroniza([this] { MostraPainelConfirmacao(true); });
     QThread::msleep(800);
@@ -448,7 +508,7 @@ bool TGeraEtiquetaTesteira::ImprimeEtiqueta(bool secundaria)
         return true;
     const double idLayout = secundaria ? etiqueta.idLayoutImpressaoSecundaria : etiqueta.idLayoutImpressao;
     LayoutLido layout;
-    sincroniza([&] { layout = LeLayout(idLayout, dataBaseNameThread); });
+    layout = LeLayout(idLayout, dataBaseNameThread);
     if (!layout.existe) {
         Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "Verifique a existência do Layout Informado(%1)!").arg(TextoIdLayout(idLayout)), 20, true);
         throw ExceptionHook::Abort{};
@@ -459,19 +519,19 @@ bool TGeraEtiquetaTesteira::ImprimeEtiqueta(bool secundaria)
     return impressa;
 }
 
-// Statements on the GUI thread, then each label text written from here; the layout is marked used
-// after each label the printer took.
+// Each label text written as soon as it is rendered; the layout is marked used after each label the
+// printer took.
 bool TGeraEtiquetaTesteira::ImprimeLayoutNovo(double idLayout, const QString &sqlLayout)
 {
     try {
         QStringList textos;
-        sincroniza([&] {
+        {
             Query parametros(dataBaseNameThread);
             parametros.setSql(sqlLayout);
             TParametrosEtiquetaList lista;
             MontaParametrosEtiqueta(lista, parametros.paramNames(), etiqueta, true, quantidadeEtiquetasInternas);
             textos = MontaEtiquetasZPL(lista, etiqueta.sqlFixaImpressao, QString(), idLayout);
-        });
+        }
         bool marcar = true;
         for (const QString &texto : std::as_const(textos)) {
             EnviaTextoImpressora(texto, etiqueta.portaImpressora);
@@ -481,8 +541,6 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutNovo(double idLayout, const QString &sq
         }
         return true;
     } catch (const ExceptionHook::Abort &) {
-        if (g_encerrada.loadAcquire())
-            throw;
         Mensagem(kAbortada, 20, true);
     } catch (...) {
         Mensagem(textoDoErro(std::current_exception()), 20, true);
@@ -507,7 +565,7 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
             throw ExceptionHook::Abort{};
         }
         TEtiquetaAntiga rotulo;
-        sincroniza([&] { rotulo = MontaEtiquetaAntiga(etiqueta, sqlLayout, idLayout, dataBaseNameThread); });
+        rotulo = MontaEtiquetaAntiga(etiqueta, sqlLayout, idLayout, dataBaseNameThread);
         Impressaodll = rotulo.unicode;
         if (rotulo.vazia) {
             Mensagem(mensagemSemLinha(idLayout, rotulo.parametros, true), 20, true);
@@ -521,10 +579,7 @@ bool TGeraEtiquetaTesteira::ImprimeLayoutAntigo(double idLayout, const QString &
             impressa = true;
         }
     } catch (...) {
-        const std::exception_ptr erro = std::current_exception();
-        if (g_encerrada.loadAcquire())
-            std::rethrow_exception(erro);
-        const QString detalhe = textoDoErro(erro);
+        const QString detalhe = textoDoErro(std::current_exception());
         qCWarning(lcImpressao).noquote() << "label not printed, layout" << idLayout << ":" << detalhe;
         Mensagem(mensagemErroImpressao(idLayout, descricao, detalhe, true), 9, true);
         CancelaEtiquetaUmaVez(QStringLiteral("03-") + mensagemErroImpressao(idLayout, descricao, detalhe, false));
@@ -573,12 +628,10 @@ bool TGeraEtiquetaTesteira::MarcaLayoutUtilizado(const QString &base, double idL
 bool TGeraEtiquetaTesteira::Registra(const std::function<void()> &passo, const char *mensagem, const QString &assunto)
 {
     try {
-        sincroniza(passo);
+        passo();
         return true;
     } catch (...) {
         const std::exception_ptr erro = std::current_exception();
-        if (g_encerrada.loadAcquire())
-            std::rethrow_exception(erro);
         qCWarning(lcWorker).noquote() << "label bookkeeping failed:" << textoDoErro(erro);
         Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", mensagem).arg(assunto, textoDoErro(erro)), 20, true);
     }
@@ -591,8 +644,6 @@ void TGeraEtiquetaTesteira::FalhaInesperada(std::exception_ptr erro)
 {
     const QString detalhe = textoDoErro(erro);
     qCWarning(lcWorker).noquote() << "label request ended:" << detalhe;
-    if (g_encerrada.loadAcquire())
-        return;
     const char *problemas = QT_TRANSLATE_NOOP("U_GeraEtiquetaProducao", "Problemas ao gerar Etiqueta Testeira! ");
     try {
         Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", problemas) + QLatin1Char('\r') + detalhe, 12, true);
@@ -612,7 +663,7 @@ void TGeraEtiquetaTesteira::CancelaEtiquetaUmaVez(const QString &motivo)
         return;
     m_contexto.etiquetaCancelada = true;
     qCInfo(lcWorker).noquote() << "label cancelled:" << motivo.left(120);
-    sincroniza([&] { PassosEtiqueta::CancelaEtiqueta(etiqueta, m_contexto, motivo); });
+    PassosEtiqueta::CancelaEtiqueta(etiqueta, m_contexto, motivo);
 }
 
 void TGeraEtiquetaTesteira::Mensagem(const QString &texto, int tamanhoFonte, bool somErro)
@@ -624,58 +675,71 @@ void TGeraEtiquetaTesteira::Mensagem(const QString &texto, int tamanhoFonte, boo
 // Screen steps (GUI thread)
 // ---------------------------------------------------------------------------
 
+// A request without a screen part needs the GUI thread only for its messages.
+bool TGeraEtiquetaTesteira::temTela() const
+{
+    const TTelaEtiqueta &t = m_tela;
+    return t.BarraStatus || t.BarraProgressao || t.Q_Rastreabilidade || t.Q_Resumo || t.Q_BuscaPallet || t.Q_SaldoProducao;
+}
+
 void TGeraEtiquetaTesteira::IniciaStatus()
 {
-    if (!etiqueta.BarraStatus)
+    if (!m_tela.BarraStatus)
         return;
-    for (QWidget *painel : etiqueta.BarraStatus->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
-        etiqueta.BarraStatus->removeWidget(painel);
-    etiqueta.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas : 1 de %1").arg(etiqueta.qtdEtiquetas));
+    for (QWidget *painel : m_tela.BarraStatus->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        m_tela.BarraStatus->removeWidget(painel);
+    m_tela.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas : 1 de %1").arg(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::IniciaBarraProgressao()
 {
-    if (!etiqueta.BarraProgressao)
+    if (!m_tela.BarraProgressao)
         return;
-    etiqueta.BarraProgressao->setMaximum(etiqueta.qtdEtiquetas);
-    etiqueta.BarraProgressao->setValue(0);
+    m_tela.BarraProgressao->setMaximum(etiqueta.qtdEtiquetas);
+    m_tela.BarraProgressao->setValue(0);
 }
 
 void TGeraEtiquetaTesteira::IncrementaBarraProgressao()
 {
-    if (etiqueta.BarraProgressao)
-        etiqueta.BarraProgressao->setValue(etiqueta.BarraProgressao->value() + 1);
+    if (m_tela.BarraProgressao)
+        m_tela.BarraProgressao->setValue(m_tela.BarraProgressao->value() + 1);
 }
 
 void TGeraEtiquetaTesteira::AtualizaStatus()
 {
-    if (etiqueta.BarraStatus)
-        etiqueta.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas));
+    if (m_tela.BarraStatus)
+        m_tela.BarraStatus->showMessage(QCoreApplication::translate("U_GeraEtiquetaProducao", "Etiquetas Impressas: %1 de %2").arg(etiqueta.iteracaoEtiquetas).arg(etiqueta.qtdEtiquetas));
 }
 
 void TGeraEtiquetaTesteira::AtualizaConsultas()
 {
-    reabreIgnorandoErros(etiqueta.Q_Rastreabilidade);
-    reabreIgnorandoErros(etiqueta.Q_Resumo);
-    if (etiqueta.Q_BuscaPallet) {
-        etiqueta.Q_BuscaPallet->close();
+    reabreIgnorandoErros(m_tela.Q_Rastreabilidade);
+    reabreIgnorandoErros(m_tela.Q_Resumo);
+    if (m_tela.Q_BuscaPallet) {
+        m_tela.Q_BuscaPallet->close();
         try {
-            etiqueta.Q_BuscaPallet->open();
+            m_tela.Q_BuscaPallet->open();
         } catch (...) {
             qCWarning(lcWorker).noquote() << "pallet label query failed:" << caughtReason();
             Mensagem(QCoreApplication::translate("U_GeraEtiquetaProducao", "Problemas com a impressão da Etiqueta Pallet!"), 20, true);
         }
     }
-    reabreSaldo(etiqueta.Q_SaldoProducao);
+    reabreSaldo(m_tela.Q_SaldoProducao);
+}
+
+void TGeraEtiquetaTesteira::AtualizaEtiquetasInternas()
+{
+    if (m_tela.Q_EtiquetaInterna && m_tela.Q_EtiquetaInterna->isActive())
+        reabreIgnorandoErros(m_tela.Q_EtiquetaInterna);
 }
 
 void TGeraEtiquetaTesteira::MostraPainelConfirmacao(bool visivel)
 {
-    if (!etiqueta.pnlConfirmaPesagem)
+    if (!m_tela.pnlConfirmaPesagem)
         return;
-    etiqueta.pnlConfirmaPesagem->setVisible(visivel);
+    m_tela.pnlConfirmaPesagem->setVisible(visivel);
     if (visivel)
-        etiqueta.pnlConfirmaPesagem->repaint();
+        m_tela.pnlConfirmaPesagem->repaint();
 }
 
 void TGeraEtiquetaTesteira::MostraMensagem()

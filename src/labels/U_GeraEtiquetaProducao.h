@@ -1,6 +1,7 @@
 #pragma once
 
 #include "TEtiqueta.h"
+#include "U_GeraEtiquetaProducaoConexao.h"
 
 #include <QString>
 #include <QThread>
@@ -8,17 +9,19 @@
 #include <functional>
 
 // The label worker: carries out one label request on its own thread (box number, validation, lot,
-// shelf, second-copy marks, printing) and frees itself when done. Every statement and every screen
-// step runs on the GUI thread through a blocking call, because the connection belongs to that thread;
-// rendering and writing to the printer run on the worker's thread. Workers that write straight to a
-// port hold one process-wide turn for their whole run, in the order they were created.
+// shelf, second-copy marks, printing) and frees itself when done. Its statements and its rendering run
+// on that thread, on a connection of its own opened like the station's once the station has committed;
+// only the screen steps (status, gauge, the screen's datasets, the panel, a message) run on the GUI
+// thread, through a blocking queued call. Workers that write straight to a port hold one process-wide
+// turn for their whole run, in the order they were created.
 class TGeraEtiquetaTesteira : public QThread
 {
     Q_OBJECT
 public:
     // Starts a worker for the request and returns it running; the caller must not keep the pointer
     // beyond the GUI thread's next turn of the event loop (the worker deletes itself when it ends).
-    static TGeraEtiquetaTesteira *CriarEtq(const TEtiqueta &etq, bool etqInterna);
+    // `tela` holds the calling screen's parts the worker reports on.
+    static TGeraEtiquetaTesteira *CriarEtq(const TEtiqueta &etq, bool etqInterna, const TTelaEtiqueta &tela = {});
 
     bool processoTerminado() const { return m_processoTerminado.loadAcquire(); }
     void setProcessoTerminado(bool valor) { m_processoTerminado.storeRelease(valor); }
@@ -49,9 +52,10 @@ protected:
     void run() override;
 
 private:
-    TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna);
+    TGeraEtiquetaTesteira(const TEtiqueta &etq, bool etqInterna, const TTelaEtiqueta &tela);
     ~TGeraEtiquetaTesteira() override;
 
+    void IniciaAposGravacao();
     void Execute();
     void PreparaExecucao();
     bool ExecutaEtiqueta();
@@ -68,22 +72,29 @@ private:
     void Mensagem(const QString &texto, int tamanhoFonte, bool somErro);
 
     // Screen steps (GUI thread).
+    bool temTela() const;
     void IniciaStatus();
     void IniciaBarraProgressao();
     void IncrementaBarraProgressao();
     void AtualizaStatus();
     void AtualizaConsultas();
+    void AtualizaEtiquetasInternas();
     void MostraPainelConfirmacao(bool visivel);
     void MostraMensagem();
 
     // Runs f on the GUI thread and waits for it; its exception reaches the worker.
     void sincroniza(const std::function<void()> &f);
+    // Runs a step of statements here, unless the module has stopped waiting for its workers.
+    void passo(const std::function<void()> &f);
 
     TContextoEtiqueta m_contexto;
     bool etiquetaImpressa = false;
     bool Impressaodll = false;
     int quantidadeEtiquetasInternas = 0;
     quint64 m_vez = 0; // turn of a direct-port worker
+    TConexaoEtiqueta m_conexao;
+    TTelaEtiqueta m_tela; // touched on the GUI thread only
+    std::exception_ptr m_falhaPreparo;
 
 protected:
     TEtiqueta etiqueta;

@@ -208,19 +208,14 @@ bool GravaSaidaReprocessamento(const TEtiqueta &e, const QString &databaseName)
 
 void VinculaEtiquetasInternas(const TEtiqueta &e, const QString &databaseName)
 {
-    Query *internas = e.Q_EtiquetaInterna;
-    if (!internas || !internas->isActive())
-        return;
-    for (internas->first(); !internas->eof(); internas->next()) {
+    for (const QVariant &interna : e.etiquetasInternas) {
         Query u(databaseName);
         u.setSql(QStringLiteral("UPDATE KELDA_PCP.ETIQUETA_INTERNA SET ID_LOTE_ENTRADA = :id_lote_entrada "
                                 "WHERE ID_ETIQUETA_INTERNA = :ID_ETIQUETA_INTERNA"));
         ParametroFloat(u.paramByName(QStringLiteral("id_lote_entrada")), e.idLoteEntradaGerado);
-        ParametroFloat(u.paramByName(QStringLiteral("ID_ETIQUETA_INTERNA")), internas->fieldByName(QStringLiteral("ID")).value());
+        ParametroFloat(u.paramByName(QStringLiteral("ID_ETIQUETA_INTERNA")), interna);
         u.execSql();
     }
-    internas->close();
-    internas->open();
 }
 
 QString TextoPlc(const TEtiqueta &e)

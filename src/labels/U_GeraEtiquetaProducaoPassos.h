@@ -5,7 +5,7 @@
 #include <QString>
 
 // The lot, shelf, cancellation, slaughter-record, second-copy and validation steps of a label, as the
-// label worker calls them (on the GUI thread, through its blocking call).
+// label worker calls them (on its own thread and connection).
 namespace PassosEtiqueta {
 
 void GeraLoteEntrada(TEtiqueta &etiqueta, TContextoEtiqueta &contexto);

@@ -360,14 +360,8 @@ void TF_PesagemGancheiraSegundaViaGarrao::ImprimeSegundaViaGarrao()
 // The label worker renders and prints in the background; the screen stays open for the next carcass.
 void TF_PesagemGancheiraSegundaViaGarrao::imprimeLayoutNovo(double idLayout, int copias, const QString &sql, const TCarcacaGarrao &carcaca)
 {
-    TEtiqueta etq;
-    etq.imprimeTesteira = true;
-    etq.geraLoteEntrada = false;
-    etq.validaTesteira = false;
-    etq.qtdEtiquetas = copias;
+    TEtiqueta etq = TEtiqueta::SomenteImpressao(idLayout, porta, copias);
     etq.sqlFixaImpressao = sql;
-    etq.portaImpressora = porta;
-    etq.idLayoutImpressao = idLayout;
     etq.cracha = carcaca.cracha;
     etq.dataAbate = carcaca.dataAbate;
     etq.codigoEmpresa = carcaca.codigoEmpresa;

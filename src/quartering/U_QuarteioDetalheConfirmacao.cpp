@@ -118,13 +118,9 @@ QString TF_QuarteioDetalhe::requisitaEtiqueta(double p_id_lote_entrada, double p
     if (LayoutAtivo(layout.asFloat()) == 0)
         return QCoreApplication::translate("U_QuarteioDetalhe", "O Layout (%1) encontra-se inativo! Por favor, verifique!").arg(layout.asString());
 
-    TEtiqueta etq{};
-    etq.imprimeTesteira = true;
-    etq.geraLoteEntrada = false;
-    etq.validaTesteira = false;
-    etq.qtdEtiquetas = 1;
-    etq.portaImpressora = F_QuarteioImpressora ? F_QuarteioImpressora->cmbPortaImpressora->currentText() : QString();
-    etq.idLayoutImpressao = double(layout.asInteger());
+    // Started by the worker once the station's write transaction has ended: its own connection sees the lot then.
+    TEtiqueta etq = TEtiqueta::SomenteImpressao(double(layout.asInteger()),
+                                                F_QuarteioImpressora ? F_QuarteioImpressora->cmbPortaImpressora->currentText() : QString(), 1);
     etq.idLoteEntrada = p_id_lote_entrada;
     etq.nomeTerminal = m_sessao->nomeTerminal;
     etq.idIdioma = p_id_idioma;

@@ -343,15 +343,11 @@ private slots:
     void internalLabelParameters()
     {
         QVERIFY(attach());
-        Query adicionais;
-        adicionais.setSql(QStringLiteral("SELECT 'LOTE_CLIENTE' AS parametro, 'L-9' AS valor FROM dual UNION ALL "
-                                         "SELECT 'CODIGO_BARRA', 'outro' FROM dual"));
-        adicionais.open();
         TEtiqueta etq;
         etq.etiquetaInterna = true;
         etq.codigoProduto = QStringLiteral("3001");
         etq.codigoBarrasEtiquetaInterna = QStringLiteral("789");
-        etq.Q_ParametrosAdicionais = &adicionais;
+        etq.parametrosAdicionais = {{QStringLiteral("LOTE_CLIENTE"), QStringLiteral("L-9")}, {QStringLiteral("CODIGO_BARRA"), QStringLiteral("outro")}};
         const QStringList sql{"EMPRESA", "REPRESENTANTE", "QUANTIDADE_ETIQUETAS", "CODIGO_BARRA"};
         TParametrosEtiquetaList lista;
         MontaParametrosEtiqueta(lista, sql, etq, true, 12);

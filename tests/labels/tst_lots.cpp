@@ -357,11 +357,7 @@ private slots:
         QVERIFY(attach());
         for (int id : {71, 72, 73})
             run(QStringLiteral("INSERT INTO kelda_pcp.etiqueta_interna (id_etiqueta_interna, codigo_barras) VALUES (%1, 'X%1')").arg(id));
-        Query internas;
-        internas.setSql(QStringLiteral("SELECT id_etiqueta_interna ID, id_lote_entrada FROM kelda_pcp.etiqueta_interna "
-                                       "WHERE id_etiqueta_interna IN (71, 72) ORDER BY 1"));
-        internas.open();
-        m_etq.Q_EtiquetaInterna = &internas;
+        m_etq.etiquetasInternas = {71.0, 72.0};
         m_etq.geraProducaoAutomatica = true;
         m_etq.PreEtiquetaID = 55;
         m_etq.PreEtiquetaQtdePecas = 4;
@@ -371,8 +367,8 @@ private slots:
         const double id = m_etq.idLoteEntradaGerado.toDouble();
         QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.etiqueta_interna WHERE id_lote_entrada = %1").arg(id)), 2.0);
         QVERIFY(val(QStringLiteral("SELECT id_lote_entrada FROM kelda_pcp.etiqueta_interna WHERE id_etiqueta_interna = 73")).isNull());
-        QVERIFY(internas.isActive()); // reopened: it shows the link
-        QCOMPARE(internas.fieldByName(QStringLiteral("id_lote_entrada")).asFloat(), id);
+        QCOMPARE(num(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.etiqueta_interna WHERE id_etiqueta_interna IN (71, 72) "
+                                    "AND id_lote_entrada = %1").arg(id)), 2.0);
         const QString log = QStringLiteral("SELECT %1 FROM kelda_pcp.producao_automatica WHERE id_lote_entrada = %2");
         QCOMPARE(texto(val(log.arg(QStringLiteral("string_plc")).arg(id))), QStringLiteral("R%04%12500g"));
         QCOMPARE(texto(val(log.arg(QStringLiteral("mensagem_erro")).arg(id))), QStringLiteral("Gerado Lote Entrada (Saída de Produção)"));

@@ -6,6 +6,7 @@
 #include "LanguageDispatcher.h"
 #include "U_GeraEtiquetaProducao.h"
 
+#include "Database.h"
 #include "PedidoEtiqueta.h"
 #include "Query.h"
 #include "Quarteio.h"
@@ -24,6 +25,7 @@
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
 #include <QtTest>
 #include <netinet/in.h>
@@ -40,6 +42,7 @@ struct Registro
     QMutex mutex;
     QStringList cancelamentos;
     int recusados = 0;
+    int outraThread = 0; // statements refused for running on a thread that did not open their connection
 };
 
 Registro g_registro;
@@ -53,6 +56,11 @@ void capturaLog(QtMsgType tipo, const QMessageLogContext &contexto, const QStrin
             g_registro.cancelamentos << texto.mid(17);
         if (texto.contains(QLatin1String("step refused")))
             ++g_registro.recusados;
+    }
+    if (contexto.category && QByteArray(contexto.category) == "quarteio.data.connection" && tipo == QtCriticalMsg
+        && texto.contains(QLatin1String("did not open its connection"))) {
+        QMutexLocker lock(&g_registro.mutex);
+        ++g_registro.outraThread;
     }
     g_anterior(tipo, contexto, texto);
 }
@@ -345,6 +353,7 @@ private slots:
         QMutexLocker lock(&g_registro.mutex);
         g_registro.cancelamentos.clear();
         g_registro.recusados = 0;
+        g_registro.outraThread = 0;
         registraMensagens();
     }
 
@@ -371,9 +380,10 @@ private slots:
                 textos << t;
         });
         TEtiqueta e = pedido(1, QStringLiteral("COM3"), 0);
-        e.BarraStatus = &status;
-        e.BarraProgressao = &barra;
-        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        TTelaEtiqueta tela;
+        tela.BarraStatus = &status;
+        tela.BarraProgressao = &barra;
+        TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         QCOMPARE(textos, (QStringList{"Etiquetas : 1 de 1", "Etiquetas Impressas: 1 de 1"}));
         QCOMPARE(barra.maximum(), 1);
@@ -666,8 +676,9 @@ private slots:
                 impressora.reset(); // the printer is switched off while the first label's panel shows
         };
         TEtiqueta e = pedido(95, QStringLiteral("LPT6"), 3);
-        e.pnlConfirmaPesagem = &painel;
-        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        TTelaEtiqueta tela;
+        tela.pnlConfirmaPesagem = &painel;
+        TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         m_aoMostrarPainel = nullptr;
         const QString porta = QStringLiteral("20|1|Problemas ao abrir a porta LPT6 da impressora !");
@@ -714,6 +725,183 @@ private slots:
         QCOMPARE(m_mensagens, QStringList());
         QVERIFY(g_registro.recusados >= 1);
         QVERIFY(m_plant->scalar(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = 1")).isNull());
+    }
+
+    // The worker's statements (layout, box numbers, the layout's data, its last use) and its rendering
+    // run on its own thread and connection: the labels reach the printer while the GUI thread turns no
+    // event loop, and the station's connection runs none of them.
+    void statementsAndRenderingRunOffTheGuiThread_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<double>("layout");
+        QTest::addColumn<int>("etiquetas");
+        QTest::addColumn<QString>("caixa");
+        for (TestPlant::Engine engine : TestPlant::engines()) {
+            const char *nome = TestPlant::engineName(engine);
+            QTest::addRow("%s old style, box numbers drawn", nome) << int(engine) << 95.0 << 2 << QString();
+            QTest::addRow("%s new style", nome) << int(engine) << 1.0 << 1 << QStringLiteral("ISENTO");
+        }
+    }
+    void statementsAndRenderingRunOffTheGuiThread()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(double, layout);
+        QFETCH(int, etiquetas);
+        QFETCH(QString, caixa);
+        executa(QStringLiteral("UPDATE kelda_ven.layout_exp SET data_utilizacao = NULL WHERE id_layout_exp = %1").arg(layout));
+        Database *estacao = Session::find(QStringLiteral("Data_Base"));
+        QMutex mutex;
+        QStringList naEstacao;
+        TGeraEtiquetaTesteira::CriarEtq(pedido(layout, QStringLiteral("LPT2"), etiquetas, caixa), false);
+        estacao->beforeStatement = [&](const QString &sql) {
+            QMutexLocker lock(&mutex);
+            naEstacao << sql;
+        };
+        const QDeadlineTimer prazo(20000);
+        while (!QFile::exists(m_printer.jobPath(m_jobsAntes + etiquetas)) && !prazo.hasExpired())
+            QThread::msleep(10);
+        const bool semGui = QFile::exists(m_printer.jobPath(m_jobsAntes + etiquetas));
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        estacao->beforeStatement = nullptr;
+        QVERIFY2(semGui, "the labels waited for the GUI thread");
+        QCOMPARE(naEstacao, QStringList());
+        const QStringList jobs = jobsNovos(etiquetas);
+        for (const QString &job : jobs)
+            QVERIFY2(job.contains(layout == 1 ? QStringLiteral("00000901007") : QStringLiteral("|R0001^FS^XZ")), qPrintable(job));
+        if (caixa.isEmpty())
+            QVERIFY2(jobs.at(0) != jobs.at(1) && !jobs.at(0).startsWith(QLatin1String("^XA^FD|")), qPrintable(jobs.join(',')));
+        QCOMPARE(m_mensagens, QStringList());
+        QVERIFY(!valor(QStringLiteral("SELECT data_utilizacao FROM kelda_ven.layout_exp WHERE id_layout_exp = %1").arg(layout)).isEmpty());
+    }
+
+    // A request made inside the station's write transaction waits for its commit: the worker's own
+    // connection sees the station's rows only then.
+    void requestInsideTheStationsTransactionWaitsForItsCommit_data() { QUARTEIO_ENGINE_ROWS(); }
+    void requestInsideTheStationsTransactionWaitsForItsCommit()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        // A layout that prints the box number the lot has in the plant.
+        layoutCaixaCracha(98, QStringLiteral("SELECT numero_caixa AS CAIXA, :CRACHA AS CRACHA FROM kelda_pcp.lote_entrada "
+                                             "WHERE id_lote_entrada = :ID_LOTE_ENTRADA"));
+        Database *estacao = Session::find(QStringLiteral("Data_Base"));
+        estacao->startTransaction();
+        executa(QStringLiteral("UPDATE kelda_pcp.lote_entrada SET numero_caixa = 'CX-GRAVADA' WHERE id_lote_entrada = 901"));
+        TGeraEtiquetaTesteira::CriarEtq(pedido(98, QStringLiteral("LPT2"), 1), false);
+        QTest::qWait(500);
+        const int antesDoCommit = m_printer.jobCount();
+        estacao->commit();
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(antesDoCommit, m_jobsAntes);
+        QCOMPARE(jobsNovos(1), QStringList{"^XA^FDCX-GRAVADA|R0001^FS^XZ"});
+        QCOMPARE(m_mensagens, QStringList());
+    }
+
+    // A statement on a connection from a thread that did not open it is refused with its error (and
+    // logged); the connection goes on working on its own thread.
+    void statementOnAnotherThreadIsRefused_data()
+    {
+        QTest::addColumn<int>("engine");
+        QTest::addColumn<QString>("passo");
+        for (TestPlant::Engine engine : TestPlant::engines()) {
+            const char *nome = TestPlant::engineName(engine);
+            for (const char *passo : {"open", "exec", "connection", "transaction"})
+                QTest::addRow("%s %s", nome, passo) << int(engine) << QString::fromLatin1(passo);
+        }
+    }
+    void statementOnAnotherThreadIsRefused()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        QFETCH(QString, passo);
+        const QString antes = valor(QStringLiteral("SELECT COUNT(*) FROM kelda_ven.layout_exp"));
+        QString erro;
+        bool rodou = false;
+        std::unique_ptr<QThread> outra(QThread::create([&] {
+            try {
+                if (passo == QLatin1String("open")) {
+                    Query q;
+                    q.setSql(QStringLiteral("SELECT COUNT(*) FROM kelda_ven.layout_exp"));
+                    q.open();
+                } else if (passo == QLatin1String("exec")) {
+                    executa(QStringLiteral("UPDATE kelda_ven.layout_exp SET descricao = 'OUTRA' WHERE id_layout_exp = 95"));
+                } else if (passo == QLatin1String("connection")) {
+                    Session::find(QStringLiteral("Data_Base"))->connection();
+                } else {
+                    Transaction t(*Session::find(QStringLiteral("Data_Base")));
+                    t.commit();
+                }
+                rodou = true;
+            } catch (const DataError &e) {
+                erro = e.message();
+            }
+        }));
+        outra->start();
+        QVERIFY(outra->wait(kEspera));
+        QVERIFY(!rodou);
+        QCOMPARE(erro, QStringLiteral("A statement on Data_Base ran on a thread that did not open its connection: a connection is used "
+                                      "only on the thread that opened it."));
+        QCOMPARE(g_registro.outraThread, 1);
+        QCOMPARE(valor(QStringLiteral("SELECT COUNT(*) FROM kelda_ven.layout_exp")), antes);
+        QCOMPARE(valor(QStringLiteral("SELECT descricao FROM kelda_ven.layout_exp WHERE id_layout_exp = 95")), QStringLiteral("TESTE"));
+        QVERIFY(!Session::find(QStringLiteral("Data_Base"))->inTransaction());
+    }
+
+    // The module's end with requests in flight: it waits its bound, then the label under way ends on the
+    // worker's connection (its printer gives up, so its lot is cancelled, shelf place and all) and the
+    // requests waiting for their turn begin nothing. No lot is left recorded without its label, nothing
+    // is shown to an operator who has gone, and no print file stays behind.
+    void shutdownEndsEveryJobCleanly_data() { QUARTEIO_ENGINE_ROWS(); }
+    void shutdownEndsEveryJobCleanly()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        gravaConfiguracao(QStringLiteral("LPT7"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_semResposta), 1500);
+        TEtiqueta e = pedidoComLote(95, 1);
+        e.portaImpressora = QStringLiteral("LPT7");
+        for (int i = 0; i < 3; ++i)
+            TGeraEtiquetaTesteira::CriarEtq(e, false);
+        // The first request has recorded its lot and waits on the printer.
+        QTRY_COMPARE_WITH_TIMEOUT(lotesGravados().size(), 1, kEspera);
+        QVERIFY(!TGeraEtiquetaTesteira::EncerraTrabalhos(50));
+        QCOMPARE(TGeraEtiquetaTesteira::emExecucao(), 0);
+        QCOMPARE(lotesGravados(), QStringList());
+        QCOMPARE(m_plant->scalar(QStringLiteral("SELECT COUNT(*) FROM kelda_pcp.item_prateleira WHERE id_lote_entrada IS NOT NULL")).toInt(), 0);
+        QCOMPARE(cancelamentos(), QStringList{"04-Falha na impressão"});
+        QCOMPARE(m_mensagens, QStringList());
+        QCOMPARE(arquivosImpressao(), QStringList());
+        QCOMPARE(m_printer.jobCount(), m_jobsAntes);
+    }
+
+    // The screen's dataset of the request's internal labels is opened again once their lot is recorded:
+    // it shows the link.
+    void internalLabelsDatasetShowsTheLink_data() { QUARTEIO_ENGINE_ROWS(); }
+    void internalLabelsDatasetShowsTheLink()
+    {
+        if (!abre())
+            QSKIP("engine not available");
+        for (int id : {71, 72, 73})
+            executa(QStringLiteral("INSERT INTO kelda_pcp.etiqueta_interna (id_etiqueta_interna, codigo_barras) VALUES (%1, 'X%1')").arg(id));
+        Query internas;
+        internas.setSql(QStringLiteral("SELECT id_etiqueta_interna ID, id_lote_entrada FROM kelda_pcp.etiqueta_interna "
+                                       "WHERE id_etiqueta_interna IN (71, 72) ORDER BY 1"));
+        internas.open();
+        TEtiqueta e = pedidoComLote(95, 1);
+        e.etiquetasInternas = {71.0, 72.0};
+        TTelaEtiqueta tela;
+        tela.Q_EtiquetaInterna = &internas;
+        TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
+        QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
+        QCOMPARE(lotesGravados().size(), 1);
+        const double lote = valor(QStringLiteral("SELECT id_lote_entrada FROM kelda_pcp.lote_entrada WHERE sequencial_produto = 3001 "
+                                                 "AND peso = 20.5")).toDouble();
+        QVERIFY(internas.isActive());
+        for (internas.first(); !internas.eof(); internas.next())
+            QCOMPARE(internas.fieldByName(QStringLiteral("id_lote_entrada")).asFloat(), lote);
+        QCOMPARE(internas.recordCount(), 2);
+        QVERIFY(valor(QStringLiteral("SELECT id_lote_entrada FROM kelda_pcp.etiqueta_interna WHERE id_etiqueta_interna = 73")).isEmpty());
+        QCOMPARE(m_mensagens, QStringList());
     }
 
     // The request file of quarteio-label-request: every kind of field, and the lines it refuses.
@@ -880,8 +1068,9 @@ private slots:
                 travaSequenciaLote();
         };
         TEtiqueta e = pedidoComLote(95, 3);
-        e.pnlConfirmaPesagem = &painel;
-        TGeraEtiquetaTesteira::CriarEtq(e, false);
+        TTelaEtiqueta tela;
+        tela.pnlConfirmaPesagem = &painel;
+        TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
         QVERIFY(TGeraEtiquetaTesteira::AguardaTermino(kEspera));
         m_aoMostrarPainel = nullptr;
         liberaTrava();
@@ -960,7 +1149,8 @@ private slots:
         e.idTabelaPcp = 1001;
         QWidget painel;
         painel.installEventFilter(this);
-        e.pnlConfirmaPesagem = &painel;
+        TTelaEtiqueta tela;
+        tela.pnlConfirmaPesagem = &painel;
         int paineis = 0;
         if (caso == QLatin1String("vencida"))
             e.dataValidade = QDateTime::currentDateTime().addDays(-1);
@@ -980,7 +1170,7 @@ private slots:
         }
         QMutex mutex;
         QList<bool> concluidas;
-        TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(e, false, tela);
         connect(worker, &TGeraEtiquetaTesteira::etiquetaConcluida, this, [&](int, bool impressa) {
             QMutexLocker lock(&mutex);
             concluidas << impressa;
