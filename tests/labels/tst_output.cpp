@@ -4,11 +4,14 @@
 #include "U_EnvioImpressora.h"
 
 #include "ExceptionHook.h"
+#include "FilaPorta.h"
 #include "SpoolerCups.h"
 #include "VirtualPrinter.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,15 +20,43 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include <cups/cups.h>
+#include <dlfcn.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+// A name server that does not answer: looking up a name under .sem-resposta waits until the test ends
+// (at most a minute), then fails as a resolver that timed out. Every other name is looked up as usual.
+// Exported, so that the libraries' calls of the resolver reach it.
+namespace {
+std::mutex g_resolverMutex;
+std::condition_variable g_resolverSolto;
+bool g_resolverLiberado = false;
+} // namespace
+
+extern "C" Q_DECL_EXPORT int getaddrinfo(const char *node, const char *service, const struct addrinfo *hints, struct addrinfo **res)
+{
+    if (node && QByteArrayView(node).endsWith(".sem-resposta")) {
+        std::unique_lock lock(g_resolverMutex);
+        g_resolverSolto.wait_for(lock, std::chrono::minutes(1), [] { return g_resolverLiberado; });
+        return EAI_AGAIN;
+    }
+    using Real = int (*)(const char *, const char *, const struct addrinfo *, struct addrinfo **);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "getaddrinfo"));
+    return real(node, service, hints, res);
+}
 
 namespace {
 
@@ -37,6 +68,17 @@ QString abrir(const QString &porta)
 QString conexao(const QString &porta)
 {
     return QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta);
+}
+
+// The station's wait for the rest of a test; at its end the routes are open again and the wait is 500 ms.
+[[nodiscard]] auto defineEspera(int esperaMs)
+{
+    const QString arquivo = QString::fromLocal8Bit(qgetenv("QUARTEIO_SETTINGS"));
+    QSettings(arquivo, QSettings::IniFormat).setValue(QStringLiteral("printing/wait_ms"), esperaMs);
+    return qScopeGuard([arquivo] {
+        EncerraRotasImpressao(false);
+        QSettings(arquivo, QSettings::IniFormat).setValue(QStringLiteral("printing/wait_ms"), 500);
+    });
 }
 
 const QString kEnviar = QStringLiteral("Problemas ao enviar dados para a impressora !");
@@ -243,8 +285,26 @@ private slots:
     void routesGiveUpWhenTheModuleCloses();
     void spoolerStepThatFailsEndsInItsMessage_data();
     void spoolerStepThatFailsEndsInItsMessage();
+    void jobsOfAPortRunOneAtATimeInArrivalOrder_data();
+    void jobsOfAPortRunOneAtATimeInArrivalOrder();
+    void portThreadsEndWithinTheBoundAtShutdown_data();
+    void portThreadsEndWithinTheBoundAtShutdown();
 
 private:
+    struct Envio
+    {
+        QString porta;
+        QChar letra;
+        int tamanho = 0;
+        QString texto;
+        QString erro;
+        qint64 inicio = -1;
+        qint64 fim = -1;
+    };
+    // Label texts of one letter each, handed in from threads of their own, in the list's order and
+    // kIntervaloEnviosMs apart; at, if set, runs once the last was handed in.
+    QList<Envio> enviaDeThreads(const QStringList &trabalhos, const std::function<void()> &depois = {});
+    void verificaImpressora(const QList<Envio> &envios, int ultimoAntes);
     void writeSettings();
     quint16 listenWithoutAnswer();
     bool startScheduler();
@@ -260,6 +320,65 @@ private:
     QList<int> m_sockets;
     int m_jobs = 0;
 };
+
+namespace {
+
+constexpr int kIntervaloEnviosMs = 150;
+
+QByteArray bytesDe(QChar letra, int tamanho)
+{
+    return QString(tamanho, letra).toUtf8() + "\r\n";
+}
+
+// Bytes as runs of one byte ("A*4194304 \r*1 \n*1"), so that a mix of two labels shows at once.
+QString corridas(const QByteArray &bytes)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < bytes.size();) {
+        qsizetype j = i;
+        while (j < bytes.size() && bytes.at(j) == bytes.at(i))
+            ++j;
+        const char c = bytes.at(i);
+        const QString nome = c == '\r' ? QStringLiteral("\\r") : c == '\n' ? QStringLiteral("\\n") : QString(QLatin1Char(c));
+        out << QStringLiteral("%1*%2").arg(nome).arg(j - i);
+        i = j;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+struct TrabalhoImpresso
+{
+    int numero = 0;
+    QDateTime chegada;
+    bool pty = false;
+    QByteArray bytes;
+};
+
+// The virtual printer's jobs after job number `ultimo`, from its log, in the order they came in.
+QList<TrabalhoImpresso> trabalhosApos(const VirtualPrinter &impressora, int ultimo)
+{
+    QFile log(QDir(impressora.jobsFolder()).filePath(QStringLiteral("jobs.log")));
+    QList<TrabalhoImpresso> lista;
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lista;
+    for (const QByteArray &linha : log.readAll().split('\n')) {
+        const QList<QByteArray> campos = linha.split('\t');
+        if (campos.size() < 4 || campos.at(0).toInt() <= ultimo)
+            continue;
+        TrabalhoImpresso t;
+        t.numero = campos.at(0).toInt();
+        t.chegada = QDateTime::fromString(QString::fromLatin1(campos.at(1)), Qt::ISODateWithMs);
+        t.pty = campos.at(2).startsWith("pty");
+        QFile f(impressora.jobPath(t.numero));
+        if (f.open(QIODevice::ReadOnly))
+            t.bytes = f.readAll();
+        lista << t;
+    }
+    std::stable_sort(lista.begin(), lista.end(), [](const TrabalhoImpresso &a, const TrabalhoImpresso &b) { return a.chegada < b.chegada; });
+    return lista;
+}
+
+} // namespace
 
 void tst_Output::initTestCase()
 {
@@ -286,6 +405,11 @@ void tst_Output::initTestCase()
 
 void tst_Output::cleanupTestCase()
 {
+    {
+        std::lock_guard lock(g_resolverMutex);
+        g_resolverLiberado = true;
+    }
+    g_resolverSolto.notify_all();
     for (int fd : std::as_const(m_sockets))
         ::close(fd);
 }
@@ -323,6 +447,7 @@ void tst_Output::writeSettings()
     ini.setValue(QStringLiteral("LPT3"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_closedPort));
     ini.setValue(QStringLiteral("LPT4"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_silent.serverPort()));
     ini.setValue(QStringLiteral("LPT5"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_unansweredPort));
+    ini.setValue(QStringLiteral("LPT9"), QStringLiteral("tcp://etiquetas.sem-resposta:9100"));
     ini.setValue(QStringLiteral("COM8"), QStringLiteral("/sys/kernel/uevent_seqnum"));
     // A device reached through a link, as /dev/serial/by-id names them.
     const QString ligacaoPty = m_tmp.filePath(QStringLiteral("by-id-printer"));
@@ -670,16 +795,24 @@ void tst_Output::silentTcpPrinterEndsAfterTheWait_data()
     // More than the connection's buffers hold: the printer must read for the label to leave.
     QTest::newRow("takes the connection, never reads") << QStringLiteral("LPT4") << 24 * 1024 * 1024 << kEnviar;
     QTest::newRow("never answers the connection") << QStringLiteral("LPT5") << 100 << abrir(QStringLiteral("LPT5"));
+    QTest::newRow("its host name gets no answer") << QStringLiteral("LPT9") << 100 << abrir(QStringLiteral("LPT9"));
 }
 
+// The station's wait (500 ms here) covers the whole route, from looking up the printer's name to closing.
 void tst_Output::silentTcpPrinterEndsAfterTheWait()
 {
     QFETCH(QString, porta);
     QFETCH(int, tamanho);
     QFETCH(QString, mensagemArquivo);
+    constexpr int kLimiteMs = 500 + 2500;
     const QString texto(tamanho, QLatin1Char('A'));
+    QElapsedTimer relogio;
+    relogio.start();
     QCOMPARE(erroDe(texto, porta), conexao(porta));
+    QVERIFY2(relogio.elapsed() < kLimiteMs, qPrintable(QString::number(relogio.elapsed())));
+    relogio.restart();
     const RetornoEnvioPorta r = EnviaArquivoPorta(novoArquivo(texto.toLatin1()), porta);
+    QVERIFY2(relogio.elapsed() < kLimiteMs, qPrintable(QString::number(relogio.elapsed())));
     QVERIFY(r.falhou);
     QCOMPARE(descreve(r.mensagens).value(0), QStringLiteral("20|1|") + mensagemArquivo);
 }
@@ -817,14 +950,7 @@ void tst_Output::routesGiveUpWhenTheModuleCloses()
 {
     QFETCH(QString, porta);
     QFETCH(int, tamanho);
-    QSettings ini(QString::fromLocal8Bit(qgetenv("QUARTEIO_SETTINGS")), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("printing/wait_ms"), 600000);
-    ini.sync();
-    const auto restaura = qScopeGuard([&ini] {
-        EncerraRotasImpressao(false);
-        ini.setValue(QStringLiteral("printing/wait_ms"), 500);
-        ini.sync();
-    });
+    const auto restaura = defineEspera(600000);
     QString erro;
     QScopedPointer<QThread> rota(QThread::create([&] { erro = erroDe(QString(tamanho, QLatin1Char('A')), porta); }));
     rota->start();
@@ -881,6 +1007,158 @@ void tst_Output::spoolerStepThatFailsEndsInItsMessage()
     }
     QCOMPARE(descreve(s.mensagens), QStringList{QStringLiteral("9|1|%1\r\rCódigo Técnico do Erro => %2").arg(mensagem).arg(codigo)});
     QCOMPARE(s.codigo, quint32(codigo));
+}
+
+QList<tst_Output::Envio> tst_Output::enviaDeThreads(const QStringList &trabalhos, const std::function<void()> &depois)
+{
+    QList<Envio> envios;
+    for (const QString &t : trabalhos) {
+        const QStringList campos = t.split(QLatin1Char(' '));
+        Envio e;
+        e.porta = campos.at(0);
+        e.letra = campos.at(1).at(0);
+        e.tamanho = campos.at(2).toInt();
+        // Made beforehand: a long text takes a while to build, and the call itself is what is timed.
+        e.texto = QString(e.tamanho, e.letra);
+        envios.append(e);
+    }
+    QElapsedTimer relogio;
+    relogio.start();
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (Envio &e : envios) {
+        threads.emplace_back(QThread::create([&e, &relogio] {
+            e.inicio = relogio.elapsed();
+            e.erro = erroDe(e.texto, e.porta);
+            e.fim = relogio.elapsed();
+        }));
+        threads.back()->start();
+        QThread::msleep(kIntervaloEnviosMs);
+    }
+    if (depois)
+        depois();
+    for (const std::unique_ptr<QThread> &t : threads) {
+        if (!t->wait(60000))
+            qFatal("a label text was still being sent after a minute");
+    }
+    return envios;
+}
+
+// What reached the virtual printer: on its pseudo-terminal (COM3) the texts sent there, one after the
+// other, each whole; over TCP (LPT2) one job per text, in the order they were handed in.
+void tst_Output::verificaImpressora(const QList<Envio> &envios, int ultimoAntes)
+{
+    QByteArray esperadoPty;
+    QStringList esperadoTcp;
+    for (const Envio &e : envios) {
+        if (!e.erro.isEmpty())
+            continue;
+        if (e.porta == QLatin1String("COM3"))
+            esperadoPty += bytesDe(e.letra, e.tamanho);
+        else if (e.porta == QLatin1String("LPT2"))
+            esperadoTcp << corridas(bytesDe(e.letra, e.tamanho));
+    }
+    QByteArray pty;
+    QStringList tcp;
+    const QDeadlineTimer prazo(30000);
+    do {
+        QTest::qWait(100);
+        pty.clear();
+        tcp.clear();
+        for (const TrabalhoImpresso &t : trabalhosApos(m_printer, ultimoAntes)) {
+            if (t.pty)
+                pty += t.bytes;
+            else
+                tcp << corridas(t.bytes);
+        }
+    } while ((pty.size() < esperadoPty.size() || tcp.size() < esperadoTcp.size()) && !prazo.hasExpired());
+    QCOMPARE(corridas(pty), corridas(esperadoPty));
+    QCOMPARE(tcp, esperadoTcp);
+    m_jobs = m_printer.jobCount();
+}
+
+void tst_Output::jobsOfAPortRunOneAtATimeInArrivalOrder_data()
+{
+    QTest::addColumn<QStringList>("trabalhos"); // "PORT LETTER SIZE", in the order they are handed in
+    QTest::addColumn<QString>("falham");        // letters whose printer gives up: its route's message
+    QTest::addColumn<QString>("aguardam");      // letters that wait for LPT4's job to give up
+    QTest::addColumn<QString>("naoAguardam");   // letters that end before it gives up
+    const QString longo = QString::number(4 * 1024 * 1024);
+    QTest::newRow("pseudo-terminal: a long text, then a short one")
+        << QStringList{"COM3 A " + longo, "COM3 B 1000"} << QString() << QString() << QString();
+    QTest::newRow("TCP printer: a long text, then a short one")
+        << QStringList{"LPT2 A " + longo, "LPT2 B 1000"} << QString() << QString() << QString();
+    QTest::newRow("a printer that does not read holds its port's next text")
+        << QStringList{"LPT4 A 25165824", "LPT4 B 1000"} << QStringLiteral("A") << QStringLiteral("B") << QString();
+    QTest::newRow("three ports side by side, each in its order")
+        << QStringList{"LPT4 A 25165824", "COM3 B " + longo, "COM3 C 1000", "LPT2 D " + longo, "LPT2 E 1000"}
+        << QStringLiteral("A") << QString() << QStringLiteral("BCDE");
+}
+
+// Labels for one printer, handed in from several threads, leave one at a time in the order they came;
+// printers do not wait for each other.
+void tst_Output::jobsOfAPortRunOneAtATimeInArrivalOrder()
+{
+    QFETCH(QStringList, trabalhos);
+    QFETCH(QString, falham);
+    QFETCH(QString, aguardam);
+    QFETCH(QString, naoAguardam);
+    constexpr int kEsperaMs = 3000;
+    const auto restaura = defineEspera(kEsperaMs);
+    const int ultimoAntes = m_printer.jobCount();
+
+    const QList<Envio> envios = enviaDeThreads(trabalhos);
+    qint64 desistencia = -1; // when LPT4's first text may give up at the earliest
+    for (const Envio &e : envios) {
+        QCOMPARE(e.erro, falham.contains(e.letra) ? conexao(e.porta) : QString());
+        if (e.porta == QLatin1String("LPT4") && desistencia < 0)
+            desistencia = e.inicio + kEsperaMs;
+    }
+    for (const Envio &e : envios) {
+        if (aguardam.contains(e.letra))
+            QVERIFY2(e.fim >= desistencia, qPrintable(QStringLiteral("%1 ended at %2 ms").arg(e.letra).arg(e.fim)));
+        if (naoAguardam.contains(e.letra))
+            QVERIFY2(e.fim < desistencia, qPrintable(QStringLiteral("%1 ended at %2 ms").arg(e.letra).arg(e.fim)));
+    }
+    verificaImpressora(envios, ultimoAntes);
+}
+
+void tst_Output::portThreadsEndWithinTheBoundAtShutdown_data()
+{
+    QTest::addColumn<QStringList>("trabalhos");
+    QTest::addColumn<int>("limiteMs");
+    QTest::addColumn<QString>("falham");
+    QTest::newRow("a printer that does not read: the text in flight and the one queued give up")
+        << QStringList{"LPT4 A 25165824", "LPT4 B 1000"} << 300 << QStringLiteral("AB");
+    QTest::newRow("a pseudo-terminal: the text in flight and the one queued are sent")
+        << QStringList{"COM3 A " + QString::number(4 * 1024 * 1024), "COM3 B 1000"} << 20000 << QString();
+}
+
+// The module's end with labels on their way, the station's wait being the longest it may set: each
+// label is sent or fails with its route's message, and the ports' threads are gone within the bound.
+// The next label starts its port again.
+void tst_Output::portThreadsEndWithinTheBoundAtShutdown()
+{
+    QFETCH(QStringList, trabalhos);
+    QFETCH(int, limiteMs);
+    QFETCH(QString, falham);
+    const auto restaura = defineEspera(600000);
+    const int ultimoAntes = m_printer.jobCount();
+    bool encerradas = false;
+    qint64 duracao = -1;
+    const QList<Envio> envios = enviaDeThreads(trabalhos, [&] {
+        QElapsedTimer relogio;
+        relogio.start();
+        encerradas = EncerraSaidasImpressao(limiteMs);
+        duracao = relogio.elapsed();
+    });
+    QVERIFY(encerradas);
+    QVERIFY2(duracao < limiteMs + 1000 + 2000, qPrintable(QString::number(duracao)));
+    for (const Envio &e : envios)
+        QCOMPARE(e.erro, falham.contains(e.letra) ? conexao(e.porta) : QString());
+    verificaImpressora(envios, ultimoAntes);
+    QVERIFY(!RotasImpressaoEncerradas());
+    EnviaTextoImpressora(QStringLiteral("^XA^FDagain^FS^XZ"), QStringLiteral("LPT2"));
+    QCOMPARE(m_printer.waitJob(++m_jobs), QByteArray("^XA^FDagain^FS^XZ\r\n"));
 }
 
 int main(int argc, char **argv)
