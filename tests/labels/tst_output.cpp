@@ -34,7 +34,10 @@
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 // A name server that does not answer: looking up a name under .sem-resposta waits until the test ends
@@ -244,6 +247,59 @@ private:
     std::vector<std::thread> m_conexoes;
 };
 
+// A serial line that the test reads itself: what a route writes waits in the line until the test drains
+// it, so a label is held half-way for as long as the test likes.
+class LinhaParada
+{
+public:
+    ~LinhaParada()
+    {
+        for (int fd : {m_escravo, m_mestre}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+
+    bool abre()
+    {
+        m_mestre = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_mestre < 0 || ::grantpt(m_mestre) != 0 || ::unlockpt(m_mestre) != 0)
+            return false;
+        m_caminho = QString::fromLocal8Bit(::ptsname(m_mestre));
+        // Kept open, so the line stays up while no route has it.
+        m_escravo = ::open(::ptsname(m_mestre), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        termios tio{};
+        if (m_escravo < 0 || ::tcgetattr(m_escravo, &tio) != 0)
+            return false;
+        ::cfmakeraw(&tio);
+        return ::tcsetattr(m_escravo, TCSANOW, &tio) == 0;
+    }
+
+    QString caminho() const { return m_caminho; }
+
+    // What the routes wrote, read until `total` bytes came (30 s at most).
+    QByteArray drena(qsizetype total) const
+    {
+        QByteArray lido;
+        const QDeadlineTimer prazo(30000);
+        while (lido.size() < total && !prazo.hasExpired()) {
+            pollfd p{m_mestre, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            char bloco[65536];
+            const ssize_t n = ::read(m_mestre, bloco, sizeof bloco);
+            if (n > 0)
+                lido.append(bloco, n);
+        }
+        return lido;
+    }
+
+private:
+    int m_mestre = -1;
+    int m_escravo = -1;
+    QString m_caminho;
+};
+
 } // namespace
 
 class tst_Output : public QObject
@@ -301,10 +357,12 @@ private:
         qint64 inicio = -1;
         qint64 fim = -1;
     };
-    // Label texts of one letter each, handed in from threads of their own, in the list's order and
-    // kIntervaloEnviosMs apart; at, if set, runs once the last was handed in.
-    QList<Envio> enviaDeThreads(const QStringList &trabalhos, const std::function<void()> &depois = {});
-    void verificaImpressora(const QList<Envio> &envios, int ultimoAntes);
+    // Label texts of one letter each ("PORT LETTER SIZE"), handed in from threads of their own in the
+    // list's order, kIntervaloEnviosMs apart; `depois` runs once the last was handed in.
+    static QList<Envio> leEnvios(const QStringList &trabalhos);
+    static qsizetype bytesParaALinha(const QList<Envio> &envios);
+    static void enviaDeThreads(QList<Envio> &envios, const std::function<void()> &depois);
+    void verificaImpressora(const QList<Envio> &envios, int ultimoAntes, const QByteArray &linha);
     void writeSettings();
     quint16 listenWithoutAnswer();
     bool startScheduler();
@@ -314,6 +372,7 @@ private:
     QString m_allowed;
     QString m_outside;
     VirtualPrinter m_printer;
+    LinhaParada m_linha;
     QTcpServer m_silent;
     quint16 m_closedPort = 0;
     quint16 m_unansweredPort = 0;
@@ -350,11 +409,10 @@ struct TrabalhoImpresso
 {
     int numero = 0;
     QDateTime chegada;
-    bool pty = false;
     QByteArray bytes;
 };
 
-// The virtual printer's jobs after job number `ultimo`, from its log, in the order they came in.
+// The virtual printer's jobs over TCP after job number `ultimo`, from its log, in the order they came in.
 QList<TrabalhoImpresso> trabalhosApos(const VirtualPrinter &impressora, int ultimo)
 {
     QFile log(QDir(impressora.jobsFolder()).filePath(QStringLiteral("jobs.log")));
@@ -363,12 +421,11 @@ QList<TrabalhoImpresso> trabalhosApos(const VirtualPrinter &impressora, int ulti
         return lista;
     for (const QByteArray &linha : log.readAll().split('\n')) {
         const QList<QByteArray> campos = linha.split('\t');
-        if (campos.size() < 4 || campos.at(0).toInt() <= ultimo)
+        if (campos.size() < 4 || campos.at(0).toInt() <= ultimo || !campos.at(2).startsWith("tcp"))
             continue;
         TrabalhoImpresso t;
         t.numero = campos.at(0).toInt();
         t.chegada = QDateTime::fromString(QString::fromLatin1(campos.at(1)), Qt::ISODateWithMs);
-        t.pty = campos.at(2).startsWith("pty");
         QFile f(impressora.jobPath(t.numero));
         if (f.open(QIODevice::ReadOnly))
             t.bytes = f.readAll();
@@ -391,6 +448,7 @@ void tst_Output::initTestCase()
     QDir().mkpath(m_outside);
     QVERIFY2(m_printer.start({QStringLiteral("--pty")}), "the virtual printer did not start");
     QVERIFY(!m_printer.ptyPath().isEmpty());
+    QVERIFY(m_linha.abre());
     // A TCP printer that takes the connection and never reads: the kernel accepts it for us.
     QVERIFY(m_silent.listen(QHostAddress::LocalHost));
     m_silent.pauseAccepting();
@@ -447,6 +505,7 @@ void tst_Output::writeSettings()
     ini.setValue(QStringLiteral("LPT3"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_closedPort));
     ini.setValue(QStringLiteral("LPT4"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_silent.serverPort()));
     ini.setValue(QStringLiteral("LPT5"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_unansweredPort));
+    ini.setValue(QStringLiteral("COM5"), m_linha.caminho());
     ini.setValue(QStringLiteral("LPT9"), QStringLiteral("tcp://etiquetas.sem-resposta:9100"));
     ini.setValue(QStringLiteral("COM8"), QStringLiteral("/sys/kernel/uevent_seqnum"));
     // A device reached through a link, as /dev/serial/by-id names them.
@@ -1009,7 +1068,7 @@ void tst_Output::spoolerStepThatFailsEndsInItsMessage()
     QCOMPARE(s.codigo, quint32(codigo));
 }
 
-QList<tst_Output::Envio> tst_Output::enviaDeThreads(const QStringList &trabalhos, const std::function<void()> &depois)
+QList<tst_Output::Envio> tst_Output::leEnvios(const QStringList &trabalhos)
 {
     QList<Envio> envios;
     for (const QString &t : trabalhos) {
@@ -1022,6 +1081,21 @@ QList<tst_Output::Envio> tst_Output::enviaDeThreads(const QStringList &trabalhos
         e.texto = QString(e.tamanho, e.letra);
         envios.append(e);
     }
+    return envios;
+}
+
+qsizetype tst_Output::bytesParaALinha(const QList<Envio> &envios)
+{
+    qsizetype total = 0;
+    for (const Envio &e : envios) {
+        if (e.porta == QLatin1String("COM5"))
+            total += bytesDe(e.letra, e.tamanho).size();
+    }
+    return total;
+}
+
+void tst_Output::enviaDeThreads(QList<Envio> &envios, const std::function<void()> &depois)
+{
     QElapsedTimer relogio;
     relogio.start();
     std::vector<std::unique_ptr<QThread>> threads;
@@ -1034,44 +1108,36 @@ QList<tst_Output::Envio> tst_Output::enviaDeThreads(const QStringList &trabalhos
         threads.back()->start();
         QThread::msleep(kIntervaloEnviosMs);
     }
-    if (depois)
-        depois();
+    depois();
     for (const std::unique_ptr<QThread> &t : threads) {
         if (!t->wait(60000))
             qFatal("a label text was still being sent after a minute");
     }
-    return envios;
 }
 
-// What reached the virtual printer: on its pseudo-terminal (COM3) the texts sent there, one after the
-// other, each whole; over TCP (LPT2) one job per text, in the order they were handed in.
-void tst_Output::verificaImpressora(const QList<Envio> &envios, int ultimoAntes)
+// What the printers took: on the line the test drains (COM5) the texts sent there, one after the
+// other, each whole; on the virtual printer over TCP (LPT2) one job per text, in the order they came.
+void tst_Output::verificaImpressora(const QList<Envio> &envios, int ultimoAntes, const QByteArray &linha)
 {
-    QByteArray esperadoPty;
+    QByteArray esperadoLinha;
     QStringList esperadoTcp;
     for (const Envio &e : envios) {
         if (!e.erro.isEmpty())
             continue;
-        if (e.porta == QLatin1String("COM3"))
-            esperadoPty += bytesDe(e.letra, e.tamanho);
+        if (e.porta == QLatin1String("COM5"))
+            esperadoLinha += bytesDe(e.letra, e.tamanho);
         else if (e.porta == QLatin1String("LPT2"))
             esperadoTcp << corridas(bytesDe(e.letra, e.tamanho));
     }
-    QByteArray pty;
+    QCOMPARE(corridas(linha), corridas(esperadoLinha));
     QStringList tcp;
     const QDeadlineTimer prazo(30000);
-    do {
+    while (tcp.size() < esperadoTcp.size() && !prazo.hasExpired()) {
         QTest::qWait(100);
-        pty.clear();
         tcp.clear();
-        for (const TrabalhoImpresso &t : trabalhosApos(m_printer, ultimoAntes)) {
-            if (t.pty)
-                pty += t.bytes;
-            else
-                tcp << corridas(t.bytes);
-        }
-    } while ((pty.size() < esperadoPty.size() || tcp.size() < esperadoTcp.size()) && !prazo.hasExpired());
-    QCOMPARE(corridas(pty), corridas(esperadoPty));
+        for (const TrabalhoImpresso &t : trabalhosApos(m_printer, ultimoAntes))
+            tcp << corridas(t.bytes);
+    }
     QCOMPARE(tcp, esperadoTcp);
     m_jobs = m_printer.jobCount();
 }
@@ -1080,22 +1146,22 @@ void tst_Output::jobsOfAPortRunOneAtATimeInArrivalOrder_data()
 {
     QTest::addColumn<QStringList>("trabalhos"); // "PORT LETTER SIZE", in the order they are handed in
     QTest::addColumn<QString>("falham");        // letters whose printer gives up: its route's message
-    QTest::addColumn<QString>("aguardam");      // letters that wait for LPT4's job to give up
+    QTest::addColumn<QString>("aguardam");      // letters that wait for LPT4's first text to give up
     QTest::addColumn<QString>("naoAguardam");   // letters that end before it gives up
-    const QString longo = QString::number(4 * 1024 * 1024);
-    QTest::newRow("pseudo-terminal: a long text, then a short one")
-        << QStringList{"COM3 A " + longo, "COM3 B 1000"} << QString() << QString() << QString();
+    const QString longo = QString::number(1024 * 1024);
+    QTest::newRow("serial line: a text, and another while the line holds the first")
+        << QStringList{"COM5 A " + longo, "COM5 B 1000"} << QString() << QString() << QString();
     QTest::newRow("TCP printer: a long text, then a short one")
         << QStringList{"LPT2 A " + longo, "LPT2 B 1000"} << QString() << QString() << QString();
-    QTest::newRow("a printer that does not read holds its port's next text")
+    QTest::newRow("a TCP printer that does not read holds its port's next text")
         << QStringList{"LPT4 A 25165824", "LPT4 B 1000"} << QStringLiteral("A") << QStringLiteral("B") << QString();
     QTest::newRow("three ports side by side, each in its order")
-        << QStringList{"LPT4 A 25165824", "COM3 B " + longo, "COM3 C 1000", "LPT2 D " + longo, "LPT2 E 1000"}
+        << QStringList{"LPT4 A 25165824", "COM5 B " + longo, "COM5 C 1000", "LPT2 D " + longo, "LPT2 E 1000"}
         << QStringLiteral("A") << QString() << QStringLiteral("BCDE");
 }
 
 // Labels for one printer, handed in from several threads, leave one at a time in the order they came;
-// printers do not wait for each other.
+// printers do not wait for each other. The serial line is read only once every text was handed in.
 void tst_Output::jobsOfAPortRunOneAtATimeInArrivalOrder()
 {
     QFETCH(QStringList, trabalhos);
@@ -1106,20 +1172,22 @@ void tst_Output::jobsOfAPortRunOneAtATimeInArrivalOrder()
     const auto restaura = defineEspera(kEsperaMs);
     const int ultimoAntes = m_printer.jobCount();
 
-    const QList<Envio> envios = enviaDeThreads(trabalhos);
+    QList<Envio> envios = leEnvios(trabalhos);
+    QByteArray linha;
+    enviaDeThreads(envios, [&] { linha = m_linha.drena(bytesParaALinha(envios)); });
     qint64 desistencia = -1; // when LPT4's first text may give up at the earliest
-    for (const Envio &e : envios) {
+    for (const Envio &e : std::as_const(envios)) {
         QCOMPARE(e.erro, falham.contains(e.letra) ? conexao(e.porta) : QString());
         if (e.porta == QLatin1String("LPT4") && desistencia < 0)
             desistencia = e.inicio + kEsperaMs;
     }
-    for (const Envio &e : envios) {
+    for (const Envio &e : std::as_const(envios)) {
         if (aguardam.contains(e.letra))
             QVERIFY2(e.fim >= desistencia, qPrintable(QStringLiteral("%1 ended at %2 ms").arg(e.letra).arg(e.fim)));
         if (naoAguardam.contains(e.letra))
             QVERIFY2(e.fim < desistencia, qPrintable(QStringLiteral("%1 ended at %2 ms").arg(e.letra).arg(e.fim)));
     }
-    verificaImpressora(envios, ultimoAntes);
+    verificaImpressora(envios, ultimoAntes, linha);
 }
 
 void tst_Output::portThreadsEndWithinTheBoundAtShutdown_data()
@@ -1129,13 +1197,13 @@ void tst_Output::portThreadsEndWithinTheBoundAtShutdown_data()
     QTest::addColumn<QString>("falham");
     QTest::newRow("a printer that does not read: the text in flight and the one queued give up")
         << QStringList{"LPT4 A 25165824", "LPT4 B 1000"} << 300 << QStringLiteral("AB");
-    QTest::newRow("a pseudo-terminal: the text in flight and the one queued are sent")
-        << QStringList{"COM3 A " + QString::number(4 * 1024 * 1024), "COM3 B 1000"} << 20000 << QString();
+    QTest::newRow("a serial line read late: the text in flight and the one queued are sent")
+        << QStringList{"COM5 A " + QString::number(1024 * 1024), "COM5 B 1000"} << 20000 << QString();
 }
 
 // The module's end with labels on their way, the station's wait being the longest it may set: each
 // label is sent or fails with its route's message, and the ports' threads are gone within the bound.
-// The next label starts its port again.
+// The serial line is read from a moment after the end began. The next label starts its port again.
 void tst_Output::portThreadsEndWithinTheBoundAtShutdown()
 {
     QFETCH(QStringList, trabalhos);
@@ -1143,19 +1211,27 @@ void tst_Output::portThreadsEndWithinTheBoundAtShutdown()
     QFETCH(QString, falham);
     const auto restaura = defineEspera(600000);
     const int ultimoAntes = m_printer.jobCount();
+    QList<Envio> envios = leEnvios(trabalhos);
+    QByteArray linha;
     bool encerradas = false;
     qint64 duracao = -1;
-    const QList<Envio> envios = enviaDeThreads(trabalhos, [&] {
+    enviaDeThreads(envios, [&] {
+        QScopedPointer<QThread> leitor(QThread::create([&] {
+            QThread::msleep(200);
+            linha = m_linha.drena(bytesParaALinha(envios));
+        }));
+        leitor->start();
         QElapsedTimer relogio;
         relogio.start();
         encerradas = EncerraSaidasImpressao(limiteMs);
         duracao = relogio.elapsed();
+        leitor->wait();
     });
     QVERIFY(encerradas);
     QVERIFY2(duracao < limiteMs + 1000 + 2000, qPrintable(QString::number(duracao)));
-    for (const Envio &e : envios)
+    for (const Envio &e : std::as_const(envios))
         QCOMPARE(e.erro, falham.contains(e.letra) ? conexao(e.porta) : QString());
-    verificaImpressora(envios, ultimoAntes);
+    verificaImpressora(envios, ultimoAntes, linha);
     QVERIFY(!RotasImpressaoEncerradas());
     EnviaTextoImpressora(QStringLiteral("^XA^FDagain^FS^XZ"), QStringLiteral("LPT2"));
     QCOMPARE(m_printer.waitJob(++m_jobs), QByteArray("^XA^FDagain^FS^XZ\r\n"));
