@@ -36,7 +36,6 @@ class FilaPorta
 {
 public:
     explicit FilaPorta(const QString &chave) : m_chave(chave) {}
-    ~FilaPorta() = default;
 
     bool ehAtual() const { return t_atual == this; }
 
@@ -67,8 +66,6 @@ public:
         }
         return !thread || thread->wait(prazo);
     }
-
-    QString chave() const { return m_chave; }
 
 private:
     void inicia()

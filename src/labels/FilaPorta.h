@@ -43,5 +43,6 @@ void ExecutaNaPorta(const QString &chave, const std::function<void()> &trabalho)
 // are waited for; past that every printer route gives up at its next look at the clock (a job that
 // had not started fails at once, with its own message) and they are waited for 1 s more. True when
 // every thread ended; a thread that did not is left running and logged. A later job starts its
-// port's thread again.
+// port's thread again. It belongs to the module's end, after the label workers have ended (they hand
+// their labels to the ports); threads still there when the process ends are ended then.
 bool EncerraSaidasImpressao(int limiteMs);

@@ -274,7 +274,8 @@ bool SaidaPorta::abreTcp(const DestinoPorta &destino)
 
 // The printer's host name is looked up within the route's wait: a name server that does not answer
 // holds the route no longer than a printer that does not. The lookup runs on Qt's resolver threads;
-// one given up is abandoned there and its answer dropped.
+// one given up is abandoned there and its answer dropped. Routes run on their port's thread, where
+// nothing else waits for this thread's events.
 QList<QHostAddress> SaidaPorta::resolveNoPrazo(const QString &host)
 {
     QEventLoop espera;

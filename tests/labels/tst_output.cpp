@@ -505,6 +505,7 @@ void tst_Output::writeSettings()
     ini.setValue(QStringLiteral("LPT3"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_closedPort));
     ini.setValue(QStringLiteral("LPT4"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_silent.serverPort()));
     ini.setValue(QStringLiteral("LPT5"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_unansweredPort));
+    ini.setValue(QStringLiteral("LPT8"), QStringLiteral("tcp://localhost:%1").arg(m_printer.tcpPort()));
     ini.setValue(QStringLiteral("COM5"), m_linha.caminho());
     ini.setValue(QStringLiteral("LPT9"), QStringLiteral("tcp://etiquetas.sem-resposta:9100"));
     ini.setValue(QStringLiteral("COM8"), QStringLiteral("/sys/kernel/uevent_seqnum"));
@@ -637,6 +638,7 @@ void tst_Output::textReachesThePort_data()
     QTest::addColumn<QString>("arquivo"); // empty: read back from the virtual printer
     QTest::newRow("COM3 of the device map, a pseudo-terminal") << QStringLiteral("COM3") << QString();
     QTest::newRow("LPT2 of the device map, a raw TCP printer") << QStringLiteral("LPT2") << QString();
+    QTest::newRow("LPT8 of the device map, a raw TCP printer named by its host") << QStringLiteral("LPT8") << QString();
     QTest::newRow("COM4 of the device map, a link to a serial line") << QStringLiteral("COM4") << QString();
     QTest::newRow("device node typed as it stands") << QStringLiteral("@pty") << QString();
     QTest::newRow("file in an allowed folder") << QStringLiteral("@allowed/label.prn") << QStringLiteral("@allowed/label.prn");
