@@ -4,15 +4,18 @@
 #include "DeviceMap.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QSettings>
 #include <QTcpSocket>
+#include <QTimer>
 #include <QUrl>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -152,6 +155,22 @@ DestinoPorta ResolvePorta(const QString &porta, const ConfiguracaoImpressao &con
     return d;
 }
 
+QString ChavePorta(const QString &porta, const DestinoPorta &destino)
+{
+    switch (destino.tipo) {
+    case DestinoPorta::Tcp:
+        return QStringLiteral("tcp://%1:%2").arg(destino.host.toLower()).arg(destino.porta);
+    case DestinoPorta::Recusado:
+        // Refused when it is opened: it shares its thread with nothing.
+        return QStringLiteral("refused:") + porta.trimmed();
+    default:
+        break;
+    }
+    const QFileInfo info(destino.caminho);
+    const QString canonico = info.canonicalFilePath();
+    return canonico.isEmpty() ? info.absoluteFilePath() : canonico;
+}
+
 SaidaPorta::SaidaPorta(int esperaMs) : m_prazo(esperaMs) {}
 
 SaidaPorta::~SaidaPorta()
@@ -233,8 +252,9 @@ bool SaidaPorta::aceitaAberto(const DestinoPorta &destino, const struct stat &st
 bool SaidaPorta::abreTcp(const DestinoPorta &destino)
 {
     const QHostAddress literal(destino.host);
-    const QList<QHostAddress> enderecos = literal.isNull() ? QHostInfo::fromName(destino.host).addresses() : QList<QHostAddress>{literal};
-    m_erro = QStringLiteral("no address for the printer's host");
+    const QList<QHostAddress> enderecos = literal.isNull() ? resolveNoPrazo(destino.host) : QList<QHostAddress>{literal};
+    if (enderecos.isEmpty())
+        return false;
     for (const QHostAddress &endereco : enderecos) {
         const int fd = conectaNoPrazo(endereco, destino.porta);
         if (fd < 0) {
@@ -250,6 +270,36 @@ bool SaidaPorta::abreTcp(const DestinoPorta &destino)
         ::close(fd);
     }
     return false;
+}
+
+// The printer's host name is looked up within the route's wait: a name server that does not answer
+// holds the route no longer than a printer that does not. The lookup runs on Qt's resolver threads;
+// one given up is abandoned there and its answer dropped. Routes run on their port's thread, where
+// nothing else waits for this thread's events.
+QList<QHostAddress> SaidaPorta::resolveNoPrazo(const QString &host)
+{
+    QEventLoop espera;
+    std::optional<QList<QHostAddress>> enderecos;
+    const int pedido = QHostInfo::lookupHost(host, &espera, [&](const QHostInfo &info) {
+        enderecos = info.addresses();
+        espera.quit();
+    });
+    QTimer fatia;
+    fatia.setSingleShot(true);
+    QObject::connect(&fatia, &QTimer::timeout, &espera, &QEventLoop::quit);
+    while (!enderecos) {
+        const int ms = m_prazo.fatiaMs();
+        if (ms <= 0) {
+            QHostInfo::abortHostLookup(pedido);
+            m_erro = QStringLiteral("the printer's host name was not resolved in time");
+            return {};
+        }
+        fatia.start(ms);
+        espera.exec();
+    }
+    if (enderecos->isEmpty())
+        m_erro = QStringLiteral("no address for the printer's host");
+    return *enderecos;
 }
 
 // The connection is made here rather than by the socket, which gives up a connection whose wait ran

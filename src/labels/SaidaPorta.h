@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QDeadlineTimer>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -72,6 +73,10 @@ private:
 
 DestinoPorta ResolvePorta(const QString &porta, const ConfiguracaoImpressao &configuracao);
 
+// The name of the printer a port leads to, for its output object (FilaPorta.h): two names of one
+// device (a map entry and its path, a link and its target) or of one TCP printer give the same key.
+QString ChavePorta(const QString &porta, const DestinoPorta &destino);
+
 // One opened port: open, write, close, each reporting whether it worked (the route turns that into
 // its message); closing is attempted by the destructor when the caller did not. The three share one
 // wait of esperaMs.
@@ -92,6 +97,7 @@ private:
     bool abreArquivo(const DestinoPorta &destino);
     bool aceitaAberto(const DestinoPorta &destino, const struct stat &st, bool porLink);
     bool abreTcp(const DestinoPorta &destino);
+    QList<QHostAddress> resolveNoPrazo(const QString &host);
     int conectaNoPrazo(const QHostAddress &endereco, quint16 porta);
     bool escreveDescritor(const QByteArray &dados);
 

@@ -4,6 +4,7 @@
 
 #include <QMutex>
 #include <QMutexLocker>
+#include <QScopeGuard>
 #include <cups/cups.h>
 #include <memory>
 
@@ -113,6 +114,10 @@ bool ImpressoraExiste(const QString &nome)
 
 Resultado EnviaTrabalho(const QString &impressora, const QString &titulo, const QByteArray &dados, const char *formato)
 {
+    // libcups keeps a connection of its own for each thread (making a job opens it to look the queue
+    // up). The spooler's thread lives on between jobs, so that connection goes with the job instead
+    // of holding the scheduler while the thread waits; setting the server closes it.
+    const auto soltaConexao = qScopeGuard([] { cupsSetServer(nullptr); });
     const PrazoRota prazo(esperaDaEstacao());
     Conexao http = conecta(prazo);
     if (!http || !ImpressoraExiste(impressora))

@@ -78,37 +78,113 @@ bool nomeOcupado(const QString &caminho)
 
 } // namespace
 
-SaidaImpressora::SaidaImpressora(const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao)
-    : m_porta(porta), m_texto(dispositivoTexto), m_configuracao(configuracao), m_saida(configuracao.esperaMs)
+// A port opened, written and closed on the thread that runs its jobs (the print scheduler's text
+// printing for the text device).
+class RotaImpressora
 {
+public:
+    RotaImpressora(const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao)
+        : m_porta(porta), m_texto(dispositivoTexto), m_configuracao(configuracao), m_saida(configuracao.esperaMs)
+    {
+    }
+
+    bool abre()
+    {
+        if (!m_texto)
+            return m_saida.abre(ResolvePorta(m_porta, m_configuracao));
+        m_impressora = SpoolerCups::ImpressoraAtual();
+        return SpoolerCups::ImpressoraExiste(m_impressora);
+    }
+
+    bool escreve(const QByteArray &dados)
+    {
+        if (!m_texto)
+            return m_saida.escreve(dados);
+        m_pendente += dados;
+        return true;
+    }
+
+    bool fecha()
+    {
+        if (!m_texto)
+            return m_saida.fecha();
+        return SpoolerCups::EnviaTrabalho(m_impressora, m_porta, std::exchange(m_pendente, {}), CUPS_FORMAT_TEXT).ok();
+    }
+
+    QString erro() const
+    {
+        return m_texto ? QStringLiteral("spooler text printing on \"%1\"").arg(m_impressora) : m_saida.erro();
+    }
+
+private:
+    QString m_porta;
+    bool m_texto;
+    ConfiguracaoImpressao m_configuracao;
+    SaidaPorta m_saida;
+    QString m_impressora;
+    QByteArray m_pendente;
+};
+
+namespace {
+
+// The print scheduler's routes are one port: a raw job changes the current printer for the next ones.
+const QString kChaveSpooler = QStringLiteral("spooler");
+
+QString chaveSaida(const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao)
+{
+    return dispositivoTexto ? kChaveSpooler : ChavePorta(porta, ResolvePorta(porta, configuracao));
+}
+
+} // namespace
+
+SaidaImpressora::SaidaImpressora(const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao)
+    : m_porta(porta), m_texto(dispositivoTexto), m_configuracao(configuracao), m_turno(chaveSaida(porta, dispositivoTexto, configuracao))
+{
+}
+
+SaidaImpressora::~SaidaImpressora()
+{
+    if (!m_rota)
+        return;
+    // Closed where it was opened; a port that cannot be closed has nobody left to tell.
+    try {
+        m_turno.executa([this] { m_rota.reset(); });
+    } catch (...) {
+        qCWarning(lcImpressao) << "port" << m_porta << "not released:" << caughtReason();
+    }
+}
+
+// The port's wait starts with the first step, once the jobs handed to the port before have run.
+bool SaidaImpressora::naPorta(const std::function<bool(RotaImpressora &)> &passo)
+{
+    bool ok = false;
+    m_turno.executa([&] {
+        if (!m_rota)
+            m_rota = std::make_unique<RotaImpressora>(m_porta, m_texto, m_configuracao);
+        ok = passo(*m_rota);
+        m_erro = m_rota->erro();
+    });
+    return ok;
 }
 
 QString SaidaImpressora::erro() const
 {
-    return m_texto ? QStringLiteral("spooler text printing on \"%1\"").arg(m_impressora) : m_saida.erro();
+    return m_erro;
 }
 
 bool SaidaImpressora::abre()
 {
-    if (!m_texto)
-        return m_saida.abre(ResolvePorta(m_porta, m_configuracao));
-    m_impressora = SpoolerCups::ImpressoraAtual();
-    return SpoolerCups::ImpressoraExiste(m_impressora);
+    return naPorta([](RotaImpressora &rota) { return rota.abre(); });
 }
 
 bool SaidaImpressora::escreve(const QByteArray &dados)
 {
-    if (!m_texto)
-        return m_saida.escreve(dados);
-    m_pendente += dados;
-    return true;
+    return naPorta([&dados](RotaImpressora &rota) { return rota.escreve(dados); });
 }
 
 bool SaidaImpressora::fecha()
 {
-    if (!m_texto)
-        return m_saida.fecha();
-    return SpoolerCups::EnviaTrabalho(m_impressora, m_porta, std::exchange(m_pendente, {}), CUPS_FORMAT_TEXT).ok();
+    return naPorta([](RotaImpressora &rota) { return rota.fecha(); });
 }
 
 // Translated when used: the operator's language is known only once the host has handed over its session.
@@ -180,34 +256,11 @@ bool GravaArquivoImpressao(const QString &arquivo, const QStringList &linhas)
     return f.flush() && f.error() == QFileDevice::NoError;
 }
 
-void EnviaTextoImpressora(const QString &texto, const QString &porta)
-{
-    if (aparaControles(texto).isEmpty())
-        return;
-    const ConfiguracaoImpressao configuracao = ConfiguracaoImpressao::carrega();
-    const PrazoRota prazo(configuracao.esperaMs);
-    if (ehGenerico(porta)) {
-        if (!ImprimeRawSpooler(QStringLiteral("Generic"), texto.toUtf8()))
-            throw ErroImpressao(falhaConexao(porta));
-        return;
-    }
-    // Each level's message gives way to the one around it: the caller receives the outermost.
-    SaidaImpressora saida(porta, porta == QLatin1String("TSPRN"), configuracao);
-    const auto falha = [&saida, &porta](const QString &interna) {
-        qCWarning(lcImpressao) << "port" << porta << interna << saida.erro();
-        return ErroImpressao(falhaConexao(porta), interna);
-    };
-    if (!saida.abre())
-        throw falha(falhaAbrir(porta));
-    if (!saida.escreve(texto.toUtf8() + "\r\n")) {
-        saida.fecha();
-        throw falha(MensagemFalhaEnviar());
-    }
-    if (!saida.fecha())
-        throw falha(MensagemFalhaFechar());
-}
+namespace {
 
-bool ImprimeRawSpooler(const QString &fragmento, const QByteArray &dados)
+// The routes as they run on their port's thread.
+
+bool imprimeRaw(const QString &fragmento, const QByteArray &dados)
 {
     const PrazoRota prazo(ConfiguracaoImpressao::carrega().esperaMs);
     const QString procura = fragmento.toUpper();
@@ -229,7 +282,29 @@ bool ImprimeRawSpooler(const QString &fragmento, const QByteArray &dados)
     return envio.ok();
 }
 
-namespace {
+void enviaTexto(const QString &texto, const QString &porta, const ConfiguracaoImpressao &configuracao)
+{
+    const PrazoRota prazo(configuracao.esperaMs);
+    if (ehGenerico(porta)) {
+        if (!imprimeRaw(QStringLiteral("Generic"), texto.toUtf8()))
+            throw ErroImpressao(falhaConexao(porta));
+        return;
+    }
+    // Each level's message gives way to the one around it: the caller receives the outermost.
+    RotaImpressora saida(porta, porta == QLatin1String("TSPRN"), configuracao);
+    const auto falha = [&saida, &porta](const QString &interna) {
+        qCWarning(lcImpressao) << "port" << porta << interna << saida.erro();
+        return ErroImpressao(falhaConexao(porta), interna);
+    };
+    if (!saida.abre())
+        throw falha(falhaAbrir(porta));
+    if (!saida.escreve(texto.toUtf8() + "\r\n")) {
+        saida.fecha();
+        throw falha(MensagemFalhaEnviar());
+    }
+    if (!saida.fecha())
+        throw falha(MensagemFalhaFechar());
+}
 
 void avisa(QList<MensagemImpressao> &mensagens, const QString &texto, int tamanhoFonte = 20)
 {
@@ -256,34 +331,22 @@ QString leArquivoUmaLinha(const QString &arquivo, RetornoEnvioPorta &r)
     return texto;
 }
 
-} // namespace
-
-RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta)
+void enviaLinha(const QString &texto, const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao, RetornoEnvioPorta &r)
 {
-    RetornoEnvioPorta r;
-    if (!nomeOcupado(arquivo)) {
-        r.falhou = true;
-        return r;
-    }
-    const QString texto = leArquivoUmaLinha(arquivo, r);
-    if (texto.isEmpty())
-        return r;
-    const ConfiguracaoImpressao configuracao = ConfiguracaoImpressao::carrega();
     const PrazoRota prazo(configuracao.esperaMs);
     if (ehGenerico(porta)) {
-        if (!ImprimeRawSpooler(porta, texto.toUtf8())) {
+        if (!imprimeRaw(porta, texto.toUtf8())) {
             avisa(r.mensagens, falhaConexao(porta));
             r.falhou = true;
         }
-        return r;
+        return;
     }
-    const bool dispositivoTexto = porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN");
-    SaidaImpressora saida(porta, dispositivoTexto, configuracao);
+    RotaImpressora saida(porta, dispositivoTexto, configuracao);
     if (!saida.abre()) {
         qCWarning(lcImpressao) << "port" << porta << saida.erro();
         avisa(r.mensagens, falhaAbrir(porta));
         r.falhou = true;
-        return r;
+        return;
     }
     // The spooler's text printing takes characters; a port takes the station's code page.
     const QByteArray dados = (dispositivoTexto ? texto.toUtf8() : CodificaAnsi(texto)) + "\r\n";
@@ -297,10 +360,9 @@ RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta
         avisa(r.mensagens, MensagemFalhaFechar());
         r.falhou = true;
     }
-    return r;
 }
 
-RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &impressora)
+RetornoEnvioSpooler enviaSpooler(const QString &arquivo, const QString &impressora)
 {
     RetornoEnvioSpooler r;
     const PrazoRota prazo(ConfiguracaoImpressao::carrega().esperaMs);
@@ -340,6 +402,48 @@ RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &i
         avisa(r.mensagens, QCoreApplication::translate("U_EnvioImpressora", "Problemas ao escalonar impressão na fila de Impressão!") + codigoTecnico(r.codigo), 9);
         break;
     }
+    return r;
+}
+
+} // namespace
+
+void EnviaTextoImpressora(const QString &texto, const QString &porta)
+{
+    if (aparaControles(texto).isEmpty())
+        return;
+    const ConfiguracaoImpressao configuracao = ConfiguracaoImpressao::carrega();
+    const bool spooler = ehGenerico(porta) || porta == QLatin1String("TSPRN");
+    ExecutaNaPorta(chaveSaida(porta, spooler, configuracao), [&] { enviaTexto(texto, porta, configuracao); });
+}
+
+bool ImprimeRawSpooler(const QString &fragmento, const QByteArray &dados)
+{
+    bool ok = false;
+    ExecutaNaPorta(kChaveSpooler, [&] { ok = imprimeRaw(fragmento, dados); });
+    return ok;
+}
+
+RetornoEnvioPorta EnviaArquivoPorta(const QString &arquivo, const QString &porta)
+{
+    RetornoEnvioPorta r;
+    if (!nomeOcupado(arquivo)) {
+        r.falhou = true;
+        return r;
+    }
+    const QString texto = leArquivoUmaLinha(arquivo, r);
+    if (texto.isEmpty())
+        return r;
+    const ConfiguracaoImpressao configuracao = ConfiguracaoImpressao::carrega();
+    const bool dispositivoTexto = porta == QLatin1String("TSPRN") || porta == QLatin1String("PRN");
+    ExecutaNaPorta(chaveSaida(porta, dispositivoTexto || ehGenerico(porta), configuracao),
+                   [&] { enviaLinha(texto, porta, dispositivoTexto, configuracao, r); });
+    return r;
+}
+
+RetornoEnvioSpooler EnviaArquivoSpooler(const QString &arquivo, const QString &impressora)
+{
+    RetornoEnvioSpooler r;
+    ExecutaNaPorta(kChaveSpooler, [&] { r = enviaSpooler(arquivo, impressora); });
     return r;
 }
 

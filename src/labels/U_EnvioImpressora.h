@@ -1,18 +1,24 @@
 #pragma once
 
+#include "FilaPorta.h"
 #include "SaidaPorta.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
+#include <memory>
 #include <stdexcept>
 
 // Label output: the print file of a label, and the routes that take label text to a printer: a port
 // (device, file or raw TCP printer, through the station's device map), the spooler as a raw job
 // ("GENERIC"), the spooler's text printing on the current printer ("TSPRN", and "PRN" for print
-// files), and a spool job made from the print file. Routes run on a label worker's thread: they report
-// their outcome and messages, and the worker shows the messages on the GUI thread.
+// files), and a spool job made from the print file. A route is called from a label worker's thread (or
+// a dialog's) and runs on its port's own thread (FilaPorta.h), after the jobs handed to that port
+// before it; the caller waits for it. Routes report their outcome and messages, and the worker shows
+// the messages on the GUI thread. The routes of the print scheduler share one port: the current
+// printer that a raw job picks is the one the next text or spool job uses.
 
 // A failure of EnviaTextoImpressora; what() and texto() are the operator's message.
 class ErroImpressao : public std::runtime_error
@@ -52,12 +58,18 @@ struct RetornoEnvioSpooler
     QList<MensagemImpressao> mensagens;
 };
 
+class RotaImpressora;
+
 // Where printer bytes go for a port: the port itself (ResolvePorta), or, for the text device, the
 // spooler's text printing of the current printer, which prints what it was given when it is closed.
+// The port is held from abre to fecha (or the end of the object): its opening, writing and closing
+// run on the port's own thread (FilaPorta.h), after the jobs handed to the port before, and no other
+// job of the port runs between them.
 class SaidaImpressora
 {
 public:
     SaidaImpressora(const QString &porta, bool dispositivoTexto, const ConfiguracaoImpressao &configuracao);
+    ~SaidaImpressora();
     SaidaImpressora(const SaidaImpressora &) = delete;
     SaidaImpressora &operator=(const SaidaImpressora &) = delete;
 
@@ -68,12 +80,15 @@ public:
     QString erro() const;
 
 private:
+    bool naPorta(const std::function<bool(RotaImpressora &)> &passo);
+
     QString m_porta;
     bool m_texto;
     ConfiguracaoImpressao m_configuracao;
-    SaidaPorta m_saida;
-    QString m_impressora;
-    QByteArray m_pendente;
+    TurnoPorta m_turno;
+    // Made, used and freed on the port's thread: a socket belongs to the thread that made it.
+    std::unique_ptr<RotaImpressora> m_rota;
+    QString m_erro;
 };
 
 // The operator's texts of a port that did not take the bytes, or did not close.

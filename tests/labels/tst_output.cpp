@@ -4,11 +4,14 @@
 #include "U_EnvioImpressora.h"
 
 #include "ExceptionHook.h"
+#include "FilaPorta.h"
 #include "SpoolerCups.h"
 #include "VirtualPrinter.h"
 
 #include <QApplication>
 #include <QDateTime>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -17,15 +20,46 @@
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <algorithm>
 #include <atomic>
+#include <functional>
+#include <memory>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 #include <cups/cups.h>
+#include <dlfcn.h>
+#include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
+#include <fcntl.h>
+#include <stdlib.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
+
+// A name server that does not answer: looking up a name under .sem-resposta waits until the test ends
+// (at most a minute), then fails as a resolver that timed out. Every other name is looked up as usual.
+// Exported, so that the libraries' calls of the resolver reach it.
+namespace {
+std::mutex g_resolverMutex;
+std::condition_variable g_resolverSolto;
+bool g_resolverLiberado = false;
+} // namespace
+
+extern "C" Q_DECL_EXPORT int getaddrinfo(const char *node, const char *service, const struct addrinfo *hints, struct addrinfo **res)
+{
+    if (node && QByteArrayView(node).endsWith(".sem-resposta")) {
+        std::unique_lock lock(g_resolverMutex);
+        g_resolverSolto.wait_for(lock, std::chrono::minutes(1), [] { return g_resolverLiberado; });
+        return EAI_AGAIN;
+    }
+    using Real = int (*)(const char *, const char *, const struct addrinfo *, struct addrinfo **);
+    static const auto real = reinterpret_cast<Real>(::dlsym(RTLD_NEXT, "getaddrinfo"));
+    return real(node, service, hints, res);
+}
 
 namespace {
 
@@ -37,6 +71,17 @@ QString abrir(const QString &porta)
 QString conexao(const QString &porta)
 {
     return QStringLiteral("Problemas ao abrir conexão com a porta %1 da impressora !").arg(porta);
+}
+
+// The station's wait for the rest of a test; at its end the routes are open again and the wait is 500 ms.
+[[nodiscard]] auto defineEspera(int esperaMs)
+{
+    const QString arquivo = QString::fromLocal8Bit(qgetenv("QUARTEIO_SETTINGS"));
+    QSettings(arquivo, QSettings::IniFormat).setValue(QStringLiteral("printing/wait_ms"), esperaMs);
+    return qScopeGuard([arquivo] {
+        EncerraRotasImpressao(false);
+        QSettings(arquivo, QSettings::IniFormat).setValue(QStringLiteral("printing/wait_ms"), 500);
+    });
 }
 
 const QString kEnviar = QStringLiteral("Problemas ao enviar dados para a impressora !");
@@ -202,6 +247,59 @@ private:
     std::vector<std::thread> m_conexoes;
 };
 
+// A serial line that the test reads itself: what a route writes waits in the line until the test drains
+// it, so a label is held half-way for as long as the test likes.
+class LinhaParada
+{
+public:
+    ~LinhaParada()
+    {
+        for (int fd : {m_escravo, m_mestre}) {
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+
+    bool abre()
+    {
+        m_mestre = ::posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+        if (m_mestre < 0 || ::grantpt(m_mestre) != 0 || ::unlockpt(m_mestre) != 0)
+            return false;
+        m_caminho = QString::fromLocal8Bit(::ptsname(m_mestre));
+        // Kept open, so the line stays up while no route has it.
+        m_escravo = ::open(::ptsname(m_mestre), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        termios tio{};
+        if (m_escravo < 0 || ::tcgetattr(m_escravo, &tio) != 0)
+            return false;
+        ::cfmakeraw(&tio);
+        return ::tcsetattr(m_escravo, TCSANOW, &tio) == 0;
+    }
+
+    QString caminho() const { return m_caminho; }
+
+    // What the routes wrote, read until `total` bytes came (30 s at most).
+    QByteArray drena(qsizetype total) const
+    {
+        QByteArray lido;
+        const QDeadlineTimer prazo(30000);
+        while (lido.size() < total && !prazo.hasExpired()) {
+            pollfd p{m_mestre, POLLIN, 0};
+            if (::poll(&p, 1, 100) <= 0)
+                continue;
+            char bloco[65536];
+            const ssize_t n = ::read(m_mestre, bloco, sizeof bloco);
+            if (n > 0)
+                lido.append(bloco, n);
+        }
+        return lido;
+    }
+
+private:
+    int m_mestre = -1;
+    int m_escravo = -1;
+    QString m_caminho;
+};
+
 } // namespace
 
 class tst_Output : public QObject
@@ -243,8 +341,28 @@ private slots:
     void routesGiveUpWhenTheModuleCloses();
     void spoolerStepThatFailsEndsInItsMessage_data();
     void spoolerStepThatFailsEndsInItsMessage();
+    void jobsOfAPortRunOneAtATimeInArrivalOrder_data();
+    void jobsOfAPortRunOneAtATimeInArrivalOrder();
+    void portThreadsEndWithinTheBoundAtShutdown_data();
+    void portThreadsEndWithinTheBoundAtShutdown();
 
 private:
+    struct Envio
+    {
+        QString porta;
+        QChar letra;
+        int tamanho = 0;
+        QString texto;
+        QString erro;
+        qint64 inicio = -1;
+        qint64 fim = -1;
+    };
+    // Label texts of one letter each ("PORT LETTER SIZE"), handed in from threads of their own in the
+    // list's order, kIntervaloEnviosMs apart; `depois` runs once the last was handed in.
+    static QList<Envio> leEnvios(const QStringList &trabalhos);
+    static qsizetype bytesParaALinha(const QList<Envio> &envios);
+    static void enviaDeThreads(QList<Envio> &envios, const std::function<void()> &depois);
+    void verificaImpressora(const QList<Envio> &envios, int ultimoAntes, const QByteArray &linha);
     void writeSettings();
     quint16 listenWithoutAnswer();
     bool startScheduler();
@@ -254,12 +372,70 @@ private:
     QString m_allowed;
     QString m_outside;
     VirtualPrinter m_printer;
+    LinhaParada m_linha;
     QTcpServer m_silent;
     quint16 m_closedPort = 0;
     quint16 m_unansweredPort = 0;
     QList<int> m_sockets;
     int m_jobs = 0;
 };
+
+namespace {
+
+constexpr int kIntervaloEnviosMs = 150;
+
+QByteArray bytesDe(QChar letra, int tamanho)
+{
+    return QString(tamanho, letra).toUtf8() + "\r\n";
+}
+
+// Bytes as runs of one byte ("A*4194304 \r*1 \n*1"), so that a mix of two labels shows at once.
+QString corridas(const QByteArray &bytes)
+{
+    QStringList out;
+    for (qsizetype i = 0; i < bytes.size();) {
+        qsizetype j = i;
+        while (j < bytes.size() && bytes.at(j) == bytes.at(i))
+            ++j;
+        const char c = bytes.at(i);
+        const QString nome = c == '\r' ? QStringLiteral("\\r") : c == '\n' ? QStringLiteral("\\n") : QString(QLatin1Char(c));
+        out << QStringLiteral("%1*%2").arg(nome).arg(j - i);
+        i = j;
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+struct TrabalhoImpresso
+{
+    int numero = 0;
+    QDateTime chegada;
+    QByteArray bytes;
+};
+
+// The virtual printer's jobs over TCP after job number `ultimo`, from its log, in the order they came in.
+QList<TrabalhoImpresso> trabalhosApos(const VirtualPrinter &impressora, int ultimo)
+{
+    QFile log(QDir(impressora.jobsFolder()).filePath(QStringLiteral("jobs.log")));
+    QList<TrabalhoImpresso> lista;
+    if (!log.open(QIODevice::ReadOnly | QIODevice::Text))
+        return lista;
+    for (const QByteArray &linha : log.readAll().split('\n')) {
+        const QList<QByteArray> campos = linha.split('\t');
+        if (campos.size() < 4 || campos.at(0).toInt() <= ultimo || !campos.at(2).startsWith("tcp"))
+            continue;
+        TrabalhoImpresso t;
+        t.numero = campos.at(0).toInt();
+        t.chegada = QDateTime::fromString(QString::fromLatin1(campos.at(1)), Qt::ISODateWithMs);
+        QFile f(impressora.jobPath(t.numero));
+        if (f.open(QIODevice::ReadOnly))
+            t.bytes = f.readAll();
+        lista << t;
+    }
+    std::stable_sort(lista.begin(), lista.end(), [](const TrabalhoImpresso &a, const TrabalhoImpresso &b) { return a.chegada < b.chegada; });
+    return lista;
+}
+
+} // namespace
 
 void tst_Output::initTestCase()
 {
@@ -272,6 +448,7 @@ void tst_Output::initTestCase()
     QDir().mkpath(m_outside);
     QVERIFY2(m_printer.start({QStringLiteral("--pty")}), "the virtual printer did not start");
     QVERIFY(!m_printer.ptyPath().isEmpty());
+    QVERIFY(m_linha.abre());
     // A TCP printer that takes the connection and never reads: the kernel accepts it for us.
     QVERIFY(m_silent.listen(QHostAddress::LocalHost));
     m_silent.pauseAccepting();
@@ -286,6 +463,11 @@ void tst_Output::initTestCase()
 
 void tst_Output::cleanupTestCase()
 {
+    {
+        std::lock_guard lock(g_resolverMutex);
+        g_resolverLiberado = true;
+    }
+    g_resolverSolto.notify_all();
     for (int fd : std::as_const(m_sockets))
         ::close(fd);
 }
@@ -323,6 +505,9 @@ void tst_Output::writeSettings()
     ini.setValue(QStringLiteral("LPT3"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_closedPort));
     ini.setValue(QStringLiteral("LPT4"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_silent.serverPort()));
     ini.setValue(QStringLiteral("LPT5"), QStringLiteral("tcp://127.0.0.1:%1").arg(m_unansweredPort));
+    ini.setValue(QStringLiteral("LPT8"), QStringLiteral("tcp://localhost:%1").arg(m_printer.tcpPort()));
+    ini.setValue(QStringLiteral("COM5"), m_linha.caminho());
+    ini.setValue(QStringLiteral("LPT9"), QStringLiteral("tcp://etiquetas.sem-resposta:9100"));
     ini.setValue(QStringLiteral("COM8"), QStringLiteral("/sys/kernel/uevent_seqnum"));
     // A device reached through a link, as /dev/serial/by-id names them.
     const QString ligacaoPty = m_tmp.filePath(QStringLiteral("by-id-printer"));
@@ -453,6 +638,7 @@ void tst_Output::textReachesThePort_data()
     QTest::addColumn<QString>("arquivo"); // empty: read back from the virtual printer
     QTest::newRow("COM3 of the device map, a pseudo-terminal") << QStringLiteral("COM3") << QString();
     QTest::newRow("LPT2 of the device map, a raw TCP printer") << QStringLiteral("LPT2") << QString();
+    QTest::newRow("LPT8 of the device map, a raw TCP printer named by its host") << QStringLiteral("LPT8") << QString();
     QTest::newRow("COM4 of the device map, a link to a serial line") << QStringLiteral("COM4") << QString();
     QTest::newRow("device node typed as it stands") << QStringLiteral("@pty") << QString();
     QTest::newRow("file in an allowed folder") << QStringLiteral("@allowed/label.prn") << QStringLiteral("@allowed/label.prn");
@@ -670,16 +856,24 @@ void tst_Output::silentTcpPrinterEndsAfterTheWait_data()
     // More than the connection's buffers hold: the printer must read for the label to leave.
     QTest::newRow("takes the connection, never reads") << QStringLiteral("LPT4") << 24 * 1024 * 1024 << kEnviar;
     QTest::newRow("never answers the connection") << QStringLiteral("LPT5") << 100 << abrir(QStringLiteral("LPT5"));
+    QTest::newRow("its host name gets no answer") << QStringLiteral("LPT9") << 100 << abrir(QStringLiteral("LPT9"));
 }
 
+// The station's wait (500 ms here) covers the whole route, from looking up the printer's name to closing.
 void tst_Output::silentTcpPrinterEndsAfterTheWait()
 {
     QFETCH(QString, porta);
     QFETCH(int, tamanho);
     QFETCH(QString, mensagemArquivo);
+    constexpr int kLimiteMs = 500 + 2500;
     const QString texto(tamanho, QLatin1Char('A'));
+    QElapsedTimer relogio;
+    relogio.start();
     QCOMPARE(erroDe(texto, porta), conexao(porta));
+    QVERIFY2(relogio.elapsed() < kLimiteMs, qPrintable(QString::number(relogio.elapsed())));
+    relogio.restart();
     const RetornoEnvioPorta r = EnviaArquivoPorta(novoArquivo(texto.toLatin1()), porta);
+    QVERIFY2(relogio.elapsed() < kLimiteMs, qPrintable(QString::number(relogio.elapsed())));
     QVERIFY(r.falhou);
     QCOMPARE(descreve(r.mensagens).value(0), QStringLiteral("20|1|") + mensagemArquivo);
 }
@@ -817,14 +1011,7 @@ void tst_Output::routesGiveUpWhenTheModuleCloses()
 {
     QFETCH(QString, porta);
     QFETCH(int, tamanho);
-    QSettings ini(QString::fromLocal8Bit(qgetenv("QUARTEIO_SETTINGS")), QSettings::IniFormat);
-    ini.setValue(QStringLiteral("printing/wait_ms"), 600000);
-    ini.sync();
-    const auto restaura = qScopeGuard([&ini] {
-        EncerraRotasImpressao(false);
-        ini.setValue(QStringLiteral("printing/wait_ms"), 500);
-        ini.sync();
-    });
+    const auto restaura = defineEspera(600000);
     QString erro;
     QScopedPointer<QThread> rota(QThread::create([&] { erro = erroDe(QString(tamanho, QLatin1Char('A')), porta); }));
     rota->start();
@@ -881,6 +1068,175 @@ void tst_Output::spoolerStepThatFailsEndsInItsMessage()
     }
     QCOMPARE(descreve(s.mensagens), QStringList{QStringLiteral("9|1|%1\r\rCódigo Técnico do Erro => %2").arg(mensagem).arg(codigo)});
     QCOMPARE(s.codigo, quint32(codigo));
+}
+
+QList<tst_Output::Envio> tst_Output::leEnvios(const QStringList &trabalhos)
+{
+    QList<Envio> envios;
+    for (const QString &t : trabalhos) {
+        const QStringList campos = t.split(QLatin1Char(' '));
+        Envio e;
+        e.porta = campos.at(0);
+        e.letra = campos.at(1).at(0);
+        e.tamanho = campos.at(2).toInt();
+        // Made beforehand: a long text takes a while to build, and the call itself is what is timed.
+        e.texto = QString(e.tamanho, e.letra);
+        envios.append(e);
+    }
+    return envios;
+}
+
+qsizetype tst_Output::bytesParaALinha(const QList<Envio> &envios)
+{
+    qsizetype total = 0;
+    for (const Envio &e : envios) {
+        if (e.porta == QLatin1String("COM5"))
+            total += bytesDe(e.letra, e.tamanho).size();
+    }
+    return total;
+}
+
+void tst_Output::enviaDeThreads(QList<Envio> &envios, const std::function<void()> &depois)
+{
+    QElapsedTimer relogio;
+    relogio.start();
+    std::vector<std::unique_ptr<QThread>> threads;
+    for (Envio &e : envios) {
+        threads.emplace_back(QThread::create([&e, &relogio] {
+            e.inicio = relogio.elapsed();
+            e.erro = erroDe(e.texto, e.porta);
+            e.fim = relogio.elapsed();
+        }));
+        threads.back()->start();
+        QThread::msleep(kIntervaloEnviosMs);
+    }
+    depois();
+    for (const std::unique_ptr<QThread> &t : threads) {
+        if (!t->wait(60000))
+            qFatal("a label text was still being sent after a minute");
+    }
+}
+
+// What the printers took: on the line the test drains (COM5) the texts sent there, one after the
+// other, each whole; on the virtual printer over TCP (LPT2) one job per text, in the order they came.
+void tst_Output::verificaImpressora(const QList<Envio> &envios, int ultimoAntes, const QByteArray &linha)
+{
+    QByteArray esperadoLinha;
+    QStringList esperadoTcp;
+    for (const Envio &e : envios) {
+        if (!e.erro.isEmpty())
+            continue;
+        if (e.porta == QLatin1String("COM5"))
+            esperadoLinha += bytesDe(e.letra, e.tamanho);
+        else if (e.porta == QLatin1String("LPT2"))
+            esperadoTcp << corridas(bytesDe(e.letra, e.tamanho));
+    }
+    QCOMPARE(corridas(linha), corridas(esperadoLinha));
+    QStringList tcp;
+    const QDeadlineTimer prazo(30000);
+    while (tcp.size() < esperadoTcp.size() && !prazo.hasExpired()) {
+        QTest::qWait(100);
+        tcp.clear();
+        for (const TrabalhoImpresso &t : trabalhosApos(m_printer, ultimoAntes))
+            tcp << corridas(t.bytes);
+    }
+    QCOMPARE(tcp, esperadoTcp);
+    m_jobs = m_printer.jobCount();
+}
+
+void tst_Output::jobsOfAPortRunOneAtATimeInArrivalOrder_data()
+{
+    QTest::addColumn<QStringList>("trabalhos"); // "PORT LETTER SIZE", in the order they are handed in
+    QTest::addColumn<QString>("falham");        // letters whose printer gives up: its route's message
+    QTest::addColumn<QString>("aguardam");      // letters that wait for LPT4's first text to give up
+    QTest::addColumn<QString>("naoAguardam");   // letters that end before it gives up
+    const QString longo = QString::number(1024 * 1024);
+    QTest::newRow("serial line: a text, and another while the line holds the first")
+        << QStringList{"COM5 A " + longo, "COM5 B 1000"} << QString() << QString() << QString();
+    QTest::newRow("TCP printer: a long text, then a short one")
+        << QStringList{"LPT2 A " + longo, "LPT2 B 1000"} << QString() << QString() << QString();
+    QTest::newRow("a TCP printer that does not read holds its port's next text")
+        << QStringList{"LPT4 A 25165824", "LPT4 B 1000"} << QStringLiteral("A") << QStringLiteral("B") << QString();
+    QTest::newRow("three ports side by side, each in its order")
+        << QStringList{"LPT4 A 25165824", "COM5 B " + longo, "COM5 C 1000", "LPT2 D " + longo, "LPT2 E 1000"}
+        << QStringLiteral("A") << QString() << QStringLiteral("BCDE");
+}
+
+// Labels for one printer, handed in from several threads, leave one at a time in the order they came;
+// printers do not wait for each other. The serial line is read only once every text was handed in.
+void tst_Output::jobsOfAPortRunOneAtATimeInArrivalOrder()
+{
+    QFETCH(QStringList, trabalhos);
+    QFETCH(QString, falham);
+    QFETCH(QString, aguardam);
+    QFETCH(QString, naoAguardam);
+    constexpr int kEsperaMs = 3000;
+    const auto restaura = defineEspera(kEsperaMs);
+    const int ultimoAntes = m_printer.jobCount();
+
+    QList<Envio> envios = leEnvios(trabalhos);
+    QByteArray linha;
+    enviaDeThreads(envios, [&] { linha = m_linha.drena(bytesParaALinha(envios)); });
+    qint64 desistencia = -1; // when LPT4's first text may give up at the earliest
+    for (const Envio &e : std::as_const(envios)) {
+        QCOMPARE(e.erro, falham.contains(e.letra) ? conexao(e.porta) : QString());
+        if (e.porta == QLatin1String("LPT4") && desistencia < 0)
+            desistencia = e.inicio + kEsperaMs;
+    }
+    for (const Envio &e : std::as_const(envios)) {
+        if (aguardam.contains(e.letra))
+            QVERIFY2(e.fim >= desistencia, qPrintable(QStringLiteral("%1 ended at %2 ms").arg(e.letra).arg(e.fim)));
+        if (naoAguardam.contains(e.letra))
+            QVERIFY2(e.fim < desistencia, qPrintable(QStringLiteral("%1 ended at %2 ms").arg(e.letra).arg(e.fim)));
+    }
+    verificaImpressora(envios, ultimoAntes, linha);
+}
+
+void tst_Output::portThreadsEndWithinTheBoundAtShutdown_data()
+{
+    QTest::addColumn<QStringList>("trabalhos");
+    QTest::addColumn<int>("limiteMs");
+    QTest::addColumn<QString>("falham");
+    QTest::newRow("a printer that does not read: the text in flight and the one queued give up")
+        << QStringList{"LPT4 A 25165824", "LPT4 B 1000"} << 300 << QStringLiteral("AB");
+    QTest::newRow("a serial line read late: the text in flight and the one queued are sent")
+        << QStringList{"COM5 A " + QString::number(1024 * 1024), "COM5 B 1000"} << 20000 << QString();
+}
+
+// The module's end with labels on their way, the station's wait being the longest it may set: each
+// label is sent or fails with its route's message, and the ports' threads are gone within the bound.
+// The serial line is read from a moment after the end began. The next label starts its port again.
+void tst_Output::portThreadsEndWithinTheBoundAtShutdown()
+{
+    QFETCH(QStringList, trabalhos);
+    QFETCH(int, limiteMs);
+    QFETCH(QString, falham);
+    const auto restaura = defineEspera(600000);
+    const int ultimoAntes = m_printer.jobCount();
+    QList<Envio> envios = leEnvios(trabalhos);
+    QByteArray linha;
+    bool encerradas = false;
+    qint64 duracao = -1;
+    enviaDeThreads(envios, [&] {
+        QScopedPointer<QThread> leitor(QThread::create([&] {
+            QThread::msleep(200);
+            linha = m_linha.drena(bytesParaALinha(envios));
+        }));
+        leitor->start();
+        QElapsedTimer relogio;
+        relogio.start();
+        encerradas = EncerraSaidasImpressao(limiteMs);
+        duracao = relogio.elapsed();
+        leitor->wait();
+    });
+    QVERIFY(encerradas);
+    QVERIFY2(duracao < limiteMs + 1000 + 2000, qPrintable(QString::number(duracao)));
+    for (const Envio &e : std::as_const(envios))
+        QCOMPARE(e.erro, falham.contains(e.letra) ? conexao(e.porta) : QString());
+    verificaImpressora(envios, ultimoAntes, linha);
+    QVERIFY(!RotasImpressaoEncerradas());
+    EnviaTextoImpressora(QStringLiteral("^XA^FDagain^FS^XZ"), QStringLiteral("LPT2"));
+    QCOMPARE(m_printer.waitJob(++m_jobs), QByteArray("^XA^FDagain^FS^XZ\r\n"));
 }
 
 int main(int argc, char **argv)
