@@ -8,20 +8,17 @@
 #include "PlantConnection.h"
 #include "U_Datamodule_Library.h"
 #include "U_GeraEtiquetaProducao.h"
+#include "VirtualPrinter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
 #include <algorithm>
 #include <vector>
 
@@ -32,42 +29,6 @@ struct Figures
     double perSecond;
     double medianMs;
     double p99Ms;
-};
-
-// The virtual printer as a separate process; a job is "at the printer" once its file is kept.
-class Impressora
-{
-public:
-    ~Impressora()
-    {
-        m_processo.terminate();
-        m_processo.waitForFinished(3000);
-    }
-    quint16 inicia()
-    {
-        m_processo.start(QStringLiteral(QUARTEIO_PRINTER), {"--no-window", "--tcp", "0", "--jobs", m_jobs.path()});
-        QByteArray saida;
-        const QDeadlineTimer prazo(20000);
-        while (!saida.contains("ready\n") && !prazo.hasExpired() && m_processo.waitForReadyRead(1000))
-            saida += m_processo.readAllStandardOutput();
-        for (const QByteArray &linha : saida.split('\n')) {
-            if (linha.startsWith("tcp "))
-                return linha.split(' ').value(2).toUShort();
-        }
-        return 0;
-    }
-    bool aguardaJob(int n) const
-    {
-        const QString caminho = QDir(m_jobs.path()).filePath(QStringLiteral("job-%1.zpl").arg(n, 4, 10, QLatin1Char('0')));
-        const QDeadlineTimer prazo(30000);
-        while (!QFileInfo::exists(caminho) && !prazo.hasExpired())
-            QThread::usleep(200);
-        return QFileInfo::exists(caminho);
-    }
-
-private:
-    QTemporaryDir m_jobs;
-    QProcess m_processo;
 };
 
 // Starts one request and turns the event loop until the worker has gone.
@@ -160,13 +121,12 @@ int main(int argc, char **argv)
     parser.process(app);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    Impressora impressora;
-    const quint16 portaTcp = impressora.inicia();
-    if (portaTcp == 0) {
+    VirtualPrinter impressora;
+    if (!impressora.start()) {
         out << "bench_worker: the virtual printer did not start" << Qt::endl;
         return 1;
     }
-    configuraPortas(dir, portaTcp);
+    configuraPortas(dir, impressora.tcpPort());
     TGeraEtiquetaTesteira::setApresentador([&](const QString &texto, int, bool) { out << "message: " << texto << Qt::endl; });
     const QString address = parser.value(QStringLiteral("db"));
     try {
@@ -196,7 +156,8 @@ int main(int argc, char **argv)
                     executaPedido(e);
                     if (tcp) {
                         jobs += etiquetas;
-                        impressora.aguardaJob(jobs);
+                        // A job is at the printer once its file is kept.
+                        impressora.waitKept(jobs, QStringLiteral("zpl"), 30000, VirtualPrinter::Waiting::Polling);
                     }
                 });
                 imprime(out, QStringLiteral("%1 label(s) per request, %2").arg(etiquetas).arg(tcp ? "virtual printer (TCP)" : "file port"), f);
