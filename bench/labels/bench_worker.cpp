@@ -4,32 +4,24 @@
 // of the time from the request to its last byte at the printer.
 //   bench_worker [--db ADDRESS] [--rounds N] [--layout ID]   ADDRESS defaults to sqlite:/work/wt/year-worker,
 //   made with: quarteio-plantdb sqlite:FOLDER --demo --year 1000000
+#include "BenchFigures.h"
+#include "BenchPlant.h"
 #include "DataError.h"
-#include "PlantConnection.h"
 #include "U_Datamodule_Library.h"
 #include "U_GeraEtiquetaProducao.h"
 #include "VirtualPrinter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
 #include <vector>
 
 namespace {
-
-struct Figures
-{
-    double perSecond;
-    double medianMs;
-    double p99Ms;
-};
 
 // Starts one request and turns the event loop until the worker has gone.
 void executaPedido(const TEtiqueta &etiqueta)
@@ -38,23 +30,6 @@ void executaPedido(const TEtiqueta &etiqueta)
     TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(etiqueta, false);
     QObject::connect(worker, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-template<typename F>
-Figures mede(int rodadas, F f)
-{
-    std::vector<double> ms;
-    QElapsedTimer total;
-    total.start();
-    for (int i = 0; i < rodadas; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f(i);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const double segundos = total.nsecsElapsed() / 1e9;
-    std::sort(ms.begin(), ms.end());
-    return {rodadas / segundos, ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(ms.size() * 0.99))]};
 }
 
 void imprime(QTextStream &out, const QString &oque, const Figures &f)
@@ -89,11 +64,8 @@ void configuraPortas(const QTemporaryDir &dir, quint16 portaTcp)
 // joins it).
 std::vector<double> amostraLotes(QSqlDatabase &db)
 {
+    standAsThePlantStation(db);
     QSqlQuery setup(db);
-    setup.exec(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
-    setup.exec(QStringLiteral("SELECT MAX(estacao) FROM kelda_pcp.parametro_balanca"));
-    setup.next();
-    qputenv("ClientName", setup.value(0).toString().toUtf8());
     setup.exec(QStringLiteral("SELECT le.id_lote_entrada FROM kelda_pcp.lote_entrada le JOIN kelda_ven.produto p "
                               "ON p.sequencial_produto = le.sequencial_produto WHERE MOD(le.id_lote_entrada, 997) = 0 "
                               "ORDER BY le.id_lote_entrada LIMIT 5000"));
@@ -131,7 +103,7 @@ int main(int argc, char **argv)
     const QString address = parser.value(QStringLiteral("db"));
     try {
         const auto a = PlantConnection::parse(address);
-        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("bench"), a.engine == QLatin1String("sqlite") ? QStringLiteral("demo") : QString());
+        QSqlDatabase db = openBenchPlant(address);
         TDataModule_Library dm;
         dm.Database1->attach(db);
         const std::vector<double> lotes = amostraLotes(db);
@@ -143,7 +115,7 @@ int main(int argc, char **argv)
         for (const int etiquetas : {1, 10}) {
             for (const QString &porta : {QStringLiteral("LPT9"), QStringLiteral("LPT2")}) {
                 const bool tcp = porta == QLatin1String("LPT2");
-                const Figures f = mede(rodadas, [&](int i) {
+                const Figures f = measure(rodadas, [&](int i) {
                     TEtiqueta e;
                     e.imprimeTesteira = true;
                     e.qtdEtiquetas = etiquetas;
