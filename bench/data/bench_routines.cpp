@@ -2,8 +2,9 @@
 // of a sequence) on a plant with a year of production.
 //   bench_routines                       a new SQLite plant in a temporary folder, demo + a year
 //   bench_routines --db ADDRESS [--fresh] an existing plant (with --fresh: create it, seed, add the year)
+#include "BenchFigures.h"
+#include "BenchPlant.h"
 #include "DataError.h"
-#include "PlantConnection.h"
 #include "PlantSchema.h"
 #include "ProductionYear.h"
 #include "RotinasBD.h"
@@ -15,35 +16,8 @@
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
-#include <vector>
 
 namespace {
-
-struct Figures
-{
-    double perSecond;
-    double medianMs;
-    double p99Ms;
-};
-
-template<typename F>
-Figures measure(int rounds, F f)
-{
-    std::vector<double> ms;
-    ms.reserve(rounds);
-    QElapsedTimer total;
-    total.start();
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f(i);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const double seconds = total.nsecsElapsed() / 1e9;
-    std::sort(ms.begin(), ms.end());
-    return {rounds / seconds, ms[ms.size() / 2], ms[size_t(ms.size() * 0.99)]};
-}
 
 void print(QTextStream &out, const QString &what, const Figures &f)
 {
@@ -79,7 +53,7 @@ int main(int argc, char **argv)
         const auto a = PlantConnection::parse(address);
         if (a.engine == QLatin1String("sqlite"))
             PlantSchema::createSqliteFolder(a.folder);
-        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("bench"), a.engine == QLatin1String("sqlite") ? QStringLiteral("demo") : QString());
+        QSqlDatabase db = openBenchPlant(address);
         if (fresh) {
             PlantSchema::createOrUpgrade(db);
             PlantSchema::seedDemo(db, QStringLiteral("BENCH"), QStringLiteral("demo"));

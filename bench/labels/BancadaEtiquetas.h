@@ -1,58 +1,18 @@
 #pragma once
 
-// What the label benchmarks share: the virtual printer as a process of its own, the station's device map
-// pointing at it, and lots of the plant to print labels of.
+// What the label benchmarks share: the station's device map pointing at the virtual printer, and lots of
+// the plant to print labels of.
+#include "BenchPlant.h"
 #include "DataError.h"
 
-#include <QDeadlineTimer>
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
-#include <QThread>
 #include <vector>
 
 namespace {
-
-// The virtual printer as a separate process; a job is "at the printer" once its file is kept.
-class Impressora
-{
-public:
-    ~Impressora()
-    {
-        m_processo.terminate();
-        m_processo.waitForFinished(3000);
-    }
-    quint16 inicia()
-    {
-        m_processo.start(QStringLiteral(QUARTEIO_PRINTER), {"--no-window", "--tcp", "0", "--jobs", m_jobs.path()});
-        QByteArray saida;
-        const QDeadlineTimer prazo(20000);
-        while (!saida.contains("ready\n") && !prazo.hasExpired() && m_processo.waitForReadyRead(1000))
-            saida += m_processo.readAllStandardOutput();
-        for (const QByteArray &linha : saida.split('\n')) {
-            if (linha.startsWith("tcp "))
-                return linha.split(' ').value(2).toUShort();
-        }
-        return 0;
-    }
-    bool aguardaJob(int n) const
-    {
-        const QString caminho = QDir(m_jobs.path()).filePath(QStringLiteral("job-%1.zpl").arg(n, 4, 10, QLatin1Char('0')));
-        const QDeadlineTimer prazo(30000);
-        while (!QFileInfo::exists(caminho) && !prazo.hasExpired())
-            QThread::usleep(200);
-        return QFileInfo::exists(caminho);
-    }
-
-private:
-    QTemporaryDir m_jobs;
-    QProcess m_processo;
-};
 
 // The station's device map: LPT2 the virtual printer over TCP, LPT9 a file standing for a local port.
 void configuraPortas(const QTemporaryDir &dir, quint16 portaTcp)
@@ -76,11 +36,8 @@ void configuraPortas(const QTemporaryDir &dir, quint16 portaTcp)
 // joins it).
 std::vector<double> amostraLotes(QSqlDatabase &db)
 {
+    standAsThePlantStation(db);
     QSqlQuery setup(db);
-    setup.exec(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
-    setup.exec(QStringLiteral("SELECT MAX(estacao) FROM kelda_pcp.parametro_balanca"));
-    setup.next();
-    qputenv("ClientName", setup.value(0).toString().toUtf8());
     setup.exec(QStringLiteral("SELECT le.id_lote_entrada FROM kelda_pcp.lote_entrada le JOIN kelda_ven.produto p "
                               "ON p.sequencial_produto = le.sequencial_produto WHERE MOD(le.id_lote_entrada, 997) = 0 "
                               "ORDER BY le.id_lote_entrada LIMIT 5000"));

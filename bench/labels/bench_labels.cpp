@@ -2,52 +2,21 @@
 // plant with a year of production: median and 99th percentile per label, labels per second.
 //   bench_labels [--db ADDRESS] [--rounds N]     ADDRESS defaults to sqlite:/work/wt/year-labels,
 //   made with: quarteio-plantdb sqlite:FOLDER --demo --year 1000000
+#include "BenchFigures.h"
+#include "BenchPlant.h"
 #include "DataError.h"
-#include "PlantConnection.h"
 #include "Query.h"
 #include "U_Datamodule_Library.h"
 #include "U_EtiquetaZPL.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <algorithm>
-#include <ctime>
-#include <vector>
 
 namespace {
-
-struct Figures
-{
-    double perSecond;
-    double medianMs;
-    double p99Ms;
-    double cpuMs; // processor time per label: the figure a busy machine does not inflate
-};
-
-template<typename F>
-Figures measure(int rounds, F f)
-{
-    std::vector<double> ms;
-    ms.reserve(rounds);
-    QElapsedTimer total;
-    total.start();
-    const std::clock_t cpu = std::clock();
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f(i);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const double seconds = total.nsecsElapsed() / 1e9;
-    std::sort(ms.begin(), ms.end());
-    const double cpuMs = 1000.0 * double(std::clock() - cpu) / CLOCKS_PER_SEC / rounds;
-    return {rounds / seconds, ms[ms.size() / 2], ms[size_t(ms.size() * 0.99)], cpuMs};
-}
 
 void print(QTextStream &out, const QString &what, const Figures &f)
 {
@@ -86,15 +55,14 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     try {
         const auto a = PlantConnection::parse(address);
-        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("bench"), a.engine == QLatin1String("sqlite") ? QStringLiteral("demo") : QString());
+        QSqlDatabase db = openBenchPlant(address);
         TDataModule_Library dm;
         dm.Database1->attach(db);
+        standAsThePlantStation(db);
         QSqlQuery setup(db);
-        setup.exec(QStringLiteral("SELECT pkg_kelda_set_empresa(1) FROM dual"));
-        setup.exec(QStringLiteral("SELECT MAX(id_lote_entrada), MAX(estacao) FROM kelda_pcp.lote_entrada, kelda_pcp.parametro_balanca"));
+        setup.exec(QStringLiteral("SELECT MAX(id_lote_entrada) FROM kelda_pcp.lote_entrada"));
         setup.next();
         const qint64 maxLote = setup.value(0).toLongLong();
-        qputenv("ClientName", setup.value(1).toString().toUtf8()); // the plant's station
         out << a.engine << ": " << maxLote << " lots in the plant" << Qt::endl;
         const int rounds = parser.value(QStringLiteral("rounds")).toInt();
         QFile porta(dir.filePath(QStringLiteral("porta")));

@@ -3,8 +3,9 @@
 // validation with and without the remaining piece balance and the generic-order check.
 //   bench_lots [--plant FOLDER] [--rounds N]     FOLDER defaults to /work/wt/year-labels,
 //   made with: quarteio-plantdb sqlite:FOLDER --demo --year 1000000
+#include "BenchFigures.h"
+#include "BenchPlant.h"
 #include "DataError.h"
-#include "PlantConnection.h"
 #include "TEtiqueta.h"
 #include "U_Datamodule_Library.h"
 #include "U_GeraEtiquetaProducaoLote.h"
@@ -13,38 +14,12 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <algorithm>
-#include <vector>
 
 namespace {
-
-struct Figures
-{
-    double perSecond;
-    double medianMs;
-    double p99Ms;
-};
-
-template<typename F>
-Figures measure(int rounds, F f)
-{
-    std::vector<double> ms;
-    QElapsedTimer total;
-    total.start();
-    for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f();
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const double seconds = total.nsecsElapsed() / 1e9;
-    std::sort(ms.begin(), ms.end());
-    return {rounds / seconds, ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(ms.size() * 0.99))]};
-}
 
 void print(QTextStream &out, const QString &what, const Figures &f)
 {
@@ -97,32 +72,32 @@ int main(int argc, char **argv)
         QFile::copy(origem.filePath(arquivo), QDir(copia.path()).filePath(arquivo));
     const int rounds = parser.value(QStringLiteral("rounds")).toInt();
     try {
-        QSqlDatabase db = PlantConnection::open(QStringLiteral("sqlite:") + copia.path(), QStringLiteral("bench"), QStringLiteral("demo"));
+        QSqlDatabase db = openBenchPlant(QStringLiteral("sqlite:") + copia.path());
         TDataModule_Library dm;
         dm.Database1->attach(db);
         TContextoEtiqueta contexto;
         int mensagens = 0;
         contexto.mostraMensagem = [&] { ++mensagens; };
         TEtiqueta e = pedido();
-        print(out, QStringLiteral("lot + 2 slaughter lots + cancellation"), measure(rounds, [&] {
+        print(out, QStringLiteral("lot + 2 slaughter lots + cancellation"), measure(rounds, [&](int) {
                   e.listaLoteAbate = {{1, 2}, {2, 3}};
                   contexto.validouEtq = true;
                   GeraLoteEntrada(e, contexto);
                   GravaLoteAbate(e, contexto);
                   CancelaEtiqueta(e, contexto, QStringLiteral("04-Falha na impressão"));
               }));
-        print(out, QStringLiteral("validation, order checks"), measure(rounds, [&] {
+        print(out, QStringLiteral("validation, order checks"), measure(rounds, [&](int) {
                   contexto.validouEtq = true;
                   ValidaEtiqueta(e, contexto);
               }));
         e.OrdemProducaoGenerica = true;
-        print(out, QStringLiteral("validation, generic order (lots of the item)"), measure(std::max(1, rounds / 10), [&] {
+        print(out, QStringLiteral("validation, generic order (lots of the item)"), measure(std::max(1, rounds / 10), [&](int) {
                   contexto.validouEtq = true;
                   ValidaEtiqueta(e, contexto);
               }));
         e.OrdemProducaoGenerica = false;
         e.validaPcPrdRastreabilidade = true;
-        print(out, QStringLiteral("validation, remaining piece balance"), measure(std::max(1, rounds / 10), [&] {
+        print(out, QStringLiteral("validation, remaining piece balance"), measure(std::max(1, rounds / 10), [&](int) {
                   contexto.validouEtq = true;
                   ValidaEtiqueta(e, contexto);
               }));

@@ -2,11 +2,11 @@
 // takes to send one label text to a file port. Prints figures; asserts nothing.
 //   bench_printer [seconds per figure, default 1]
 
+#include "BenchFigures.h"
 #include "U_EnvioImpressora.h"
 #include "ZplRenderer.h"
 
 #include <QBuffer>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -21,15 +21,8 @@ double g_seconds = 1.0;
 template<typename F>
 double msPerCall(F body)
 {
-    body(); // warm-up
-    QElapsedTimer t;
-    t.start();
-    qint64 calls = 0;
-    while (t.nsecsElapsed() < qint64(g_seconds * 1e9)) {
-        body();
-        ++calls;
-    }
-    return double(t.nsecsElapsed()) / 1e6 / double(calls);
+    const Run r = runFor(g_seconds, body);
+    return r.ms / double(r.calls);
 }
 
 // A quartering stock label as the layouts print it: texts, frames, a reversed field and barcodes, on

@@ -8,12 +8,14 @@
 // requests work all along.
 //   bench_scale_labels --db ADDRESS [--rounds N (300)] [--requests R (8)] [--layout ID (1)] [--interval MS (20)]
 //   ADDRESS: a plant made with quarteio-plantdb ADDRESS --demo
-#include "../quartering/Figura.h"
 #include "BancadaEtiquetas.h"
-#include "PlantConnection.h"
+#include "BenchFigures.h"
+#include "BenchPlant.h"
+#include "ScaleFrame.h"
 #include "U_Datamodule_Library.h"
 #include "U_GeraEtiquetaProducao.h"
 #include "U_RotinaBalanca.h"
+#include "VirtualPrinter.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
@@ -27,10 +29,7 @@ namespace {
 
 QTextStream out(stdout);
 
-QByteArray quadro(double kg, bool estavel)
-{
-    return QByteArray("\x02") + (estavel ? "S" : "M") + QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0') + "\x03";
-}
+constexpr auto quadro = scaleFrame;
 
 // The station's side of the scale: frames from the socket through the station's parser; a stable weight
 // at or above the minimum arms the confirmation once after the scale was emptied.
@@ -183,18 +182,17 @@ int main(int argc, char **argv)
         return 2;
     }
     QTemporaryDir dir;
-    Impressora impressora;
-    const quint16 portaTcp = impressora.inicia();
-    if (portaTcp == 0) {
+    VirtualPrinter impressora;
+    if (!impressora.start()) {
         out << "bench_scale_labels: the virtual printer did not start" << Qt::endl;
         return 1;
     }
-    configuraPortas(dir, portaTcp);
+    configuraPortas(dir, impressora.tcpPort());
     TGeraEtiquetaTesteira::setApresentador([](const QString &texto, int, bool) { out << "message: " << texto << Qt::endl; });
     const QString address = parser.value(QStringLiteral("db"));
     try {
         const auto a = PlantConnection::parse(address);
-        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("bench"), a.engine == QLatin1String("sqlite") ? QStringLiteral("demo") : QString());
+        QSqlDatabase db = openBenchPlant(address);
         TDataModule_Library dm;
         dm.Database1->attach(db);
         const std::vector<double> lotes = amostraLotes(db);
@@ -213,7 +211,7 @@ int main(int argc, char **argv)
         out << a.engine << ", " << lotes.size() << " sampled lots, layout " << parser.value(QStringLiteral("layout")) << ", " << rodadas
             << " frames per case, " << intervalo << " ms apart" << Qt::endl;
         int perdidos = 0;
-        figura(out, QStringLiteral("stable frame -> confirmation enabled, no label request"), mede(estacao, balanca, rodadas, intervalo, perdidos));
+        printFigures(out, QStringLiteral("stable frame -> confirmation enabled, no label request"), mede(estacao, balanca, rodadas, intervalo, perdidos));
         Carga carga(lotes, parser.value(QStringLiteral("layout")).toDouble());
         carga.inicia(pedidos);
         espera([&] { return TGeraEtiquetaTesteira::emExecucao() >= pedidos; });
@@ -223,7 +221,7 @@ int main(int argc, char **argv)
         const double segundos = double(durante.nsecsElapsed()) / 1e9;
         const int concluidos = carga.concluidos();
         carga.para();
-        figura(out, QStringLiteral("stable frame -> confirmation enabled, %1 label requests at work").arg(pedidos), comCarga);
+        printFigures(out, QStringLiteral("stable frame -> confirmation enabled, %1 label requests at work").arg(pedidos), comCarga);
         out << QStringLiteral("label requests ended meanwhile: %1 (%2 per second)").arg(concluidos).arg(concluidos / segundos, 0, 'f', 1)
             << Qt::endl;
         if (perdidos)

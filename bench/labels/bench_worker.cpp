@@ -5,35 +5,24 @@
 //   bench_worker [--db ADDRESS] [--rounds N] [--layout ID]   ADDRESS defaults to sqlite:/work/wt/year-worker,
 //   made with: quarteio-plantdb sqlite:FOLDER --demo --year 1000000
 #include "BancadaEtiquetas.h"
+#include "BenchFigures.h"
+#include "BenchPlant.h"
 #include "DataError.h"
-#include "PlantConnection.h"
 #include "U_Datamodule_Library.h"
 #include "U_GeraEtiquetaProducao.h"
+#include "VirtualPrinter.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDeadlineTimer>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSettings>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTextStream>
-#include <QThread>
-#include <algorithm>
 #include <vector>
 
 namespace {
-
-struct Figures
-{
-    double perSecond;
-    double medianMs;
-    double p99Ms;
-};
 
 // Starts one request and turns the event loop until the worker has gone.
 void executaPedido(const TEtiqueta &etiqueta)
@@ -42,23 +31,6 @@ void executaPedido(const TEtiqueta &etiqueta)
     TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(etiqueta, false);
     QObject::connect(worker, &QObject::destroyed, &loop, &QEventLoop::quit);
     loop.exec();
-}
-
-template<typename F>
-Figures mede(int rodadas, F f)
-{
-    std::vector<double> ms;
-    QElapsedTimer total;
-    total.start();
-    for (int i = 0; i < rodadas; ++i) {
-        QElapsedTimer t;
-        t.start();
-        f(i);
-        ms.push_back(t.nsecsElapsed() / 1e6);
-    }
-    const double segundos = total.nsecsElapsed() / 1e9;
-    std::sort(ms.begin(), ms.end());
-    return {rodadas / segundos, ms[ms.size() / 2], ms[std::min(ms.size() - 1, size_t(ms.size() * 0.99))]};
 }
 
 void imprime(QTextStream &out, const QString &oque, const Figures &f)
@@ -86,18 +58,17 @@ int main(int argc, char **argv)
     parser.process(app);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    Impressora impressora;
-    const quint16 portaTcp = impressora.inicia();
-    if (portaTcp == 0) {
+    VirtualPrinter impressora;
+    if (!impressora.start()) {
         out << "bench_worker: the virtual printer did not start" << Qt::endl;
         return 1;
     }
-    configuraPortas(dir, portaTcp);
+    configuraPortas(dir, impressora.tcpPort());
     TGeraEtiquetaTesteira::setApresentador([&](const QString &texto, int, bool) { out << "message: " << texto << Qt::endl; });
     const QString address = parser.value(QStringLiteral("db"));
     try {
         const auto a = PlantConnection::parse(address);
-        QSqlDatabase db = PlantConnection::open(address, QStringLiteral("bench"), a.engine == QLatin1String("sqlite") ? QStringLiteral("demo") : QString());
+        QSqlDatabase db = openBenchPlant(address);
         TDataModule_Library dm;
         dm.Database1->attach(db);
         const std::vector<double> lotes = amostraLotes(db);
@@ -109,7 +80,7 @@ int main(int argc, char **argv)
         for (const int etiquetas : {1, 10}) {
             for (const QString &porta : {QStringLiteral("LPT9"), QStringLiteral("LPT2")}) {
                 const bool tcp = porta == QLatin1String("LPT2");
-                const Figures f = mede(rodadas, [&](int i) {
+                const Figures f = measure(rodadas, [&](int i) {
                     TEtiqueta e;
                     e.imprimeTesteira = true;
                     e.qtdEtiquetas = etiquetas;
@@ -122,7 +93,8 @@ int main(int argc, char **argv)
                     executaPedido(e);
                     if (tcp) {
                         jobs += etiquetas;
-                        impressora.aguardaJob(jobs);
+                        // A job is at the printer once its file is kept.
+                        impressora.waitKept(jobs, QStringLiteral("zpl"), 30000, VirtualPrinter::Waiting::Polling);
                     }
                 });
                 imprime(out, QStringLiteral("%1 label(s) per request, %2").arg(etiquetas).arg(tcp ? "virtual printer (TCP)" : "file port"), f);

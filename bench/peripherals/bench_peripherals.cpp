@@ -1,13 +1,13 @@
 // How fast the scale parser, the packet framer and the scale device go on one core. Prints figures; asserts nothing.
 //   bench_peripherals [seconds per figure, default 1]
 
+#include "BenchFigures.h"
 #include "NumberFormat.h"
 #include "PacketFramer.h"
 #include "ScaleDevice.h"
 #include "U_RotinaBalanca.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QTextStream>
 #include <cstdio>
 
@@ -20,15 +20,8 @@ double g_seconds = 1.0;
 template<typename F>
 double rate(qint64 itemsPerRound, F body)
 {
-    body(); // warm-up
-    QElapsedTimer t;
-    t.start();
-    qint64 items = 0;
-    while (t.nsecsElapsed() < qint64(g_seconds * 1e9)) {
-        body();
-        items += itemsPerRound;
-    }
-    return double(items) / (double(t.nsecsElapsed()) / 1e9);
+    const Run r = runFor(g_seconds, body);
+    return double(r.calls * itemsPerRound) / (r.ms / 1e3);
 }
 
 void parser(const char *name, TBalanca &b, const QStringList &strings)

@@ -5,7 +5,7 @@
 // asserts nothing. Adds the fresh carcasses it confirms to the plant (the demo's labels run out).
 //   bench_confirmation ADDRESS [--pieces N (300)] [--stations S (8 on PostgreSQL, 1 on SQLite)]
 //                      [--per-station M (60)] [--views V (200)]
-#include "Figura.h"
+#include "BenchFigures.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -91,27 +91,27 @@ void relataRecusas(const Resultado &r)
         out << "  " << r.recusadas << " pieces refused, e.g. " << r.recusas.first() << "\n";
 }
 
-Figura sozinha(const QString &endereco, const QStringList &pecas, int vistas)
+Figures sozinha(const QString &endereco, const QStringList &pecas, int vistas)
 {
     auto p = inicia(QStringList{endereco, QStringLiteral("--bench"), QStringLiteral("--views"), QString::number(vistas)} + pecas);
     p->waitForFinished(-1);
     Resultado r;
     le(*p, r);
     out << "one station, " << pecas.size() << " pieces:\n";
-    figura(out, QStringLiteral("  confirmation F5 -> committed"), r.confirmacoes);
-    figura(out, QStringLiteral("  confirmation F5 -> return (grid refreshed)"), r.inteiras);
-    figura(out, QStringLiteral("  processor time of the station in it"), r.cpu);
+    printFigures(out, QStringLiteral("  confirmation F5 -> committed"), r.confirmacoes);
+    printFigures(out, QStringLiteral("  confirmation F5 -> return (grid refreshed)"), r.inteiras);
+    printFigures(out, QStringLiteral("  processor time of the station in it"), r.cpu);
     relataRecusas(r);
     for (const QString &v : {QStringLiteral("grid today"), QStringLiteral("grid yesterday"), QStringLiteral("list today"),
                              QStringLiteral("list yesterday")})
-        figura(out, QStringLiteral("  ") + (v.startsWith(QLatin1String("grid")) ? QStringLiteral("Atualiza_Grids ") : QStringLiteral("B_LocalizaClick "))
-                        + v.section(QLatin1Char(' '), 1),
-               r.vistas.value(v));
-    return calculaFigura(r.confirmacoes);
+        printFigures(out, QStringLiteral("  ") + (v.startsWith(QLatin1String("grid")) ? QStringLiteral("Atualiza_Grids ") : QStringLiteral("B_LocalizaClick "))
+                              + v.section(QLatin1Char(' '), 1),
+                     r.vistas.value(v));
+    return figures(r.confirmacoes);
 }
 
 // Several stations released together once all are up, each confirming its own pieces.
-void juntas(const QString &endereco, const QStringList &pecas, int estacoes, int porEstacao, const Figura &sozinha)
+void juntas(const QString &endereco, const QStringList &pecas, int estacoes, int porEstacao, const Figures &sozinha)
 {
     std::vector<std::unique_ptr<QProcess>> filhos;
     for (int k = 0; k < estacoes; ++k)
@@ -134,18 +134,18 @@ void juntas(const QString &endereco, const QStringList &pecas, int estacoes, int
         filhos[k]->waitForFinished(-1);
         Resultado r;
         le(*filhos[k], r);
-        const Figura f = calculaFigura(r.confirmacoes);
-        figura(out, QStringLiteral("  station %1 F5 -> committed").arg(k + 1), r.confirmacoes);
-        if (sozinha.mediana > 0)
-            out << QStringLiteral("    median / one station's median = %1\n").arg(f.mediana / sozinha.mediana, 0, 'f', 2);
+        const Figures f = figures(r.confirmacoes);
+        printFigures(out, QStringLiteral("  station %1 F5 -> committed").arg(k + 1), r.confirmacoes);
+        if (sozinha.medianMs > 0)
+            out << QStringLiteral("    median / one station's median = %1\n").arg(f.medianMs / sozinha.medianMs, 0, 'f', 2);
         relataRecusas(r);
         todas.confirmacoes += r.confirmacoes;
         todas.inteiras += r.inteiras;
         todas.cpu += r.cpu;
     }
-    figura(out, QStringLiteral("  all stations F5 -> committed"), todas.confirmacoes);
-    figura(out, QStringLiteral("  all stations F5 -> return"), todas.inteiras);
-    figura(out, QStringLiteral("  processor time of a station in it"), todas.cpu);
+    printFigures(out, QStringLiteral("  all stations F5 -> committed"), todas.confirmacoes);
+    printFigures(out, QStringLiteral("  all stations F5 -> return"), todas.inteiras);
+    printFigures(out, QStringLiteral("  processor time of a station in it"), todas.cpu);
 }
 
 } // namespace
@@ -175,7 +175,7 @@ int main(int argc, char **argv)
         out << "could not add the fresh carcasses\n";
         return 1;
     }
-    const Figura uma = sozinha(endereco, novas.mid(0, pecas), parser.value(QStringLiteral("views")).toInt());
+    const Figures uma = sozinha(endereco, novas.mid(0, pecas), parser.value(QStringLiteral("views")).toInt());
     if (estacoes > 1)
         juntas(endereco, novas.mid(pecas), estacoes, porEstacao, uma);
     return 0;

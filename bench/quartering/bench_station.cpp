@@ -5,12 +5,13 @@
 //   bench_station sqlite:FOLDER --look PORT [label]   shows the station maximised on a scale listening at
 //       PORT (the scale simulator), opens the weighing, reads the label and stays up for a screenshot
 
+#include "BenchFigures.h"
 #include "DBLookupComboBox.h"
-#include "Figura.h"
 #include "DateEdit.h"
 #include "ModalRunner.h"
 #include "PlantConnection.h"
 #include "Quarteio.h"
+#include "ScaleFrame.h"
 #include "U_Datamodule_Library.h"
 #include "U_Quarteio.h"
 #include "U_QuarteioDetalhe.h"
@@ -30,15 +31,11 @@ namespace {
 
 QTextStream out(stdout);
 
-QByteArray quadro(double kg, bool estavel)
-{
-    const QByteArray peso = QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0');
-    return QByteArray("\x02") + (estavel ? "S" : "M") + peso + "\x03";
-}
+constexpr auto quadro = scaleFrame;
 
 void figura(const QString &nome, const QList<double> &ms)
 {
-    ::figura(out, nome, ms);
+    printFigures(out, nome, ms);
 }
 
 // Runs the event loop until the condition holds; false after the time limit.

@@ -7,6 +7,7 @@
 #include "ModalRecorder.h"
 #include "NumEdit.h"
 #include "Query.h"
+#include "ScaleFrame.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
 #include "U_GeraEtiquetaProducao.h"
@@ -51,12 +52,8 @@ public:
     std::function<void()> duranteDialogo;
 };
 
-// One scale frame of the demo's layout: STX, stability, six digits of grams, ETX.
-inline QByteArray quadroBalanca(double kg, bool estavel)
-{
-    const QByteArray peso = QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0');
-    return QByteArray("\x02") + (estavel ? "S" : "M") + peso + "\x03";
-}
+// One scale frame of the demo's layout (ScaleFrame.h).
+constexpr auto quadroBalanca = scaleFrame;
 
 class Bancada
 {

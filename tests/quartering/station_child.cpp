@@ -24,6 +24,7 @@
 #include "DateEdit.h"
 #include "ModalRecorder.h"
 #include "PlantConnection.h"
+#include "ScaleFrame.h"
 #include "U_Datamodule_Library.h"
 #include "U_Quarteio.h"
 #include "U_QuarteioDetalhe.h"
@@ -237,11 +238,7 @@ double tempoDeCpu()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
-QByteArray quadroBalanca(double kg, bool estavel)
-{
-    const QByteArray peso = QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0');
-    return QByteArray("\x02") + (estavel ? "S" : "M") + peso + "\x03";
-}
+constexpr auto quadroBalanca = scaleFrame;
 
 class Estacao
 {

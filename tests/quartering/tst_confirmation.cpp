@@ -7,6 +7,7 @@
 #include "ExceptionHook.h"
 #include "FormatFloat.h"
 #include "Panel.h"
+#include "PseudoTerminal.h"
 #include "ScaleDevice.h"
 
 #include <QLabel>
@@ -18,10 +19,7 @@
 #include <QSqlQuery>
 #include <QThread>
 
-#include <fcntl.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
-#include <unistd.h>
 
 
 namespace {
@@ -714,14 +712,12 @@ private slots:
     // is asked for: the next weight read is one the scale sends afterwards.
     void scaleInputDroppedBeforeTheLabel()
     {
-        const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(mestre >= 0);
-        const auto fecha = qScopeGuard([mestre] { ::close(mestre); });
-        QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
+        PseudoTerminal balanca(PseudoTerminal::Plain);
+        QVERIFY(balanca.isOpen());
         {
             // The plant names the port COM7; this machine's settings map it to the pseudo-terminal.
             QSettings ini(qEnvironmentVariable("QUARTEIO_SETTINGS"), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("devices/COM7"), QString::fromLocal8Bit(ptsname(mestre)));
+            ini.setValue(QStringLiteral("devices/COM7"), balanca.slavePath());
         }
         b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
         b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET porta = 'COM7'"));
@@ -733,10 +729,7 @@ private slots:
             int n = 0;
             return ::ioctl(porta, FIONREAD, &n) == 0 ? n : -1;
         };
-        auto envia = [mestre](double kg) {
-            const QByteArray f = quadroBalanca(kg, true);
-            return ::write(mestre, f.constData(), size_t(f.size())) == f.size();
-        };
+        auto envia = [&balanca](double kg) { return balanca.writeAll(quadroBalanca(kg, true)); };
         st->btnAbrirPesagem->click();
         st->ComDataPacketLeitorPacket(kPeca);
         for (double kg : {0.0, 0.0, 58.4, 58.4}) {

@@ -3,6 +3,7 @@
 // committed, the reader handed over to the dialog and back, and a reversed piece weighed again.
 #include "Bancada.h"
 
+#include "PseudoTerminal.h"
 #include "Query.h"
 #include "ReaderDevice.h"
 #include "ServicoParametros.h"
@@ -17,10 +18,6 @@
 #include <QSerialPort>
 #include <QSqlQuery>
 
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
-
 namespace {
 
 const QString kPeca = QStringLiteral("R0000000000101A1"); // proposes 3001
@@ -32,27 +29,6 @@ const QString kSucesso = QStringLiteral("Estorno de Etiqueta realizado com suces
 const QString kInexistente = QStringLiteral("Número de Etiqueta inexistente ou já expedida!");
 const QString kLimite5 = QStringLiteral("ATENÇÃO: Não foi possível estornar a útlima etiqueta produzida.") + CR
                          + QStringLiteral("A mesma ultrapassou o limite de 5 segundos parametrizados. Data Produção Etiqueta: ");
-
-// A pseudo-terminal whose slave side stands for the serial reader.
-struct Pty
-{
-    int mestre = -1;
-    Pty()
-    {
-        mestre = posix_openpt(O_RDWR | O_NOCTTY);
-        if (mestre >= 0 && (grantpt(mestre) != 0 || unlockpt(mestre) != 0)) {
-            ::close(mestre);
-            mestre = -1;
-        }
-    }
-    ~Pty()
-    {
-        if (mestre >= 0)
-            ::close(mestre);
-    }
-    QString escravo() const { return QString::fromLocal8Bit(ptsname(mestre)); }
-    bool escreve(const QByteArray &b) const { return mestre >= 0 && ::write(mestre, b.constData(), size_t(b.size())) == b.size(); }
-};
 
 } // namespace
 
@@ -530,11 +506,11 @@ private slots:
     void readerHandedOverAndBack()
     {
         QFETCH(bool, presente);
-        Pty pty;
-        QVERIFY(pty.mestre >= 0);
+        PseudoTerminal pty(PseudoTerminal::Plain);
+        QVERIFY(pty.isOpen());
         {
             QSettings ini(QString::fromLocal8Bit(qgetenv("QUARTEIO_SETTINGS")), QSettings::IniFormat);
-            ini.setValue(QStringLiteral("devices/COM8"), presente ? pty.escravo() : b.pasta.filePath(QStringLiteral("sem-leitor")));
+            ini.setValue(QStringLiteral("devices/COM8"), presente ? pty.slavePath() : b.pasta.filePath(QStringLiteral("sem-leitor")));
         }
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
                             "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
@@ -556,7 +532,7 @@ private slots:
             QVERIFY(e->edtEtiqueta->isReadOnly());
             QCOMPARE(e->lblSerie->text(), numero);
             if (presente) {
-                QVERIFY(pty.escreve("12345#"));
+                QVERIFY(pty.writeAll("12345#"));
                 QTRY_COMPARE(e->CodBarra, QStringLiteral("12345"));
                 QCOMPARE(e->edtEtiqueta->text(), QStringLiteral("12345"));
                 // A read code selects nothing in reader mode: the last weighing stays.
@@ -573,7 +549,7 @@ private slots:
             QCOMPARE(msg.shown.last().caption, QStringLiteral(".:: Advertência ::."));
         QVERIFY(vivo(id));
         if (presente) {
-            QVERIFY(pty.escreve("P0000003001#"));
+            QVERIFY(pty.writeAll("P0000003001#"));
             QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("3001"));
         }
     }

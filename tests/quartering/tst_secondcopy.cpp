@@ -7,6 +7,7 @@
 #include "C_PesquisaGlobal5.h"
 #include "ExceptionHook.h"
 #include "MediaPlayer.h"
+#include "PseudoTerminal.h"
 #include "ReaderDevice.h"
 #include "SessaoPesagem.h"
 #include "U_ImpressaoEtiquetasMensagem.h"
@@ -16,10 +17,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSerialPort>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 namespace {
 
@@ -41,27 +38,6 @@ public:
                 s.text = m->Label1->caption();
         });
     }
-};
-
-// A pseudo-terminal pair standing in for the serial reader.
-struct Pty
-{
-    int mestre = -1;
-    Pty()
-    {
-        mestre = posix_openpt(O_RDWR | O_NOCTTY);
-        if (mestre >= 0 && (grantpt(mestre) != 0 || unlockpt(mestre) != 0)) {
-            ::close(mestre);
-            mestre = -1;
-        }
-    }
-    ~Pty()
-    {
-        if (mestre >= 0)
-            ::close(mestre);
-    }
-    QString escravo() const { return QString::fromLocal8Bit(ptsname(mestre)); }
-    bool escreve(const QByteArray &b) const { return mestre >= 0 && ::write(mestre, b.constData(), size_t(b.size())) == b.size(); }
 };
 
 } // namespace
@@ -557,9 +533,9 @@ private slots:
     void readsLabelsOnItsOwnPort()
     {
         QFETCH(bool, presente);
-        Pty pty;
-        QVERIFY(pty.mestre >= 0);
-        mapeia(QStringLiteral("COM8"), presente ? pty.escravo() : b.pasta.filePath(QStringLiteral("sem-leitor")));
+        PseudoTerminal pty(PseudoTerminal::Plain);
+        QVERIFY(pty.isOpen());
+        mapeia(QStringLiteral("COM8"), presente ? pty.slavePath() : b.pasta.filePath(QStringLiteral("sem-leitor")));
         b.plant->exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
                                      "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
         Avisos avisos;
@@ -588,7 +564,7 @@ private slots:
                     return;
                 }
                 // The dialog's codes end with CR LF, whatever ends the station's.
-                QVERIFY(pty.escreve(caixa.toLatin1() + "\r\n"));
+                QVERIFY(pty.writeAll(caixa.toLatin1() + "\r\n"));
                 QTRY_COMPARE(d->Edit1->text(), caixa);
                 QCOMPARE(d->Label10->text(), caixa);
                 QVERIFY(d->SpeedButton2->isEnabled());
@@ -608,7 +584,7 @@ private slots:
         // The station has its reader back.
         QCOMPARE(st->dispositivoLeitor->aberta(), presente);
         if (presente) {
-            QVERIFY(pty.escreve("P0000012345#"));
+            QVERIFY(pty.writeAll("P0000012345#"));
             QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         }
     }

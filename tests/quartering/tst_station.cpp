@@ -9,9 +9,11 @@
 #include "ModalRecorder.h"
 #include "NumEdit.h"
 #include "Panel.h"
+#include "PseudoTerminal.h"
 #include "Query.h"
 #include "ReaderDevice.h"
 #include "ScaleDevice.h"
+#include "ScaleFrame.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
 #include "U_Mensagem.h"
@@ -37,10 +39,7 @@
 #include <QToolButton>
 #include <QtTest>
 
-#include <fcntl.h>
 #include <limits>
-#include <stdlib.h>
-#include <unistd.h>
 
 
 namespace {
@@ -62,11 +61,7 @@ public:
     }
 };
 
-QByteArray quadro(double kg, bool estavel)
-{
-    const QByteArray peso = QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0');
-    return QByteArray("\x02") + (estavel ? "S" : "M") + peso + "\x03";
-}
+constexpr auto quadro = scaleFrame;
 
 const QString CR = QString(QChar(13));
 
@@ -461,24 +456,22 @@ private slots:
     // Closing the station closes its scale connection and reader port and keeps the printer port chosen.
     void closingClosesThePortsAndKeepsThePrinterPort()
     {
-        const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(mestre >= 0);
-        QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
+        PseudoTerminal leitor(PseudoTerminal::Plain);
+        QVERIFY(leitor.isOpen());
         QTemporaryDir pasta;
         const QString ini = pasta.filePath(QStringLiteral("quarteio.ini"));
         {
             QFile f(ini);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("[devices]\nCOM8 = %1\n").arg(QString::fromLocal8Bit(ptsname(mestre))).toUtf8());
+            f.write(QStringLiteral("[devices]\nCOM8 = %1\n").arg(leitor.slavePath()).toUtf8());
         }
         QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
         qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
         const QString antes = QDir::currentPath();
         QDir::setCurrent(pasta.path()); // where the station keeps its printer port
-        const auto restaura = qScopeGuard([mestre, antes] {
+        const auto restaura = qScopeGuard([antes] {
             qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
             QDir::setCurrent(antes);
-            ::close(mestre);
         });
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
                             "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
@@ -684,10 +677,9 @@ private slots:
 
     void scaleOverAPseudoTerminal()
     {
-        const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(mestre >= 0);
-        QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
-        const QString escravo = QString::fromLocal8Bit(ptsname(mestre));
+        PseudoTerminal balanca(PseudoTerminal::Plain);
+        QVERIFY(balanca.isOpen());
+        const QString escravo = balanca.slavePath();
         // The plant names the port COM7; this machine's settings map it to the pseudo-terminal.
         QTemporaryDir pasta;
         const QString ini = pasta.filePath(QStringLiteral("quarteio.ini"));
@@ -709,15 +701,14 @@ private slots:
         QVERIFY(st->sessao()->Pesando);
         // Noise and a frame cut in two: the framer hands over whole frames only.
         const QByteArray dados = QByteArray("xx") + quadro(55.2, true) + quadro(55.2, true).left(4);
-        QCOMPARE(::write(mestre, dados.constData(), size_t(dados.size())), ssize_t(dados.size()));
+        QCOMPARE(balanca.write(dados), qint64(dados.size()));
         const QByteArray resto = quadro(55.2, true).mid(4) + quadro(55.2, true);
         QTest::qWait(50);
-        QCOMPARE(::write(mestre, resto.constData(), size_t(resto.size())), ssize_t(resto.size()));
+        QCOMPARE(balanca.write(resto), qint64(resto.size()));
         QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
         st->close();
         m_st.reset();
-        ::close(mestre);
     }
 
     // --- Reader ---------------------------------------------------------------------------------
@@ -755,22 +746,18 @@ private slots:
 
     void serialReaderOverAPseudoTerminal()
     {
-        const int mestre = posix_openpt(O_RDWR | O_NOCTTY);
-        QVERIFY(mestre >= 0);
-        QVERIFY(grantpt(mestre) == 0 && unlockpt(mestre) == 0);
+        PseudoTerminal leitor(PseudoTerminal::Plain);
+        QVERIFY(leitor.isOpen());
         QTemporaryDir pasta;
         const QString ini = pasta.filePath(QStringLiteral("quarteio.ini"));
         {
             QFile f(ini);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(QStringLiteral("[devices]\nCOM8 = %1\n").arg(QString::fromLocal8Bit(ptsname(mestre))).toUtf8());
+            f.write(QStringLiteral("[devices]\nCOM8 = %1\n").arg(leitor.slavePath()).toUtf8());
         }
         QFile::setPermissions(ini, QFileDevice::ReadOwner | QFileDevice::WriteOwner); // used only while its owner's alone
         qputenv("QUARTEIO_SETTINGS", ini.toLocal8Bit());
-        const auto restaura = qScopeGuard([mestre] {
-            qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini"));
-            ::close(mestre);
-        });
+        const auto restaura = qScopeGuard([] { qputenv("QUARTEIO_SETTINGS", QByteArray("/nonexistent/quarteio.ini")); });
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
                             "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
         ModalRecorder modal(QDialog::Accepted);
@@ -780,7 +767,7 @@ private slots:
         QVERIFY(st->dispositivoLeitor->aberta());
         st->btnAbrirPesagem->click();
 
-        auto le = [&](const QByteArray &codigo) { return ::write(mestre, codigo.constData(), size_t(codigo.size())) == codigo.size(); };
+        auto le = [&](const QByteArray &codigo) { return leitor.writeAll(codigo); };
         QVERIFY(le("P0000012345#"));
         QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         QVERIFY(le("R0000000000101A3#"));

@@ -4,8 +4,10 @@
 #include "ExceptionHook.h"
 #include "ModalRecorder.h"
 #include "NumEdit.h"
+#include "PseudoTerminal.h"
 #include "ReaderDevice.h"
 #include "ScaleDevice.h"
+#include "ScaleFrame.h"
 #include "TestPlant.h"
 #include "U_Datamodule_Library.h"
 #include "U_Quarteio.h"
@@ -21,10 +23,6 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest>
-
-#include <fcntl.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 
 namespace {
@@ -45,32 +43,10 @@ protected:
     }
 };
 
-QByteArray quadro(double kg, bool estavel)
-{
-    const QByteArray peso = QByteArray::number(qRound(kg * 1000)).rightJustified(6, '0');
-    return QByteArray("\x02") + (estavel ? "S" : "M") + peso + "\x03";
-}
+constexpr auto quadro = scaleFrame;
 
-// A pseudo-terminal pair whose master the test holds and can close, as a scale unplugged.
-struct Pty
-{
-    int mestre = -1;
-    Pty()
-    {
-        mestre = posix_openpt(O_RDWR | O_NOCTTY);
-        if (mestre >= 0 && (grantpt(mestre) != 0 || unlockpt(mestre) != 0))
-            fecha();
-    }
-    ~Pty() { fecha(); }
-    QString escravo() const { return QString::fromLocal8Bit(ptsname(mestre)); }
-    bool escreve(const QByteArray &b) const { return mestre >= 0 && ::write(mestre, b.constData(), size_t(b.size())) == b.size(); }
-    void fecha()
-    {
-        if (mestre >= 0)
-            ::close(mestre);
-        mestre = -1;
-    }
-};
+// A pseudo-terminal whose master the test holds and can close (destroy), as a scale unplugged.
+std::unique_ptr<PseudoTerminal> novoPty() { return std::make_unique<PseudoTerminal>(PseudoTerminal::Plain); }
 
 } // namespace
 
@@ -195,16 +171,16 @@ private slots:
         QFETCH(QString, como);
         abrePlanta();
         const bool serial = como.startsWith(QLatin1String("pseudo"));
-        auto pty = std::make_unique<Pty>();
+        auto pty = novoPty();
         if (serial) {
-            QVERIFY(pty->mestre >= 0);
-            mapeia(QStringLiteral("COM7"), pty->escravo());
+            QVERIFY(pty->isOpen());
+            mapeia(QStringLiteral("COM7"), pty->slavePath());
             exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca_item SET comunicacao = 'S', porta = 'COM7'"));
         }
         ModalRecorder modal(QDialog::Accepted);
         TF_QuarteioDetalhe *st = abreEstacao();
         QVERIFY(st->sessao()->Pesando);
-        auto pesa = [&](const QByteArray &f) { return serial ? (pty->escreve(f) && (QTest::qWait(60), true)) : envia(f); };
+        auto pesa = [&](const QByteArray &f) { return serial ? (pty->writeAll(f) && (QTest::qWait(60), true)) : envia(f); };
         QVERIFY(pesa(quadro(55.2, true)));
         QTRY_VERIFY(st->btnConfirma->isEnabled());
         QVERIFY(st->LedConfirma->ligado());
@@ -215,7 +191,7 @@ private slots:
         else if (como == QLatin1String("tcp fechada"))
             m_balanca->disconnectFromHost();
         else if (serial) {
-            QVERIFY(pty->escreve(quadro(55.2, true).left(4))); // mid-stream
+            QVERIFY(pty->writeAll(quadro(55.2, true).left(4))); // mid-stream
             pty.reset();
         }
         // "tcp calada": the scale just stops sending.
@@ -233,9 +209,9 @@ private slots:
 
         // Back, with the piece still on the scale: shown, but not ready until the scale is emptied.
         if (serial) {
-            pty = std::make_unique<Pty>();
-            mapeia(QStringLiteral("COM7"), pty->escravo());
-            QTRY_VERIFY_WITH_TIMEOUT((pty->escreve(quadro(55.2, true)), st->txtPesoBruto->text() == QLatin1String("55.200")), 10000);
+            pty = novoPty();
+            mapeia(QStringLiteral("COM7"), pty->slavePath());
+            QTRY_VERIFY_WITH_TIMEOUT((pty->writeAll(quadro(55.2, true)), st->txtPesoBruto->text() == QLatin1String("55.200")), 10000);
         } else {
             // The newest of the station's connection attempts is the live one.
             auto conexaoMaisNova = [&] {
@@ -267,9 +243,9 @@ private slots:
     void lostReaderComesBack()
     {
         abrePlanta();
-        auto pty = std::make_unique<Pty>();
-        QVERIFY(pty->mestre >= 0);
-        mapeia(QStringLiteral("COM8"), pty->escravo());
+        auto pty = novoPty();
+        QVERIFY(pty->isOpen());
+        mapeia(QStringLiteral("COM8"), pty->slavePath());
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
                             "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
         ModalRecorder modal(QDialog::Accepted);
@@ -288,11 +264,11 @@ private slots:
         QTest::qWait(400);
         QCOMPARE(avisos.vezes, 1);
 
-        pty = std::make_unique<Pty>();
-        mapeia(QStringLiteral("COM8"), pty->escravo());
+        pty = novoPty();
+        mapeia(QStringLiteral("COM8"), pty->slavePath());
         QTRY_VERIFY_WITH_TIMEOUT(!st->msgLeitorPerdido->isVisible(), 5000);
         QVERIFY(st->dispositivoLeitor->aberta());
-        QVERIFY(pty->escreve("P0000012345#"));
+        QVERIFY(pty->writeAll("P0000012345#"));
         QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         QCOMPARE(avisos.vezes, 1);
         QCOMPARE(modal.texts(), QStringList());
@@ -314,9 +290,9 @@ private slots:
     {
         QFETCH(bool, presente);
         abrePlanta();
-        Pty pty;
-        QVERIFY(pty.mestre >= 0);
-        mapeia(QStringLiteral("COM8"), presente ? pty.escravo() : m_pasta.filePath(QStringLiteral("sem-leitor")));
+        PseudoTerminal pty(PseudoTerminal::Plain);
+        QVERIFY(pty.isOpen());
+        mapeia(QStringLiteral("COM8"), presente ? pty.slavePath() : m_pasta.filePath(QStringLiteral("sem-leitor")));
         exec(QStringLiteral("UPDATE kelda_pcp.parametro_balanca SET tipo_leitor = 'S', porta_leitor = 'COM8', "
                             "string_inicio_leitor = NULL, string_fim_leitor = '#'"));
         const QStringList aviso = presente ? QStringList()
@@ -338,7 +314,7 @@ private slots:
         QCOMPARE(st->dispositivoLeitor->aberta(), presente);
         QCOMPARE(modal.texts(), aviso + aviso);
         if (presente) {
-            QVERIFY(pty.escreve("P0000012345#"));
+            QVERIFY(pty.writeAll("P0000012345#"));
             QTRY_COMPARE(st->edtProduto->text(), QStringLiteral("12345"));
         }
     }

@@ -7,9 +7,9 @@
 #include <termios.h>
 #include <unistd.h>
 
-PseudoTerminal::PseudoTerminal()
+PseudoTerminal::PseudoTerminal(Options options)
 {
-    const int fd = posix_openpt(O_RDWR | O_NOCTTY | O_NONBLOCK);
+    const int fd = posix_openpt(O_RDWR | O_NOCTTY | (options.testFlag(NonBlocking) ? O_NONBLOCK : 0));
     if (fd < 0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return;
@@ -28,7 +28,7 @@ PseudoTerminal::PseudoTerminal()
     // Raw from the start: no echo of what we send back to us, no line editing, until a reader
     // opens the device and sets its own line.
     termios tio{};
-    if (tcgetattr(fd, &tio) == 0) {
+    if (options.testFlag(Raw) && tcgetattr(fd, &tio) == 0) {
         cfmakeraw(&tio);
         tcsetattr(fd, TCSANOW, &tio);
     }

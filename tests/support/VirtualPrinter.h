@@ -9,9 +9,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
-// quarteio-printer run headless as the tests' printer, in its own jobs folder: what a route sent is
-// read back from the job files, byte for byte.
+// quarteio-printer run headless as the tests' and the benchmarks' printer, in its own jobs folder: what a
+// route sent is read back from the job files, byte for byte.
 class VirtualPrinter
 {
 public:
@@ -57,14 +58,31 @@ public:
         return QDir(m_jobs.path()).filePath(QStringLiteral("job-%1.%2").arg(job, 4, 10, QLatin1Char('0')).arg(extension));
     }
 
-    // The bytes of job N once the printer has kept it; a null array when it never came.
-    QByteArray waitJob(int job, const QString &extension = QStringLiteral("zpl"), int timeoutMs = 20000) const
+    // How a caller waits for a job: a test turns the event loop meanwhile (the module's work goes on); a
+    // benchmark that times the job looks every 0.2 ms without it, so that a figure is not rounded up to
+    // the loop's turns.
+    enum class Waiting { TurningEvents, Polling };
+
+    // Whether the printer has kept job N within the time.
+    bool waitKept(int job, const QString &extension = QStringLiteral("zpl"), int timeoutMs = 20000,
+                  Waiting waiting = Waiting::TurningEvents) const
     {
         const QString path = jobPath(job, extension);
         QDeadlineTimer deadline(timeoutMs);
-        while (!QFile::exists(path) && !deadline.hasExpired())
-            QTest::qWait(20);
-        QFile f(path);
+        while (!QFile::exists(path) && !deadline.hasExpired()) {
+            if (waiting == Waiting::Polling)
+                QThread::usleep(200);
+            else
+                QTest::qWait(20);
+        }
+        return QFile::exists(path);
+    }
+
+    // The bytes of job N once the printer has kept it; a null array when it never came.
+    QByteArray waitJob(int job, const QString &extension = QStringLiteral("zpl"), int timeoutMs = 20000) const
+    {
+        waitKept(job, extension, timeoutMs);
+        QFile f(jobPath(job, extension));
         if (!f.open(QIODevice::ReadOnly))
             return {};
         return f.readAll();
@@ -73,11 +91,8 @@ public:
     // The printer's drawing of the first label of job N; a null image when none came.
     QImage waitPreview(int job, int timeoutMs = 20000) const
     {
-        const QString path = jobPath(job, QStringLiteral("png"));
-        QDeadlineTimer deadline(timeoutMs);
-        while (!QFile::exists(path) && !deadline.hasExpired())
-            QTest::qWait(20);
-        return QImage(path);
+        waitKept(job, QStringLiteral("png"), timeoutMs);
+        return QImage(jobPath(job, QStringLiteral("png")));
     }
 
     // The smallest rectangle holding every dark pixel of a drawing; null when it is blank.
