@@ -120,7 +120,7 @@ void resultOfQuery(sqlite3_context *ctx, const char *sql, int argc, sqlite3_valu
     sqlite3_result_error(ctx, st.error(), -1);
 }
 
-// Runs an UPDATE or DELETE with the function's arguments bound in order; the result is the rows touched.
+// Runs an INSERT, UPDATE or DELETE with the function's arguments bound in order; the result is the rows touched.
 void resultOfChange(sqlite3_context *ctx, const char *sql, int argc, sqlite3_value **argv)
 {
     Statement st(dbOf(ctx), sql);
@@ -401,21 +401,14 @@ void fnPesoBrutoProduto(sqlite3_context *ctx, int argc, sqlite3_value **argv)
 {
     if (argc < 2 || argc > 4)
         return sqlite3_result_error(ctx, "peso_bruto_produto takes 2 to 4 arguments", -1);
-    Statement st(dbOf(ctx), "SELECT round(?2 + coalesce(p.embalagem_individual, 0) * coalesce(?3, 1)"
-                            " + (coalesce(p.embalagem_coletiva, 0) + coalesce(e.peso, 0)) * coalesce(?4, 1), 3)"
-                            " FROM kelda_ven.produto p"
-                            " LEFT JOIN kelda_ven.embalagem e ON e.id_embalagem = p.id_embalagem"
-                            " WHERE p.sequencial_produto = ?1");
-    if (!st.prepared())
-        return sqlite3_result_error(ctx, st.error(), -1);
-    for (int i = 0; i < argc; ++i)
-        st.bind(i + 1, argv[i]);
-    const int rc = st.step();
-    if (rc == SQLITE_ROW)
-        return sqlite3_result_value(ctx, st.column(0));
-    if (rc == SQLITE_DONE)
-        return sqlite3_result_null(ctx);
-    sqlite3_result_error(ctx, st.error(), -1);
+    // The counts left out stay unbound, that is Null: one of each.
+    resultOfQuery(ctx,
+                  "SELECT round(?2 + coalesce(p.embalagem_individual, 0) * coalesce(?3, 1)"
+                  " + (coalesce(p.embalagem_coletiva, 0) + coalesce(e.peso, 0)) * coalesce(?4, 1), 3)"
+                  " FROM kelda_ven.produto p"
+                  " LEFT JOIN kelda_ven.embalagem e ON e.id_embalagem = p.id_embalagem"
+                  " WHERE p.sequencial_produto = ?1",
+                  argc, argv);
 }
 
 // ---------------------------------------------------------------------------
@@ -441,26 +434,18 @@ void fnRegistrarInconsistencia(sqlite3_context *ctx, int, sqlite3_value **argv)
 // Records the pending inconsistencies of the session; returns how many.
 void fnGravaInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    Statement st(dbOf(ctx), "INSERT INTO kelda_fis.inconsistencia_contabilizacao_base"
-                            " (sessao, codigo_empresa, data, chave, especie, documento, descricao_erro)"
-                            " SELECT kelda_session_id(), codigo_empresa, data, chave, especie, documento, descricao_erro"
-                            " FROM temp.inconsistencia_contabil_pendente ORDER BY ordem");
-    if (!st.prepared())
-        return sqlite3_result_error(ctx, st.error(), -1);
-    if (st.step() != SQLITE_DONE)
-        return sqlite3_result_error(ctx, st.error(), -1);
-    sqlite3_result_int(ctx, sqlite3_changes(dbOf(ctx)));
+    resultOfChange(ctx,
+                   "INSERT INTO kelda_fis.inconsistencia_contabilizacao_base"
+                   " (sessao, codigo_empresa, data, chave, especie, documento, descricao_erro)"
+                   " SELECT kelda_session_id(), codigo_empresa, data, chave, especie, documento, descricao_erro"
+                   " FROM temp.inconsistencia_contabil_pendente ORDER BY ordem",
+                   0, nullptr);
 }
 
 // Forgets the pending inconsistencies of the session; returns how many.
 void fnZeraInconsistencia(sqlite3_context *ctx, int, sqlite3_value **)
 {
-    Statement st(dbOf(ctx), "DELETE FROM temp.inconsistencia_contabil_pendente");
-    if (!st.prepared())
-        return sqlite3_result_error(ctx, st.error(), -1);
-    if (st.step() != SQLITE_DONE)
-        return sqlite3_result_error(ctx, st.error(), -1);
-    sqlite3_result_int(ctx, sqlite3_changes(dbOf(ctx)));
+    resultOfChange(ctx, "DELETE FROM temp.inconsistencia_contabil_pendente", 0, nullptr);
 }
 
 // ---------------------------------------------------------------------------

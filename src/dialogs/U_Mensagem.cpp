@@ -1,57 +1,27 @@
 #include "U_Mensagem.h"
 
 #include "ExceptionHook.h"
-#include "MediaPlayer.h"
 #include "Panel.h"
-#include "ToolbarStrip.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QHBoxLayout>
-#include <QMenu>
 #include <QScopeGuard>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 TF_Mensagem *F_Mensagem = nullptr;
 
-namespace {
-QToolButton *messageButton(QWidget *parent, const QString &name, const QString &caption)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(name);
-    b->setText(caption);
-    b->setFixedSize(137, 30);
-    b->setFocusPolicy(Qt::NoFocus);
-    b->setAutoRaise(false);
-    // The buttons keep their own size whatever size the panel's message takes.
-    QFont f = b->font();
-    f.setPointSize(10);
-    b->setFont(f);
-    applySpeedButtonStyle(b);
-    return b;
-}
-} // namespace
-
-TF_Mensagem::TF_Mensagem(QWidget *parent) : Form(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+TF_Mensagem::TF_Mensagem(QWidget *parent)
+    : TMensagemGrande(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("F_Mensagem"));
     setFixedSize(760, 222);
 
-    Panel1 = new TPanel(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setLoweredBevel(4);
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    SpeedButton2 = messageButton(Panel1, QStringLiteral("SpeedButton2"), QCoreApplication::translate("U_Mensagem", "&Sim"));
-    SpeedButton1 = messageButton(Panel1, QStringLiteral("SpeedButton1"), QCoreApplication::translate("U_Mensagem", "&Ok <F5>"));
-    SpeedButton3 = messageButton(Panel1, QStringLiteral("SpeedButton3"), QCoreApplication::translate("U_Mensagem", "&Não"));
-    row->addWidget(SpeedButton2);
-    row->addWidget(SpeedButton1);
-    row->addWidget(SpeedButton3);
-    row->addStretch(1);
-    static_cast<QVBoxLayout *>(Panel1->layout())->addLayout(row);
-    PlayerErro = new TMediaPlayer(ArquivoSom(QStringLiteral("Erro.wav")), this);
+    SpeedButton2 = botao(Panel1, QStringLiteral("SpeedButton2"), QCoreApplication::translate("U_Mensagem", "&Sim"), Tamanho::Fixo);
+    SpeedButton1 = botao(Panel1, QStringLiteral("SpeedButton1"), QCoreApplication::translate("U_Mensagem", "&Ok <F5>"), Tamanho::Fixo);
+    SpeedButton3 = botao(Panel1, QStringLiteral("SpeedButton3"), QCoreApplication::translate("U_Mensagem", "&Não"), Tamanho::Fixo);
+    fileira({SpeedButton2, SpeedButton1, SpeedButton3});
 
     pnlMsgLinhas = new TPanel(this);
     pnlMsgLinhas->setObjectName(QStringLiteral("pnlMsgLinhas"));
@@ -67,7 +37,8 @@ TF_Mensagem::TF_Mensagem(QWidget *parent) : Form(parent, Qt::Dialog | Qt::Framel
     linhas.setPointSize(kTamanhoLinhas);
     lblPnlMsg->setFont(linhas);
     pnlMsgLinhas->layout()->addWidget(lblPnlMsg);
-    btnOkMsg = messageButton(pnlMsgLinhas, QStringLiteral("btnOkMsg"), QCoreApplication::translate("U_Mensagem", "&Ok <F5>"));
+    btnOkMsg = botao(pnlMsgLinhas, QStringLiteral("btnOkMsg"), QCoreApplication::translate("U_Mensagem", "&Ok <F5>"),
+                     Tamanho::Fixo);
     auto *okRow = new QHBoxLayout;
     okRow->addStretch(1);
     okRow->addWidget(btnOkMsg);
@@ -75,12 +46,8 @@ TF_Mensagem::TF_Mensagem(QWidget *parent) : Form(parent, Qt::Dialog | Qt::Framel
     static_cast<QVBoxLayout *>(pnlMsgLinhas->layout())->addLayout(okRow);
     pnlMsgLinhas->raise();
 
-    PopupMenu1 = new QMenu(this);
-    PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    No1 = new QAction(QCoreApplication::translate("U_Mensagem", "&Não"), this);
-    No1->setObjectName(QStringLiteral("No1"));
-    No1->setShortcut(QKeySequence(Qt::Key_Escape));
-    addAction(No1); // in the form, not in the menu: Esc is swallowed and the message stays
+    // Esc is swallowed and the message stays.
+    No1 = acaoEsc(QStringLiteral("No1"), QCoreApplication::translate("U_Mensagem", "&Não"));
     auto *f5 = new QAction(this);
     f5->setShortcut(QKeySequence(Qt::Key_F5));
     addAction(f5);
@@ -95,7 +62,7 @@ TF_Mensagem::TF_Mensagem(QWidget *parent) : Form(parent, Qt::Dialog | Qt::Framel
 
 void TF_Mensagem::resizeEvent(QResizeEvent *event)
 {
-    Form::resizeEvent(event);
+    TMensagemGrande::resizeEvent(event);
     Panel1->setGeometry(rect());
     pnlMsgLinhas->setGeometry(rect());
 }
@@ -104,12 +71,7 @@ void TF_Mensagem::FormShow()
 {
     if (!Panel1->caption().trimmed().isEmpty())
         pnlMsgLinhas->hide();
-    SomErro();
-}
-
-void TF_Mensagem::SomErro()
-{
-    ::SomErro(PlayerErro);
+    TMensagemGrande::FormShow();
 }
 
 void TF_Mensagem::SpeedButton1Click()

@@ -36,19 +36,23 @@ void guard(F &&f)
     }
 }
 
-// A slot wrapped by guard(), for connect(). A handler that takes none of the signal's arguments is
-// called without them (a button's clicked(bool) to a plain click handler).
+// A handler called with the signal's arguments when it takes them, else without them (a button's
+// clicked(bool) to a plain click handler). A function of its own: clang 14 does not discard the branch
+// not taken inside a lambda nested in a generic one.
+template<typename F, typename... Args>
+void callWithOrWithout(const F &f, Args &...args)
+{
+    if constexpr (std::is_invocable_v<const F &, Args &...>)
+        f(args...);
+    else
+        f();
+}
+
+// A slot wrapped by guard(), for connect().
 template<typename F>
 auto guarded(F f)
 {
-    return [f](auto &&...args) {
-        guard([&] {
-            if constexpr (std::is_invocable_v<const F &, decltype(args)...>)
-                f(args...);
-            else
-                f();
-        });
-    };
+    return [f](auto &&...args) { guard([&] { callWithOrWithout(f, args...); }); };
 }
 
 } // namespace ExceptionHook
