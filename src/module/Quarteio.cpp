@@ -10,6 +10,7 @@
 #include "SaidaPorta.h"
 #include "U_Datamodule_Library.h"
 #include "U_Erro.h"
+#include "FilaPorta.h"
 #include "U_GeraEtiquetaProducao.h"
 #include "U_Quarteio.h"
 
@@ -177,6 +178,10 @@ void LibExit()
     // Label workers run their statements on the connection and their code is in the library: both
     // must outlive every worker.
     if (!TGeraEtiquetaTesteira::EncerraTrabalhos(kEsperaTrabalhosEtiquetaMs) && TGeraEtiquetaTesteira::emExecucao() > 0)
+        mantemBibliotecaCarregada();
+    // The printer ports' threads after the workers, which hand them their labels; a port thread that
+    // does not end runs the library's code too.
+    if (!EncerraSaidasImpressao(kEsperaTrabalhosEtiquetaMs))
         mantemBibliotecaCarregada();
     // Also after a failed start-up: what it did create goes.
     destroy(F_PesquisaGlobal);

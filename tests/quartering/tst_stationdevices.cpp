@@ -336,9 +336,9 @@ private slots:
     {
         QFETCH(QString, caso);
         abrePlanta();
-        Pty com1, com3;
-        QVERIFY(com1.mestre >= 0 && com3.mestre >= 0);
-        QString mapa = QStringLiteral("[devices]\nCOM1 = %1\nCOM3 = %2\n").arg(com1.escravo(), com3.escravo());
+        PseudoTerminal com1(PseudoTerminal::Plain), com3(PseudoTerminal::Plain);
+        QVERIFY(com1.isOpen() && com3.isOpen());
+        QString mapa = QStringLiteral("[devices]\nCOM1 = %1\nCOM3 = %2\n").arg(com1.slavePath(), com3.slavePath());
         for (int i : {2, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20})
             mapa += QStringLiteral("COM%1 = %2\n").arg(i).arg(m_pasta.filePath(QStringLiteral("sem-porta-%1").arg(i)));
         {
@@ -364,7 +364,7 @@ private slots:
         QTimer balancaEnvia;
         connect(&balancaEnvia, &QTimer::timeout, this, [&] {
             if (caso == QLatin1String("busca acha a COM3"))
-                com3.escreve(quadro(55.2, true));
+                com3.writeAll(quadro(55.2, true));
         });
         balancaEnvia.start(20);
         ModalRecorder modal(QDialog::Accepted);
@@ -385,7 +385,7 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(portaNoBanco(), QStringLiteral("COM3"), 10000);
             QVERIFY(st->dispositivoBalanca->aberta());
             st->btnAbrirPesagem->click();
-            st->Pesando = true;
+            st->sessao()->Pesando = true;
             QTRY_COMPARE(st->txtPesoBruto->text(), QStringLiteral("55.200"));
         } else {
             QTRY_COMPARE_WITH_TIMEOUT(modal.texts(), esperado, 10000);
