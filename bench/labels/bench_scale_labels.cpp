@@ -96,6 +96,8 @@ public:
     }
     void para() { m_ativa = false; }
     int concluidos() const { return m_concluidos; }
+    // How long each request's start held the GUI thread (reading what its connection needs).
+    const QList<double> &inicios() const { return m_inicios; }
 
 private:
     void proximo()
@@ -106,7 +108,10 @@ private:
         e.idIdioma = 1;
         e.codigoEmpresa = 1;
         e.numeroCaixa = QStringLiteral("ISENTO");
+        QElapsedTimer t;
+        t.start();
         TGeraEtiquetaTesteira *worker = TGeraEtiquetaTesteira::CriarEtq(e, false);
+        m_inicios << double(t.nsecsElapsed()) / 1e6;
         connect(worker, &QObject::destroyed, this, [this] {
             ++m_concluidos;
             if (m_ativa)
@@ -119,6 +124,7 @@ private:
     size_t m_n = 0;
     int m_concluidos = 0;
     bool m_ativa = false;
+    QList<double> m_inicios;
 };
 
 // Runs the event loop until the condition holds; false after the limit.
@@ -224,6 +230,7 @@ int main(int argc, char **argv)
         printFigures(out, QStringLiteral("stable frame -> confirmation enabled, %1 label requests at work").arg(pedidos), comCarga);
         out << QStringLiteral("label requests ended meanwhile: %1 (%2 per second)").arg(concluidos).arg(concluidos / segundos, 0, 'f', 1)
             << Qt::endl;
+        figura(out, QStringLiteral("GUI thread held by a request's start"), carga.inicios());
         if (perdidos)
             out << perdidos << " rounds without an enabled confirmation" << Qt::endl;
         TGeraEtiquetaTesteira::AguardaTermino(60000);

@@ -395,6 +395,8 @@ void TGeraEtiquetaTesteira::run()
     } catch (...) {
         FalhaInesperada(std::current_exception());
     }
+    if (base)
+        m_conexao.Encerra(*base);
     base.reset();
     setProcessoTerminado(true);
     if (portaDireta && temVez)

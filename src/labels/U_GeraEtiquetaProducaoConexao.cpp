@@ -1,7 +1,9 @@
 #include "U_GeraEtiquetaProducaoConexao.h"
 
 #include "DataError.h"
-#include "Database.h"
+#include "LabelLog.h"
+#include "Query.h"
+#include "RotinasBD.h"
 
 #include <QFileInfo>
 #include <QSqlDatabase>
@@ -23,6 +25,17 @@ QString valorDeOpcao(QString valor)
         limpo += dentro.at(i);
     }
     return limpo;
+}
+
+void escreveSessao(const QList<Database::SessionWrite> &escritas)
+{
+    for (const Database::SessionWrite &w : escritas) {
+        Query q;
+        q.setSql(w.statement);
+        for (const Param &p : w.params)
+            q.paramByName(p.name()).setValue(p.dataType(), p.value());
+        q.execSql();
+    }
 }
 
 void acrescenta(QString &consulta, const QString &chave, const QString &valor)
@@ -63,6 +76,13 @@ TConexaoEtiqueta TConexaoEtiqueta::DaBase(const QString &nomeBase)
     c.usuario = base->sessionUser();
     c.senha = conexao.password();
     c.ajustesSessao = base->dialect().sessionSettings(conexao);
+    // The session names the writes of each IN-list key "kelda.clausula_in:KEY".
+    const QString lista = QStringLiteral("kelda.clausula_in:");
+    for (const auto &[chave, escritas] : base->sessionState().writes) {
+        c.escritasSessao += escritas;
+        if (chave.startsWith(lista))
+            c.chavesClausulaIn << chave.mid(lista.size()).toInt();
+    }
     return c;
 }
 
@@ -71,8 +91,24 @@ std::unique_ptr<Database> TConexaoEtiqueta::Abre() const
     auto base = std::make_unique<Database>(nomeBase, Database::Scope::ThisThread);
     base->setParams({QStringLiteral("SERVER NAME=") + endereco, QStringLiteral("USER NAME=") + usuario, QStringLiteral("PASSWORD=") + senha});
     const QVariantList ajustes = ajustesSessao;
+    const QList<Database::SessionWrite> escritas = escritasSessao;
     // Also on a connection opened again after it was lost.
-    base->afterConnect = [ajustes](Database &d) { d.dialect().restoreSessionSettings(d.connection(), ajustes); };
+    base->afterConnect = [ajustes, escritas](Database &d) {
+        d.dialect().restoreSessionSettings(d.connection(), ajustes);
+        escreveSessao(escritas);
+    };
     base->connection();
     return base;
+}
+
+void TConexaoEtiqueta::Encerra(Database &base) const
+{
+    if (chavesClausulaIn.isEmpty() || !base.isOpen())
+        return;
+    try {
+        for (int chave : chavesClausulaIn)
+            LimpaClausulaIn(chave);
+    } catch (...) {
+        qCWarning(lcWorker).noquote() << "the worker's keyed IN-list rows stay until its session is cleaned up:" << caughtReason();
+    }
 }
