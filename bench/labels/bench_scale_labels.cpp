@@ -230,7 +230,7 @@ int main(int argc, char **argv)
         printFigures(out, QStringLiteral("stable frame -> confirmation enabled, %1 label requests at work").arg(pedidos), comCarga);
         out << QStringLiteral("label requests ended meanwhile: %1 (%2 per second)").arg(concluidos).arg(concluidos / segundos, 0, 'f', 1)
             << Qt::endl;
-        figura(out, QStringLiteral("GUI thread held by a request's start"), carga.inicios());
+        printFigures(out, QStringLiteral("GUI thread held by a request's start"), carga.inicios());
         if (perdidos)
             out << perdidos << " rounds without an enabled confirmation" << Qt::endl;
         TGeraEtiquetaTesteira::AguardaTermino(60000);
