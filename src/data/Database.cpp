@@ -282,6 +282,12 @@ void Database::dropConnection()
     m_reopens = 0;
 }
 
+QVariantList Database::sessionSettings()
+{
+    connection(); // reads them first when they may have changed and no transaction is open
+    return m_sessionSettings;
+}
+
 QString Database::connectionName() const
 {
     return m_db.connectionName();

@@ -55,6 +55,10 @@ public:
     void checkThread() const;
     // The user the session acts for: the connection's login, or the parameter list's when it has none.
     QString sessionUser() const;
+    // The session's settings (company, role, package variables) as last read: at the connection's
+    // opening or hand-over and before each transaction. Asking costs no round trip; what a setter wrote
+    // since is among the session's kept writes.
+    QVariantList sessionSettings();
 
     // Whether the connection is gone: the driver closed it after a failure, or the error (when given) is
     // PostgreSQL's word that the server ended the session. Once lost it stays so until it is reopened.

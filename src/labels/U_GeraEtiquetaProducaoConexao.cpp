@@ -75,7 +75,8 @@ TConexaoEtiqueta TConexaoEtiqueta::DaBase(const QString &nomeBase)
     c.endereco = EnderecoDe(conexao);
     c.usuario = base->sessionUser();
     c.senha = conexao.password();
-    c.ajustesSessao = base->dialect().sessionSettings(conexao);
+    // As the station's connection last read them: no round trip on the screen's thread for each label.
+    c.ajustesSessao = base->sessionSettings();
     // The session names the writes of each IN-list key "kelda.clausula_in:KEY".
     const QString lista = QStringLiteral("kelda.clausula_in:");
     for (const auto &[chave, escritas] : base->sessionState().writes) {
