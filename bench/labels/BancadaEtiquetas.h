@@ -4,12 +4,15 @@
 // the plant to print labels of.
 #include "BenchPlant.h"
 #include "DataError.h"
+#include "U_GeraEtiquetaProducao.h"
+#include "VirtualPrinter.h"
 
 #include <QFile>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <vector>
 
 namespace {
@@ -30,6 +33,17 @@ void configuraPortas(const QTemporaryDir &dir, quint16 portaTcp)
     arquivoPorta.close();
     qputenv("QUARTEIO_SETTINGS", QFile::encodeName(ini));
     qputenv("TMPDIR", QFile::encodeName(dir.path()));
+}
+
+// The virtual printer started, the device map pointing at it, and the workers' messages printed; false
+// when the printer does not start.
+bool preparaImpressao(VirtualPrinter &impressora, const QTemporaryDir &dir, QTextStream &out)
+{
+    if (!impressora.start())
+        return false;
+    configuraPortas(dir, impressora.tcpPort());
+    TGeraEtiquetaTesteira::setApresentador([&out](const QString &texto, int, bool) { out << "message: " << texto << Qt::endl; });
+    return true;
 }
 
 // The plant's station, and lots spread over the year whose product the plant knows (the stock label

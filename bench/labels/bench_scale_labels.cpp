@@ -127,18 +127,11 @@ private:
     QList<double> m_inicios;
 };
 
-// Runs the event loop until the condition holds; false after the limit.
+// The benchmark's waits turn the event loop in 1 ms slices.
 template<typename F>
 bool espera(F cond, int limiteMs = 5000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > limiteMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    return true;
+    return turnEventsUntil(cond, limiteMs, 1);
 }
 
 // The scale emptied, then a stable weight: the time until the confirmation is enabled, per round.
@@ -189,12 +182,10 @@ int main(int argc, char **argv)
     }
     QTemporaryDir dir;
     VirtualPrinter impressora;
-    if (!impressora.start()) {
+    if (!preparaImpressao(impressora, dir, out)) {
         out << "bench_scale_labels: the virtual printer did not start" << Qt::endl;
         return 1;
     }
-    configuraPortas(dir, impressora.tcpPort());
-    TGeraEtiquetaTesteira::setApresentador([](const QString &texto, int, bool) { out << "message: " << texto << Qt::endl; });
     const QString address = parser.value(QStringLiteral("db"));
     try {
         const auto a = PlantConnection::parse(address);

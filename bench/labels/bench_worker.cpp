@@ -59,12 +59,10 @@ int main(int argc, char **argv)
     QTextStream out(stdout);
     QTemporaryDir dir;
     VirtualPrinter impressora;
-    if (!impressora.start()) {
+    if (!preparaImpressao(impressora, dir, out)) {
         out << "bench_worker: the virtual printer did not start" << Qt::endl;
         return 1;
     }
-    configuraPortas(dir, impressora.tcpPort());
-    TGeraEtiquetaTesteira::setApresentador([&](const QString &texto, int, bool) { out << "message: " << texto << Qt::endl; });
     const QString address = parser.value(QStringLiteral("db"));
     try {
         const auto a = PlantConnection::parse(address);

@@ -38,18 +38,11 @@ void figura(const QString &nome, const QList<double> &ms)
     printFigures(out, nome, ms);
 }
 
-// Runs the event loop until the condition holds; false after the time limit.
+// The benchmark's waits turn the event loop in 5 ms slices.
 template<typename F>
 bool espera(F cond, int limiteMs = 5000)
 {
-    QElapsedTimer t;
-    t.start();
-    while (!cond()) {
-        if (t.elapsed() > limiteMs)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
+    return turnEventsUntil(cond, limiteMs, 5);
 }
 
 // The plant as a host leaves it for the module: the scale item at the given local port, the session rows

@@ -2,7 +2,9 @@
 
 // The figures every benchmark prints: a body timed round by round (median, 99th percentile, maximum,
 // rounds per second, processor time), or run over and over for a while (how many times it ran).
+#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QList>
 #include <QString>
 #include <QTextStream>
@@ -94,4 +96,18 @@ inline void printFigures(QTextStream &out, const QString &name, const QList<doub
                .arg(f.p99Ms, 0, 'f', 3)
                .arg(f.maxMs, 0, 'f', 3);
     out.flush();
+}
+
+// Runs the event loop in slices of sliceMs until the condition holds; false after limitMs.
+template<typename F>
+bool turnEventsUntil(F cond, int limitMs = 5000, int sliceMs = 5)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!cond()) {
+        if (t.elapsed() > limitMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, sliceMs);
+    }
+    return true;
 }
